@@ -1,0 +1,98 @@
+// The closing text and the print-out of the document file.
+#include "control/closing_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "control/key_waits.h"
+#include "control/message_blocks.h"
+#include "control/startup.h"
+#include "datafiles/message_table.h"
+#include "datafiles/text_file.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace {
+
+constexpr int extra_page_lines = 0x0597, extra_page_last = 0x25E0, closing_lines = 0x0CB8,
+              document_name = 0x25F5, print_prompt[] = {0x2602, 0x2639}, document_missing = 0x2658,
+              printing = 0x2679, printed = 0x2685;
+constexpr int extra_page_size = 73, closing_size = 75;
+
+void print_lines(int offset, int record_size, bool first_always) {
+  for (const std::string& line : block_lines(offset, record_size, first_always))
+    con_printf(" %s\n", line.c_str());
+}
+
+void fresh_screen(int row, int col) {
+  clear_screen(clear_all);
+  set_text_color(7);
+  set_text_position(row, col);
+}
+
+// The document is looked for in program_dir unless its name holds a folder.
+std::string document_path() {
+  std::string name = msg(document_name);
+  return name.find('/') == std::string::npos ? program_dir + name : name;
+}
+
+// The whole file in code page 437, as text mode reads it; false when it cannot be read.
+bool read_document(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    report_device_error(errno);
+    return false;
+  }
+  std::vector<char> data;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+  int err = errno;
+  bool ok = !std::ferror(f);
+  if (!ok) report_device_error(err);
+  std::fclose(f);
+  data.resize(text_mode_translate(data.data(), data.size()));
+  text.assign(data.begin(), data.end());
+  return ok;
+}
+
+}  // namespace
+
+void show_closing_text() {
+  if (date_number % 9 == 0) {
+    print_lines(extra_page_lines, extra_page_size, true);
+    con_printf("%s", msg(extra_page_last));
+    flush_keys();
+    wait_any_key();
+  }
+  fresh_screen(1, 1);
+  print_lines(closing_lines, closing_size, false);
+  flush_keys();
+  if ((read_key() & 0xFF) == 'P') print_document_file();
+  flush_keys();
+  flush_keys();
+}
+
+void print_document_file() {
+  fresh_screen(12, 12);
+  con_printf("%s\n\n", msg(print_prompt[0]));
+  con_printf("\t\t\t%s", msg(print_prompt[1]));
+  wait_any_key();
+
+  clear_screen(clear_all);
+  set_text_position(12, 15);
+  std::string text;
+  if (!read_document(document_path(), text)) {
+    con_printf("%s", msg(document_missing));
+    return;
+  }
+  con_printf("%s", msg(printing));
+  // The whole document goes to the spooler as one job, its last line too.
+  bool printed_ok = print_text(text);
+  fresh_screen(1, 1);
+  if (printed_ok) con_printf("%s", msg(printed));  // a failure has shown the device error
+}

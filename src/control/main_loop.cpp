@@ -1,0 +1,114 @@
+// The main loop and the exit path.
+#include "control/main_loop.h"
+
+#include <cstdlib>
+
+#include "control/closing_text.h"
+#include "control/exit_prompt.h"
+#include "control/key_waits.h"
+#include "control/record_files.h"
+#include "control/settings_record.h"
+#include "engine/clocks.h"
+#include "engine/typing_dispatch.h"
+#include "engine/typing_run.h"
+#include "platform/keyboard.h"
+#include "platform/textwin.h"
+#include "platform/video.h"
+
+int16_t menu_key = 0;
+int16_t resume_kind = 0;
+int16_t typing_help_flag = -1;
+int16_t help_topic = 0;
+
+namespace {
+
+constexpr int kind_exit_prompt = -1, kind_long_paragraphs = 4, kind_help = 9;
+constexpr int help_topic_typing = 10;
+constexpr int ask_leave = -1, ask_history = 93;
+
+// Stands in for the menus until they exist: Esc asks whether to leave, as Esc in the main
+// menu does.
+void menu_stand_in() {
+  save_text_screen();
+  Window* w = open_window(wn_framed, 10, 24, 30, 1, 0x70, 0x70);
+  wn_putsa(w, 0, 1, "Press Esc to leave Keystrelle", 0x70);
+  while ((read_key() & 0xFF) != 27) {
+  }
+  wn_close(w);
+  restore_text_screen();
+  resume_kind = settings_record.exercise_kind;
+  settings_record.exercise_kind = kind_exit_prompt;
+}
+
+}  // namespace
+
+loop_step menu_step = menu_stand_in;
+// Kinds 0 drill, 1 and 2 window exercises, 3 Open Typing, 4 Long Paragraphs, 9 help pages;
+// 5 to 8 do nothing.
+loop_step exercise_runs[exercise_run_count] = {drill_dispatch, window_exercise_dispatch,
+                                               window_exercise_dispatch};
+loop_step performance_history = nullptr;
+
+int main_loop_pass() {
+  if (menu_key != key_f10) {  // F10 repeats the same kind at once
+    clear_screen(clear_all);
+    set_video_mode(3);
+    settings_record.screen_mode = 1;
+    if (menu_key == key_f1 && typing_help_flag == 0) {  // F1 on a typing screen: help
+      resume_kind = settings_record.exercise_kind;
+      settings_record.exercise_kind = kind_help;
+      help_topic = help_topic_typing;
+    } else {
+      menu_step();
+    }
+  }
+
+  menu_key = 0;
+  reset_key_state();
+  last_clock_reading = dos_time();
+  error_count = 0;
+  chars_done = 0;
+  keystrokes = 0;
+
+  int kind = settings_record.exercise_kind;
+  if (kind >= 0 && kind <= kind_long_paragraphs) {
+    if (kind == kind_long_paragraphs) typing_help_flag = 0;
+    resume_kind = int16_t(kind);
+  }
+  if (kind >= 0 && kind < exercise_run_count && exercise_runs[kind]) exercise_runs[kind]();
+  settings_record.exercise_kind = resume_kind;
+
+  if (kind == kind_exit_prompt) {
+    int r = ask_exit();
+    if (r == ask_leave) return -1;
+    if (r == ask_history && performance_history) performance_history();
+  }
+  return 0;
+}
+
+void main_loop() {
+  while (main_loop_pass() != -1) {
+  }
+  leave_program();
+}
+
+void save_records_at_exit() {
+  if (!settings_loaded) return;
+  settings_loaded = false;  // saved once, whichever way out comes first
+  save_options_file();
+  if (options_record.save_settings_flag) save_settings_file();
+}
+
+void leave_program() {
+  save_records_at_exit();
+  set_video_mode(-1);
+  set_text_rows(25);
+  display_cursor(true);
+  clear_screen(clear_all);
+  set_text_color(7);
+  set_text_position(1, 1);
+  show_closing_text();
+  restore_text_screen();
+  set_video_mode(-1);
+  std::exit(0);
+}

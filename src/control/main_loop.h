@@ -1,0 +1,32 @@
+// The main loop: the menus, then the run that exercise_kind names, then the menus again;
+// and the way out of the program.
+#pragma once
+#include <cstdint>
+
+// Scan codes in menu_key.
+inline constexpr int16_t key_f1 = 0x3B, key_f5 = 0x3F, key_f7 = 0x41, key_f10 = 0x44;
+
+extern int16_t menu_key;          // key that ended the last run or screen, 0 when none
+extern int16_t resume_kind;       // exercise_kind to put back after the dispatch
+extern int16_t typing_help_flag;  // 0 when the menus are reached from a typing screen
+extern int16_t help_topic;        // topic the help menu starts with
+
+// Where the menus, the runs and the performance history plug into the loop. menu_step
+// shows the menus and leaves exercise_kind set; exercise_runs[kind] carries out kinds 0 to
+// 9 after the loop's own steps (a kind without a run goes back to the menus);
+// performance_history is shown when the exit prompt asks for it.
+using loop_step = void (*)();
+inline constexpr int exercise_run_count = 10;
+extern loop_step menu_step;
+extern loop_step exercise_runs[exercise_run_count];
+extern loop_step performance_history;
+
+// One pass of the loop: -1 when the user chose to leave the program, else 0.
+int main_loop_pass();
+[[noreturn]] void main_loop();
+
+// Saves the options and, when switched on, the settings: once, and only after start-up
+// has loaded them. Also what a request to quit (window closed, SIGTERM) runs.
+void save_records_at_exit();
+// The exit path: the records saved, the closing text, the screen of start-up; status 0.
+[[noreturn]] void leave_program();

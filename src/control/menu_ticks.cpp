@@ -1,0 +1,56 @@
+// Ticks between the menu tables and checked_items.
+#include "control/menu_ticks.h"
+
+#include "control/error_box.h"
+#include "control/settings_record.h"
+#include "menus/menu_table.h"
+
+namespace {
+
+// Entries of a menu up to its end marker.
+int entry_count(const menu_record& m) {
+  int n = 0;
+  while (n < menu_items_size && m.items[n].row != end_marker_row) ++n;
+  return n;
+}
+
+}  // namespace
+
+void collect_ticks() {
+  uint16_t* items = settings_record.checked_items;
+  int stored = 0;
+  bool too_many = false;
+  for (int menu = 0; menu < menu_count; ++menu) {
+    const menu_record& m = menu_table[menu];
+    for (int entry = 0; entry < entry_count(m); ++entry) {
+      const char* label = m.items[entry].label;
+      if (!label || label[0] != tick_char) continue;
+      if (stored == checked_items_count)
+        too_many = true;
+      else
+        items[stored++] = uint16_t(menu << 8 | entry);
+    }
+  }
+  for (int i = stored; i < checked_items_count; ++i) items[i] = 0;
+  if (too_many)
+    error_box("More than %d menu entries are\nticked; the first %d are saved.", checked_items_count,
+              checked_items_count);
+}
+
+// A settings file names the entries: one that no menu has is passed over.
+void apply_ticks() {
+  clear_ticks();
+  for (uint16_t item : settings_record.checked_items) {
+    int menu = item >> 8, entry = item & 0xFF;
+    if (menu == 0) break;
+    if (menu >= menu_count || entry >= entry_count(menu_table[menu])) continue;
+    char* label = menu_table[menu].items[entry].label;
+    if (label && label[0]) label[0] = tick_char;
+  }
+}
+
+void clear_ticks() {
+  for (menu_record& m : menu_table)
+    for (int entry = 0; entry < entry_count(m); ++entry)
+      if (char* label = m.items[entry].label; label && label[0]) label[0] = ' ';
+}

@@ -1,0 +1,10 @@
+// The ticked menu entries carried across runs in the settings record's checked_items.
+#pragma once
+
+// Stores menu * 256 + entry of every ticked entry of menus 0 to 8 in checked_items, the rest
+// 0. More than checked_items_count ticks: the first ones are kept and the user is told.
+void collect_ticks();
+// Clears every tick, then ticks the entries that checked_items names.
+void apply_ticks();
+// Puts a space in the tick column of every entry of menus 0 to 8.
+void clear_ticks();

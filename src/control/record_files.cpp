@@ -1,0 +1,95 @@
+// The options and settings files: whole-record reads and writes through record_io.
+#include "control/record_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "control/error_box.h"
+#include "control/menu_ticks.h"
+#include "control/settings_record.h"
+#include "control/startup.h"
+#include "datafiles/record_io.h"
+#include "engine/typing_run.h"
+#include "keyboard/layout.h"
+#include "platform/clock.h"
+
+bool settings_loaded = false;
+
+namespace {
+
+bool signature_ok(const char* signature) {
+  return std::memcmp(signature, record_signature, sizeof record_signature) == 0;
+}
+
+// The home keys and the space: the first nine of the layout's letters.
+void home_keys_into_drill_letters() {
+  char* letters = settings_record.drill_letters;
+  std::memset(letters, 0, sizeof settings_record.drill_letters);
+  std::memcpy(letters, keyboard_layout.master_letters, strnlen(keyboard_layout.master_letters, 9));
+}
+
+}  // namespace
+
+int load_options_file() {
+  int result = record_io(record_options, record_read, data_file_path(options_file_name),
+                         &options_record, sizeof options_record);
+  if (!signature_ok(options_record.signature) || options_record.end_marker != -1) {
+    options_record.save_settings_flag = 0;
+    options_record.save_statistics_flag = 0;
+  } else if (options_record.save_settings_flag == 0) {
+    options_record.save_statistics_flag = 0;
+  }
+  options_image = options_record;
+  return result;
+}
+
+int save_options_file() {
+  if (std::memcmp(&options_record, &options_image, sizeof options_record) == 0) return 0;
+  make_data_dir();
+  int result = record_io(record_options, record_write, data_file_path(options_file_name),
+                         &options_record, sizeof options_record);
+  if (result == 0) options_image = options_record;  // the file now holds these bytes
+  return result;
+}
+
+int load_settings_file() {
+  std::string path = data_file_path(settings_file_name);
+  int result =
+      record_io(record_settings, record_read, path, &settings_record, sizeof settings_record);
+  if (!signature_ok(settings_record.signature) || settings_record.end_marker != -1) {
+    error_box("Settings File is corrupted\nand not usable,\nPlease delete:\n%s", path.c_str());
+    return 3;
+  }
+  if (result == 99) {
+    home_keys_into_drill_letters();
+    std::memset(settings_record.checked_items, 0, sizeof settings_record.checked_items);
+    result = 0;
+  } else {
+    apply_ticks();
+  }
+  finish_settings_load();
+  settings_loaded = result == 0;
+  return result;
+}
+
+int save_settings_file() {
+  std::time_t now = std::time_t(calendar_time());
+  std::tm tm{};
+  gmtime_r(&now, &tm);  // the calendar time is local time counted as if it were UTC
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::memcpy(settings_record.save_time, text, sizeof settings_record.save_time);
+  std::snprintf(text, sizeof text, "%2.2s-%2.2s-%4.4s", start_date_compact, start_date_compact + 2,
+                start_date_compact + 4);
+  std::memcpy(settings_record.save_date, text, sizeof settings_record.save_date);
+  collect_ticks();
+  make_data_dir();
+  return record_io(record_settings, record_write, data_file_path(settings_file_name),
+                   &settings_record, sizeof settings_record);
+}
+
+void finish_settings_load() {
+  target_chars = settings_record.drill_count;
+  if (settings_record.drill_letters[0] == 0) home_keys_into_drill_letters();
+}

@@ -1,0 +1,18 @@
+// The typing screen's areas.
+#include "control/screen_areas.h"
+
+#include "control/startup.h"
+#include "keyboard/layout.h"
+
+screen_area keyboard_area{};
+screen_area top_area{};
+screen_area full_screen{};
+
+void compute_screen_areas() {
+  int w = screen_width, h = screen_height;
+  int pw = keyboard_layout.picture_width, ph = keyboard_layout.picture_height;
+  int left = (w - pw) / 2, top = h - ph - 1;
+  keyboard_area = {left, top, left + pw - 1, h - 1, 0, 0};
+  top_area = {0, 0, w - 1, top - 1, w, top + 1};
+  full_screen = {0, 0, w - 1, h - 1, 0, 0};
+}

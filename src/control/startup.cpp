@@ -1,0 +1,208 @@
+// Start-up: the screen, the two folders, the command line, the layout and the tables, the
+// title sequence and the records; then the main loop.
+#include "control/startup.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "control/error_box.h"
+#include "control/main_loop.h"
+#include "control/random.h"
+#include "control/record_files.h"
+#include "control/screen_areas.h"
+#include "control/title_sequence.h"
+#include "datafiles/message_table.h"
+#include "engine/drill_set.h"
+#include "keyboard/layout.h"
+#include "platform/bios_text.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/paths.h"
+#include "platform/video.h"
+
+std::string program_dir;
+std::string data_dir;
+char keyboard_name[keyboard_name_size] = "vgakybd";
+char start_date_text[11] = "";
+char start_date_compact[9] = "";
+int32_t date_number = 0;
+int16_t screen_width = 0;
+int16_t screen_height = 0;
+uint8_t* TempKey = nullptr;
+uint8_t* TempWrongKey = nullptr;
+uint8_t* TempShiftKey = nullptr;
+uint8_t* TempCapsLockKey = nullptr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int usage_status = 91;
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string home_dir() {
+  std::string home = env("HOME");
+  if (!home.empty()) return home;
+  const passwd* pw = getpwuid(getuid());
+  return pw && pw->pw_dir ? pw->pw_dir : ".";
+}
+
+// A folder named without its final "/" (the root stays "/").
+std::string without_final_slash(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+void show_usage() {
+  const char* line1 = "\nKeystrelle:  Usage - %s [ -Kkeyboardname ]\n";
+  const char* line2 = "               where:  keyboardname = desired keyboard display\n";
+  con_printf(line1, "KEYSTREL");
+  con_puts(line2);
+  std::printf(line1, "KEYSTREL");  // for the shell that started the program, too
+  std::fputs(line2, stdout);
+  std::fflush(stdout);
+}
+
+// What the run-time library did after a fatal start-up failure.
+[[noreturn]] void abnormal_termination() {
+  std::fputs("abnormal program termination\n", stderr);
+  std::exit(3);
+}
+
+// The key-image buffers live until the program ends.
+std::unique_ptr<uint8_t[]> key_image_store[4];
+
+void obtain_key_images() {
+  struct {
+    uint8_t*& buffer;
+    const char* name;
+  } buffers[] = {{TempKey, "TempKey"},
+                 {TempWrongKey, "TempWrongKey"},
+                 {TempShiftKey, "TempShiftKey"},
+                 {TempCapsLockKey, "TempCapsLockKey"}};
+  size_t size = keyboard_layout.key_image_size;
+  for (int i = 0; i < 4; ++i) {
+    key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
+    buffers[i].buffer = key_image_store[i].get();
+    if (!buffers[i].buffer) {
+      error_box("No Memory for %s Bitmap", buffers[i].name);
+      abnormal_termination();
+    }
+  }
+}
+
+}  // namespace
+
+void take_start_date() {
+  DosDate d = dos_date();
+  std::snprintf(start_date_text, sizeof start_date_text, "%02u/%02u/%04u", unsigned(d.month) % 100,
+                unsigned(d.day) % 100, unsigned(d.year) % 10000);
+  std::memcpy(start_date_compact, start_date_text, 2);
+  std::memcpy(start_date_compact + 2, start_date_text + 3, 2);
+  std::memcpy(start_date_compact + 4, start_date_text + 6, 4);
+  start_date_compact[8] = 0;
+  // YYYYMMDD, the digits of the year, the month and the day of the date text.
+  char digits[9];
+  std::memcpy(digits, start_date_text + 6, 4);
+  std::memcpy(digits + 4, start_date_text, 2);
+  std::memcpy(digits + 6, start_date_text + 3, 2);
+  digits[8] = 0;
+  date_number = int32_t(std::strtol(digits, nullptr, 10));
+}
+
+std::string find_program_dir() {
+  return fs::path(share_dir()).lexically_normal().string();
+}
+
+std::string find_data_dir() {
+  std::string spec = env("KSSPEC");
+  if (!spec.empty()) return without_final_slash(spec);
+  std::string xdg = env("XDG_DATA_HOME");
+  if (xdg.empty() || xdg[0] != '/') xdg = home_dir() + "/.local/share";
+  return without_final_slash(xdg) + "/keystrelle";
+}
+
+std::string data_file_path(const char* name) {
+  return data_dir + "/" + name;
+}
+
+void make_data_dir() {
+  std::error_code ec;  // a folder that cannot be made shows when the file is written
+  fs::create_directories(data_dir, ec);
+}
+
+int parse_command_line(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '?') return -1;
+    if (arg[0] != '-') continue;
+    if (arg[1] == 'K') {
+      // The name field holds 7 characters: a longer name is refused, not cut.
+      size_t len = std::strlen(arg + 2);
+      if (len == 0 || len >= keyboard_name_size) return -1;
+      std::memcpy(keyboard_name, arg + 2, len + 1);
+    } else if (arg[1] == 'M') {
+      if (strcasecmp(arg + 2, "PAINT") != 0 && strcasecmp(arg + 2, "FLASH") != 0) return -1;
+    } else {
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int keystrelle_main(int argc, char** argv) {
+  clear_screen(clear_all);
+  set_video_mode(0x12);
+  VideoConfig vc = get_video_config();
+  screen_width = int16_t(vc.width);
+  screen_height = int16_t(vc.height);
+  set_video_mode(3);
+  set_text_rows(25);
+  take_start_date();
+  program_dir = find_program_dir();
+  data_dir = find_data_dir();
+
+  if (parse_command_line(argc, argv) == -1) {
+    show_usage();
+    tone(1000, 1);
+    return usage_status;
+  }
+
+  clear_screen(clear_all);
+  con_printf("\n\nLoading tables, please wait one moment...");
+  if (load_keyboard_layout() != 0) abnormal_termination();
+  obtain_key_images();
+  // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
+  // the neutral key, and SIGINT is ignored for the whole run.
+  set_device_error_handler(device_error_handler);
+  if (load_message_table() != 0) abnormal_termination();
+  compute_screen_areas();
+
+  clear_screen(clear_all);
+  show_title_sequence();
+  // The keyboard drawing takes its Caps Lock key data here (caps_lock_indicator(2)).
+  bios_fill_attr(0, 0, 24, 79, 0);
+
+  load_options_file();
+  if (load_settings_file() != 0) {
+    tone(1000, 1);
+    abnormal_termination();
+  }
+  build_typable_chars();
+  seed_random(uint32_t(calendar_time()) & 0xFFFF);
+  main_loop();
+}

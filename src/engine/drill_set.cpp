@@ -1,0 +1,70 @@
+// The drill's characters.
+#include "engine/drill_set.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "control/settings_record.h"
+#include "engine/typing_run.h"
+#include "keyboard/key_drawing.h"
+#include "keyboard/layout.h"
+
+char typable_chars[typable_chars_size];
+std::string drill_set;
+char drill_work_letters[drill_work_size];
+
+namespace {
+
+// Appends a master list: at most its 39 characters, as a list without a NUL is cut there.
+void append_list(const char* list) {
+  std::strncat(typable_chars, list, strnlen(list, master_list_size - 1));
+}
+
+// A list of the settings record, which a damaged file may leave without its NUL.
+template <size_t N>
+std::string list_of(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+}  // namespace
+
+int build_typable_chars() {
+  typable_chars[0] = 0;
+  append_list(keyboard_layout.master_letters);
+  if (char* enter = std::strchr(typable_chars, 0x11)) *enter = '\n';
+  // The tilde is never drilled: from now on every copy of the symbols has a full stop there.
+  char* symbols = keyboard_layout.master_symbols;
+  if (void* tilde = std::memchr(symbols, '~', strnlen(symbols, master_list_size)))
+    *static_cast<char*>(tilde) = '.';
+  append_list(keyboard_layout.master_numbers);
+  append_list(keyboard_layout.master_symbols);
+  append_list(keyboard_layout.master_capitals);
+  return 0;
+}
+
+int compose_drill_set() {
+  std::string letters = list_of(settings_record.drill_letters);
+  if (settings_record.caps_for_kids)
+    for (char& c : letters)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  std::memset(drill_work_letters, 0, sizeof drill_work_letters);
+  letters.copy(drill_work_letters, drill_work_size - 1);
+  // The capitals list is never converted, and nothing removes a repeated character.
+  drill_set = letters + list_of(settings_record.drill_numbers) +
+              list_of(settings_record.drill_symbols) + list_of(settings_record.drill_capitals);
+  target_chars = settings_record.drill_count;
+  return 0;
+}
+
+// The drill prompts the first Enter key of the lists (0x11) as a carriage return.
+bool drill_set_can_start() {
+  size_t enter = drill_set.find(char(0x11));
+  for (size_t i = 0; i < drill_set.size(); ++i)
+    if (has_key(i == enter ? uint8_t('\r') : uint8_t(drill_set[i]))) return true;
+  return false;
+}
+
+void copy_master_list(char* field, size_t field_size, const char* master) {
+  std::memset(field, 0, field_size);
+  std::memcpy(field, master, strnlen(master, std::min(field_size - 1, size_t(master_list_size))));
+}

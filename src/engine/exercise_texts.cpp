@@ -1,0 +1,34 @@
+// The texts of an exercise file.
+#include "engine/exercise_texts.h"
+
+#include <cstring>
+
+text_entry text_table[max_texts];
+int text_count = 0;
+int texts_taken = 0;
+
+namespace {
+constexpr char separator[] = "@TEXT@";
+constexpr size_t separator_length = sizeof separator - 1;
+}  // namespace
+
+int split_texts(char* buffer) {
+  int count = 0;
+  for (char* p = buffer; (p = std::strstr(p, separator)) != nullptr;) {
+    *p = '\0';  // ends the text before the separator
+    if (++count > max_texts) {
+      count = max_texts;
+      break;
+    }
+    p += separator_length;
+    if (*p == '\n') ++p;
+    text_table[count - 1] = {p, 0};
+  }
+  if (count == 0) {
+    text_table[0] = {buffer, 0};
+    count = 1;
+  }
+  text_count = count;
+  texts_taken = 0;
+  return count;
+}

@@ -1,0 +1,260 @@
+// The exercise window and its cursor.
+#include "engine/exercise_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "control/error_box.h"
+#include "control/screen_areas.h"
+#include "control/settings_record.h"
+#include "datafiles/message_table.h"
+#include "datafiles/text_file.h"
+#include "engine/clocks.h"
+#include "engine/exercise_texts.h"
+#include "engine/line_builder.h"
+#include "engine/text_picking.h"
+#include "engine/typing_run.h"
+#include "keyboard/typing_screen.h"
+#include "platform/clock.h"
+#include "platform/video.h"
+
+char* WindowLines = nullptr;
+char** WinLinePtr = nullptr;
+int window_rows = 0, window_cols = 0, last_cursor_row = 0;
+int cursor_row = 2, cursor_col = 0, cursor_line = 0;
+uint8_t cursor_char = 0;
+int16_t text_ended = 0;
+std::string last_loaded_name;
+
+namespace {
+
+constexpr int text_colour = 15;
+constexpr uint8_t cursor_marker = 0x7F, error_mark = '*';
+constexpr int text_intermediate_title = 6448, text_advanced_title = 6478;
+constexpr int mode_new_text = 7;
+
+int window_top = 1, window_left = 0;
+const char* current_text = nullptr;  // the text being typed
+const char* cursor_ptr = nullptr;    // its character at the cursor, inside a window line
+
+// The colours of the window exercises, and of Long Paragraphs on the text screen.
+int error_colour() { return settings_record.long_paragraphs ? 12 : 9; }
+int taken_back_colour() { return settings_record.long_paragraphs ? 7 : 1; }
+int cursor_colour() { return settings_record.long_paragraphs ? 14 : 13; }
+
+size_t line_stride() { return size_t(window_cols) + 4; }
+
+void put_char_at(int row, int col, uint8_t ch) {
+  char text[2] = {char(ch), 0};
+  set_text_position(row, col);
+  out_text(text);
+}
+
+// A line as it is shown: without the end mark of a text's last line.
+void out_line(const char* line) {
+  char shown[256];
+  size_t n = std::min(std::strcspn(line, "\xAD"), sizeof shown - 1);
+  std::memcpy(shown, line, n);
+  shown[n] = 0;
+  out_text(shown);
+}
+
+void store_line(char* slot, const char* line) {
+  std::memset(slot, 0, line_stride());
+  std::memcpy(slot, line, std::min(std::strlen(line), line_stride() - 1));
+}
+
+// What the user types for a character of a line: the line end as a space with word wrap,
+// the arrow as Enter (a line feed) without.
+uint8_t to_type(uint8_t ch) {
+  if (ch == '\n' && settings_record.word_wrap) return ' ';
+  if (ch == uint8_t(enter_arrow)) return '\n';
+  return ch;
+}
+
+// Moving back onto a position marked wrong takes its error back: the mark goes and the
+// text character above it is written again.
+void take_back_mark(int row, int col) {
+  if (read_text_char(row, col) != error_mark) return;
+  if (error_count > 0) --error_count;
+  set_text_color(taken_back_colour());
+  put_char_at(row - 1, col, read_text_char(row - 1, col));
+}
+
+uint8_t step_forward() {
+  ++cursor_col;
+  if (cursor_col > 1) ++cursor_ptr;
+  uint8_t ch = uint8_t(*cursor_ptr);
+  if (ch == text_end_mark) return 0;
+  ++chars_done;
+  if (ch == 0) {  // past the end of the line
+    cursor_col = 1;
+    bool move_down = cursor_row <= last_cursor_row;
+    if (!move_down && scroll_exercise_window() == 1) {
+      text_ended = 1;
+      move_down = true;
+    }
+    // Otherwise the window has scrolled and the cursor's row holds the next line.
+    if (move_down) {
+      cursor_row += 2;
+      ++cursor_line;
+    }
+    cursor_ptr = WinLinePtr[cursor_line];
+    ch = uint8_t(*cursor_ptr);
+  }
+  return to_type(ch);
+}
+
+uint8_t step_back() {
+  --cursor_col;
+  if (cursor_row == 2 && cursor_col == 0) {  // before the first character of the text
+    cursor_col = 1;
+    if (!settings_record.quiet_mode) tone(1000, 1);
+    return cursor_char;
+  }
+  --chars_done;
+  if (cursor_col > 0) {
+    --cursor_ptr;
+  } else {  // to the end of the previous line
+    cursor_row -= 2;
+    --cursor_line;
+    const char* line = WinLinePtr[cursor_line];
+    cursor_col = int(std::strlen(line));
+    cursor_ptr = line + cursor_col - 1;
+    // With word wrap the invisible line end is passed over to the character before it.
+    if (*cursor_ptr == '\n' && cursor_col > 1) {
+      take_back_mark(cursor_row, cursor_col);
+      put_char_at(cursor_row, cursor_col, ' ');
+      --cursor_ptr;
+      --cursor_col;
+      --chars_done;
+    }
+  }
+  take_back_mark(cursor_row, cursor_col);
+  return to_type(uint8_t(*cursor_ptr));
+}
+
+}  // namespace
+
+void select_exercise_window() {
+  set_text_window(window_top, window_left + 1, window_top + window_rows - 1,
+                  window_left + window_cols);
+}
+
+int setup_exercise_window(int rows, int top, int cols, int left, int last_row, int mode) {
+  bool new_text = mode == mode_new_text || !WindowLines;
+  if (new_text) {
+    free_exercise_window();
+    WindowLines = new (std::nothrow) char[size_t(rows) * (size_t(cols) + 4)]();
+    if (!WindowLines) {
+      error_box("MEMORY ERROR\nNo heap space for WindowLines");
+      return 3;
+    }
+    WinLinePtr = new (std::nothrow) char*[size_t(rows / 2)];
+    if (!WinLinePtr) {
+      error_box("MEMORY ERROR\nNo heap space for WinLinePtr");
+      return 3;
+    }
+  }
+  window_top = top, window_left = left;
+  window_rows = rows, window_cols = cols, last_cursor_row = last_row;
+  if (new_text)
+    for (int i = 0; i < rows / 2; ++i) WinLinePtr[i] = WindowLines + size_t(i) * line_stride();
+  for (int i = 0; i < rows / 2; ++i) WinLinePtr[i][0] = 0;
+  select_exercise_window();
+  set_wrap(true);
+  clear_screen(clear_text_window);
+  if (new_text || !current_text) current_text = pick_text(text_count);
+
+  target_chars = 0;
+  chars_done = 0;
+  restart_line_builder();
+  set_text_color(text_colour);
+  display_cursor(false);
+  for (int i = 0; i < rows / 2; ++i) {
+    const char* line = build_line(current_text, cols);
+    if (!line) break;
+    store_line(WinLinePtr[i], line);
+    set_text_position(2 * i + 1, 1);
+    out_line(line);
+  }
+  cursor_line = 0;
+  cursor_ptr = WinLinePtr[0];
+  cursor_row = 2;
+  cursor_col = 0;
+  text_ended = 0;
+  return 0;
+}
+
+int scroll_exercise_window() {
+  if (text_ended) return 1;
+  const char* line = build_line(current_text, window_cols);
+  if (!line) return 1;
+  int lines = window_rows / 2;
+  char* first = WinLinePtr[0];
+  std::memmove(WinLinePtr, WinLinePtr + 1, sizeof(char*) * size_t(lines - 1));
+  WinLinePtr[lines - 1] = first;
+  store_line(first, line);
+
+  // A line feed in the last row moves the window up one row; the new line's own line feed
+  // (with word wrap) moves it up the second. Without word wrap one more is written: the
+  // text output wraps only when a further character comes, so even a line that fills the
+  // row needs it.
+  set_text_position(window_rows + 1, window_cols + 1);
+  out_text("\n");
+  wait_hundredths(10);
+  set_text_color(text_colour);
+  out_line(line);
+  if (!settings_record.word_wrap) out_text("\n");
+  return 0;
+}
+
+uint8_t advance_cursor(int step, int error) {
+  select_exercise_window();
+  set_text_position(cursor_row, cursor_col);
+  if (error) {
+    set_text_color(error_colour());
+    put_char_at(cursor_row - 1, cursor_col, cursor_char);
+    put_char_at(cursor_row, cursor_col, error_mark);
+    ++error_count;
+  } else {
+    put_char_at(cursor_row, cursor_col, ' ');  // over the cursor marker
+  }
+  uint8_t ch = step == 1 ? step_forward() : step_back();
+  if (ch == 0) return 0;
+  cursor_char = ch;
+  set_text_color(cursor_colour());
+  put_char_at(cursor_row, cursor_col, cursor_marker);
+  return ch;
+}
+
+int prepare_exercise(int kind, const char* path) {
+  error_count = 0;
+  if (last_loaded_name != path) {
+    if (!read_text_file(path)) return 3;
+    last_loaded_name = path;
+  }
+  if (settings_record.long_paragraphs) return 0;  // its run lays out its own window
+  use_area(top_area);
+  clear_screen(clear_viewport);
+  set_text_color(text_colour);
+  int result;
+  if (kind == 1) {
+    draw_title_line(msg(text_intermediate_title));
+    result = setup_exercise_window(8, 3, 60, 10, 3, mode_new_text);
+  } else {
+    draw_title_line(msg(text_advanced_title));
+    result = setup_exercise_window(8, 3, 80, 0, 4, mode_new_text);
+  }
+  if (result != 0) return 3;
+  error_count = 0;
+  return 0;
+}
+
+void free_exercise_window() {
+  delete[] WindowLines;
+  delete[] WinLinePtr;
+  WindowLines = nullptr;
+  WinLinePtr = nullptr;
+}

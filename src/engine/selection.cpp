@@ -1,0 +1,126 @@
+// The selection state and its resets.
+#include "engine/selection.h"
+
+#include <cstring>
+
+#include "control/settings_record.h"
+#include "menus/menu_table.h"
+
+int16_t selection_menu = beginner_menu;
+int16_t own_text_chosen = 0;
+char selection_description[1 + description_text_size + 1];
+
+namespace {
+
+constexpr int16_t group_chosen = 0, group_not_chosen = -1;
+
+// Entries of a menu before its end marker.
+int entry_count(int menu) {
+  const menu_item* items = menu_table[menu].items;
+  int n = 0;
+  while (n < menu_items_size && items[n].row != end_marker_row) ++n;
+  return n;
+}
+
+// Entry `entry` of `menu` when the menu has it and it has a label.
+menu_item* entry_of(int menu, int entry) {
+  if (entry < 0 || entry >= entry_count(menu)) return nullptr;
+  menu_item* item = &menu_table[menu].items[entry];
+  return item->label ? item : nullptr;
+}
+
+void set_mark(int menu, int entry, bool ticked) {
+  if (menu_item* item = entry_of(menu, entry)) item->label[0] = ticked ? tick_char : ' ';
+}
+
+void unmark(int menu, int entry) { set_mark(menu, entry, false); }
+
+void unmark_range(int menu, int first, int last) {
+  for (int e = first; e <= last; ++e) unmark(menu, e);
+}
+
+// A submenu group back to "not chosen".
+void unchoose_groups(int menu, int first, int last) {
+  for (int e = first; e <= last; ++e)
+    if (menu_item* item = entry_of(menu, e)) {
+      item->label[0] = ' ';
+      item->param1 = group_not_chosen;
+    }
+}
+
+}  // namespace
+
+void reset_selection(int keep_home, int keep_letters, int keep_numbers, int keep_capitals,
+                     int keep_punctuation, int keep_capitals_only, int keep_kids) {
+  settings_data& s = settings_record;
+
+  const struct {
+    int keep, entry;
+  } drills[] = {{keep_home, home_keys_entry},         {keep_letters, more_letters_entry},
+                {keep_numbers, numbers_entry},        {keep_capitals, capitals_entry},
+                {keep_punctuation, punctuation_entry}, {keep_capitals_only, capitals_only_entry},
+                {keep_kids, kaps_for_kids_entry}};
+  for (auto [keep, entry] : drills)
+    if (!keep) unmark(beginner_menu, entry);
+  if (!keep_kids) s.caps_for_kids = 0;
+  unmark(beginner_menu, do_it_all_entry);
+  unmark(beginner_menu, choose_own_entry);
+  s.own_choice = 0;
+
+  unmark_range(intermediate_menu, 2, 6);
+  s.exercise_file[0] = 0;
+
+  unmark_range(advanced_menu, 2, 7);
+  own_text_chosen = 0;
+  s.open_typing = 0;
+  s.timed = 0;
+  s.time_limit = -1;
+  std::memcpy(s.time_limit_text, "00:00", sizeof "00:00");
+  s.long_paragraphs = 0;
+  selection_menu = 0;
+
+  // A choice that replaces every drill list also puts the character groups back.
+  if (!keep_letters && !keep_numbers && !keep_capitals && !keep_punctuation &&
+      !keep_capitals_only) {
+    unchoose_groups(letters_submenu, 4, 10);
+    set_mark(numbers_submenu, 1, true);
+    unchoose_groups(numbers_submenu, 2, 5);
+    set_mark(capitals_submenu, 1, true);
+    unchoose_groups(capitals_submenu, 2, 9);
+    std::memset(s.drill_capitals, 0, sizeof s.drill_capitals);
+  }
+}
+
+void untick_menu_items(int menu) { unmark_range(menu, 1, entry_count(menu) - 1); }
+
+void clear_drill_lists() {
+  settings_data& s = settings_record;
+  std::memset(s.drill_letters, 0, sizeof s.drill_letters);
+  std::memset(s.drill_numbers, 0, sizeof s.drill_numbers);
+  std::memset(s.drill_symbols, 0, sizeof s.drill_symbols);
+  std::memset(s.drill_capitals, 0, sizeof s.drill_capitals);
+}
+
+int find_ticked_item(int menu) {
+  for (int e = 1; e < entry_count(menu); ++e)
+    if (const menu_item* item = entry_of(menu, e); item && item->label[0] == tick_char) return e;
+  return 0;
+}
+
+const char* describe_selection() {
+  selection_description[0] = char(selection_menu & 0xFF);
+  char* text = selection_description + 1;
+  int ticked = (selection_menu == intermediate_menu || selection_menu == advanced_menu)
+                   ? find_ticked_item(selection_menu)
+                   : 0;
+  if (ticked) {
+    // The label after its check-mark column and the space that follows it.
+    const char* label = menu_table[selection_menu].items[ticked].label;
+    size_t n = strnlen(label, 2 + description_text_size);
+    std::memset(text, 0, description_text_size + 1);
+    if (n > 2) std::memcpy(text, label + 2, n - 2);
+  } else {
+    std::strcpy(text, "Random letters");
+  }
+  return selection_description;
+}

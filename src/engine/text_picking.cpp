@@ -1,0 +1,46 @@
+// Choosing texts without repeating one too soon.
+#include "engine/text_picking.h"
+
+#include <cstdio>
+
+#include "control/random.h"
+#include "engine/exercise_texts.h"
+
+char no_text_buffer[no_text_size];
+
+namespace {
+
+void clear_taken() {
+  for (int i = 0; i < max_texts; ++i) text_table[i].taken = 0;
+  texts_taken = 0;
+}
+
+int first_not_taken(int count) {
+  for (int i = 0; i < count; ++i)
+    if (!text_table[i].taken) return i;
+  return -1;
+}
+
+}  // namespace
+
+char* pick_text(int count) {
+  int limit = count <= 1 ? 1 : (count / 5) * 3 + 2;
+  int index;
+  for (;;) {
+    if (texts_taken < limit) {
+      do index = random_number() % count;
+      while (text_table[index].taken);
+      ++texts_taken;
+      break;
+    }
+    index = first_not_taken(count);
+    ++texts_taken;
+    if (texts_taken < count) break;
+    clear_taken();  // the cycle is over; the text just found waits for a random pick
+  }
+  text_table[index].taken = 1;
+  char* text = text_table[index].text;
+  if (text[0] != 0) return text;
+  std::snprintf(no_text_buffer, sizeof no_text_buffer, "<no text [%d]>\n\n", index);
+  return no_text_buffer;
+}

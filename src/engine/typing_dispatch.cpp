@@ -1,0 +1,54 @@
+// The drill and window-exercise passes of the main loop.
+#include "engine/typing_dispatch.h"
+
+#include <cstring>
+#include <string>
+
+#include "control/error_box.h"
+#include "control/main_loop.h"
+#include "control/settings_record.h"
+#include "engine/drill_set.h"
+#include "engine/exercise_window.h"
+#include "engine/typing_run.h"
+#include "keyboard/typing_screen.h"
+
+int16_t open_typing_intro_due = -1;
+void (*statistics_screen)() = nullptr;
+
+namespace {
+void statistics() {
+  if (menu_key == 0 && statistics_screen) statistics_screen();
+}
+}  // namespace
+
+void drill_dispatch() {
+  // Composed before the screen is drawn, so that a drill that cannot start is refused on
+  // the text screen, before the graphics screen comes up.
+  compose_drill_set();
+  if (!drill_set_can_start()) {
+    error_box("This drill has no characters to\ntype. Choose some in the\nBEGINNER DRILLS menu.");
+    return;
+  }
+  draw_keyboard_screen(1);
+  resume_kind = 0;
+  settings_record.exercise_file[0] = 0;
+  draw_drill_screen();
+  get_ready();
+  drill_run();
+  open_typing_intro_due = -1;
+  statistics();
+}
+
+void window_exercise_dispatch() {
+  draw_keyboard_screen(1);
+  resume_kind = settings_record.exercise_kind;
+  // The file field of a damaged settings file may lack its NUL.
+  const char* field = settings_record.exercise_file;
+  std::string path(field, strnlen(field, sizeof settings_record.exercise_file));
+  if (prepare_exercise(settings_record.exercise_kind, path.c_str()) != 0) return;
+  get_ready();
+  exercise_run();
+  open_typing_intro_due = -1;
+  free_exercise_window();
+  statistics();
+}

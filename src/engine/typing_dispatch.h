@@ -1,0 +1,20 @@
+// The main loop's runs on the graphics typing screen: kind 0 (drill) and kinds 1 and 2
+// (word, phrase, sentence, paragraph and own-text exercises), each from the screen to the
+// statistics.
+#pragma once
+#include <cstdint>
+
+// Set to -1 after every drill and window exercise; Open Typing shows its first-time
+// instructions while it is set.
+extern int16_t open_typing_intro_due;
+
+// The statistics screen, shown after a run that no menu key ended; the statistics code
+// installs it. While it is null a run goes straight back to the menus.
+extern void (*statistics_screen)();
+
+// A drill: the set composed, the screen drawn, the run. A drill with nothing to prompt
+// (an empty set, or no character of it on the keyboard) does not start: the user is told
+// and the menus come back.
+void drill_dispatch();
+// An exercise of exercise_kind 1 or 2 from exercise_file.
+void window_exercise_dispatch();

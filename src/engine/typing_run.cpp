@@ -1,0 +1,319 @@
+// The typing runs. Both share one loop shape: present a target and mark its key, then poll
+// the keyboard without waiting, while a prompting timer makes the key blink, until a
+// keystroke decides what happens next. Each pass of the key loop polls, reads the clock and
+// does at most one blink step; a poll that finds nothing lets the machine sleep until its
+// next clock tick.
+#include "engine/typing_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "control/key_waits.h"
+#include "control/main_loop.h"
+#include "control/random.h"
+#include "control/screen_areas.h"
+#include "control/settings_record.h"
+#include "control/startup.h"
+#include "datafiles/message_table.h"
+#include "engine/clocks.h"
+#include "engine/drill_set.h"
+#include "engine/exercise_window.h"
+#include "engine/keyboard_poll.h"
+#include "engine/sound_cues.h"
+#include "keyboard/key_drawing.h"
+#include "keyboard/typing_screen.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+int16_t keystrokes = 0;
+int16_t chars_done = 0;
+int16_t target_chars = 0;
+int16_t error_count = 0;
+int16_t first_key_pending = 0;
+uint8_t target_char = 0;
+int16_t prompt_elapsed = 0;
+int16_t prompt_threshold = 0;
+
+namespace {
+
+// Message-table texts of the runs.
+constexpr int text_exercise_done = 24, text_ready_on = 6616, text_ready_off = 6628,
+              text_ready_go = 6640, text_drill_count = 6652, text_exercise_go = 6692,
+              text_clock_start = 6774;
+constexpr uint8_t esc = 27, backspace = 8, carriage_return = 13, line_feed = 10;
+constexpr int scan_f1 = 0x3B, scan_f5 = 0x3F;
+constexpr int message_colour = 3, run_colour = 13;
+
+bool is_menu_key(int scan) { return scan >= scan_f1 && scan <= scan_f5; }
+
+// F1-F5 end the run and name the menu to show next.
+void take_menu_key() {
+  menu_key = int16_t(key_event.key_scan);
+  settings_record.current_menu = int16_t(key_event.key_scan - (scan_f1 - 1));
+}
+
+void out_at(int row, int col, const char* text) {
+  set_text_position(row, col);
+  out_text(text);
+}
+
+// Nothing is prompted yet: the key of the previous run, and its shift key, are not put
+// back from their saved images, which belong to the screen of that run.
+void start_prompting() {
+  prompt_key = prompt_key_record{};
+  prompt_phase = 0;
+}
+
+// Saves the target key, and its shift key, as they are before prompting.
+void present_target() {
+  fill_prompt_key(prompt_key, target_char);
+  use_area(keyboard_area);
+  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, TempKey);
+  if (prompt_key.shift_code != 0) {
+    const key_shape& s = keyboard_layout.key_shapes[prompt_key.shift_code];
+    get_image(s.x1, s.y1, s.x2, s.y2, TempShiftKey);
+  }
+  prompt_elapsed = 0;
+}
+
+void wrong_key() {
+  if (has_key(key_event.key_char)) {
+    restore_prompt(0);
+    flash_wrong_key(key_event.key_char);
+  } else if (!settings_record.quiet_mode) {
+    tone(600, 2);
+  }
+}
+
+// Caps Lock as the poll found it: the key drawn pressed or released to match.
+void follow_caps_lock() {
+  if (key_event.caps_lock_on && !caps_shown)
+    caps_lock_indicator(1);
+  else if (!key_event.caps_lock_on && caps_shown)
+    caps_lock_indicator(0);
+}
+
+// A held Alt or Ctrl flashes its key, without counting an error; true when it did, and the
+// key loop then starts again from the poll.
+bool flash_held_alt_or_ctrl() {
+  int code = key_event.alt_key ? key_event.alt_key : key_event.ctrl_key;
+  if (code == 0) return false;
+  restore_prompt(0);
+  if (has_key(uint8_t(code))) flash_wrong_key(uint8_t(code));
+  key_event.key_scan = key_event.ctrl_key = key_event.alt_key = 0;
+  key_event.key_char = 0;
+  return true;
+}
+
+// Adds the hundredths since the last clock reading to prompt_elapsed: true when the next
+// blink step is due.
+bool prompt_due() {
+  int before = last_clock_reading.hundredths;
+  last_clock_reading = dos_time();
+  prompt_elapsed = int16_t(prompt_elapsed + (last_clock_reading.hundredths - before + 100) % 100);
+  return prompt_elapsed > prompt_threshold;
+}
+
+// After a target: the prompted key shows its legend only while it is prompted, and the
+// start message goes with the first character.
+void finish_target() {
+  if (settings_record.hidden_keys) restore_prompt(1);
+  if (chars_done < 2) {
+    use_text_window(message_line_window);
+    clear_screen(clear_text_window);
+  }
+}
+
+// A random position of drill_set whose character has a key. The same position is not
+// taken twice in a row (a rejected pick counts as taken), unless the set has only one.
+uint8_t pick_drill_char(int& previous) {
+  int length = int(drill_set.size());
+  for (;;) {
+    int p = random_number() % length;
+    if (p == previous && length > 1) continue;
+    previous = p;
+    if (has_key(uint8_t(drill_set[size_t(p)]))) return uint8_t(drill_set[size_t(p)]);
+  }
+}
+
+}  // namespace
+
+int pace() {
+  int p = settings_record.pace_level;
+  return p < 1 ? 1 : p > 3 ? 3 : p;
+}
+
+void get_ready() {
+  int p = pace();
+  int n = (6 - p) * 2;
+  set_text_color(run_colour);
+  use_text_window(title_line_window);
+  out_at(1, 75, msg(text_clock_start));
+  forget_elapsed_time();
+  set_text_color(message_colour);
+  use_text_window(message_line_window);
+  for (int i = 0; i < n; ++i) {
+    out_at(1, 17, msg(text_ready_on));
+    wait_hundredths(6 / p);
+    out_at(1, 17, msg(text_ready_off));
+    wait_hundredths(6 / p);
+  }
+  out_at(1, 17, msg(text_ready_go));
+  if (!settings_record.quiet_mode) tone(1000, 1);
+  if (settings_record.exercise_kind == 0) {
+    char text[100];
+    std::snprintf(text, sizeof text, msg(text_drill_count), target_chars);
+    out_at(1, 27, text);
+  } else {
+    out_at(1, 27, msg(text_exercise_go));
+  }
+  set_text_color(run_colour);
+  flush_keys();
+  elapsed_clock(1);
+}
+
+const char* drill_run() {
+  const settings_data& s = settings_record;
+  // The Enter key of the lists becomes the character that the Enter key types.
+  if (size_t enter = drill_set.find(char(0x11)); enter != std::string::npos)
+    drill_set[enter] = char(carriage_return);
+  first_key_pending = 1;
+  chars_done = 0;
+  start_prompting();
+  int previous = -1;
+  // A set without a character that has a key would never give a target.
+  bool ended = !drill_set_can_start();
+
+  for (;;) {
+    restore_prompt(1);
+    if (ended || chars_done >= target_chars) break;
+    target_char = pick_drill_char(previous);
+    present_target();
+    shift_shown = 0;
+    prompt_phase = 0;  // the first blink presses the key
+    ++chars_done;
+    prompt_threshold = 0;
+
+    for (;;) {
+      if (poll_keyboard()) {
+        first_key_pending = 0;
+        ++keystrokes;
+        uint8_t& typed = key_event.key_char;
+        if (s.caps_for_kids && typed >= 'a' && typed <= 'z') typed = uint8_t(typed - 'a' + 'A');
+        if (typed == target_char) {
+          show_remaining(s.drill_count - chars_done);
+          break;
+        }
+        if (typed == esc) {
+          --keystrokes;
+          --chars_done;
+          ended = true;
+          break;
+        }
+        if (is_menu_key(key_event.key_scan)) {
+          take_menu_key();
+          ended = true;
+          break;
+        }
+        ++error_count;
+        wrong_key();
+      }
+      if (key_event.caps_lock_on && !caps_shown && s.capitals_only) {
+        // Capitals are typed with Shift here: Caps Lock is shown wrong and switched off.
+        restore_prompt(0);
+        flash_wrong_key(caps_lock_code);
+        set_caps_lock(0);
+        caps_shown = 0;
+        key_event.caps_lock_on = 0;
+        continue;
+      }
+      follow_caps_lock();
+      if (flash_held_alt_or_ctrl()) continue;
+      if (prompt_due()) {
+        prompt_step();
+        prompt_threshold = int16_t(100 / pace());
+      }
+    }
+    finish_target();
+  }
+  return elapsed_clock(0);
+}
+
+void exercise_run() {
+  const settings_data& s = settings_record;
+  first_key_pending = 1;
+  int step = 1, error = 0;
+  use_text_window(typing_window);
+  start_prompting();
+
+  for (;;) {
+    restore_prompt(1);
+    target_char = advance_cursor(step, error);
+    if (target_char == 0) {  // typed to its end
+      elapsed_clock(0);
+      wait_hundredths(20);
+      play_cue(9);
+      use_text_window(message_line_window);
+      out_at(1, 10, msg(text_exercise_done));
+      wait_any_key();
+      wait_hundredths(40);
+      return;
+    }
+    error = 0;
+    step = 1;
+    present_target();
+    prompt_threshold = int16_t(160 / pace());  // the first blink waits a moment
+    bool key_read = false, leave = false;
+
+    for (;;) {
+      if (poll_keyboard()) {
+        key_read = true;
+        first_key_pending = 0;
+        ++keystrokes;
+        uint8_t typed = key_event.key_char;
+        bool right = typed == target_char ||
+                     (typed == carriage_return && target_char == ' ' && s.word_wrap) ||
+                     (typed == carriage_return && target_char == line_feed && !s.word_wrap);
+        if (!right) {
+          if (typed == esc) {
+            elapsed_clock(0);
+            --keystrokes;
+            --chars_done;
+            restore_prompt(1);
+            leave = true;
+            break;
+          }
+          if (is_menu_key(key_event.key_scan)) {
+            take_menu_key();
+            leave = true;
+            break;
+          }
+          if (typed == backspace) {
+            step = -1;
+            break;
+          }
+          error = 1;  // a wrong key moves on too; the position is marked
+          wrong_key();
+        }
+      }
+      follow_caps_lock();
+      if (flash_held_alt_or_ctrl()) {
+        key_read = false;  // the key of this pass does not move on; its error stays
+        continue;
+      }
+      if (prompt_due()) {
+        if (key_event.key_char == target_char) break;
+        prompt_step();
+        prompt_threshold = int16_t(100 / pace());
+      }
+      if (key_read) break;
+      show_elapsed_time();
+    }
+    finish_target();
+    if (leave) {
+      wait_hundredths(40);
+      return;
+    }
+  }
+}

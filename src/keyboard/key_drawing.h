@@ -1,0 +1,63 @@
+// Drawing on the keyboard picture: the prompted key blinking (half pressed, pressed,
+// released with a click) with its shift key held, a wrong key marked for a moment, the Caps
+// Lock key shown pressed, and the three keyboard helpers (hidden legends, frames around the
+// home keys, lines between the finger columns). Key coordinates are those of the layout:
+// every operation that draws keys first sets the viewport to the keyboard area.
+#pragma once
+#include <cstdint>
+
+#include "keyboard/layout.h"
+
+// The layout data of the prompted key and of its shift key, copied so that a blink needs no
+// further lookups.
+struct prompt_key_record {
+  uint8_t character;
+  int16_t cap_class;
+  int16_t x1, y1, x2, y2;
+  int16_t shift_cap_class;
+  offset_pair rest_offset, half_offset, down_offset;
+  int16_t shift_code;  // 0 when no shift key is needed
+  int16_t shift_x1, shift_y1, shift_x2, shift_y2;  // all -1 when there is none
+  offset_pair shift_rest_offset, shift_half_offset, shift_down_offset;
+};
+extern prompt_key_record prompt_key;     // the key the typing runs prompt
+extern prompt_key_record caps_lock_key;  // filled once at start-up for code 5
+
+// 1 while the prompted key may be shown pressed and must be put back from TempKey before
+// anything else is drawn on it.
+extern int16_t prompt_phase;
+extern int16_t shift_shown;  // the prompted character's shift key is drawn pressed
+extern int16_t caps_shown;   // the Caps Lock key is drawn pressed
+
+// True when the keyboard picture has a key for character code `c`.
+inline bool has_key(uint8_t c) {
+  return c < layout_chars && keyboard_layout.key_shapes[c].character != 0;
+}
+
+// Copies the layout data of the key of `character` (below 128) and of its shift key;
+// prompt_phase becomes 1. Character 27 changes nothing.
+void fill_prompt_key(prompt_key_record& record, uint8_t character);
+// Puts the prompted key back from TempKey (when prompt_phase is 1) and, with `with_shift`,
+// its shift key from TempShiftKey; prompt_phase becomes 1.
+void restore_prompt(int with_shift);
+// One half of a blink: the key pressed or released, then the pauses, then the run's clock.
+void prompt_step();
+// Marks the key of `character` as wrong, sounds the error cue or pauses, and restores it.
+void flash_wrong_key(uint8_t character);
+// 0 restores the Caps Lock key, 1 draws it pressed, 2 fills caps_lock_key.
+void caps_lock_indicator(int action);
+// Hidden Keys: covers the legends of the unshifted keys with blank patches.
+void hide_legends();
+// Outline HOME Keys: a frame four pixels thick inside each of the two home-key boxes.
+void draw_home_key_boxes();
+// Align Finger Positions: the seven lines between the finger columns.
+void draw_finger_lines();
+// A line (style ""), a border ("B") or a filled box ("BF", in either case) in `colour`.
+void draw_figure(int x1, int y1, int x2, int y2, int colour, const char* style);
+// The count of characters still to type, on the title line.
+void show_remaining(int count);
+// The run's elapsed time at the end of the title line; written only when it has changed,
+// so that a key loop that shows it on every pass leaves the screen alone between seconds.
+void show_elapsed_time();
+// Forgets the time shown, after something else was written in its place.
+void forget_elapsed_time();

@@ -1,0 +1,98 @@
+// Loading the keyboard layout file: header, picture and key-image block, each checked
+// before the program trusts it.
+#include "keyboard/layout.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "control/error_box.h"
+#include "control/startup.h"
+
+layout_header keyboard_layout;
+const uint8_t* keyboard_picture = nullptr;
+const uint8_t* key_image_block = nullptr;
+
+namespace {
+
+std::unique_ptr<uint8_t[]> picture_store, block_store;
+
+class layout_file {
+ public:
+  explicit layout_file(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+    struct stat st;
+    if (file_ && (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode))) close();
+    if (file_) size_ = st.st_size;
+  }
+  ~layout_file() { close(); }
+  layout_file(const layout_file&) = delete;
+  layout_file& operator=(const layout_file&) = delete;
+
+  bool is_open() const { return file_ != nullptr; }
+  long long size() const { return size_; }
+  bool read(void* buffer, size_t bytes) { return std::fread(buffer, 1, bytes, file_) == bytes; }
+
+ private:
+  void close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+  }
+  std::FILE* file_;
+  long long size_ = 0;
+};
+
+// The error box holds short messages: the file is named without its folder.
+int damaged(const std::string& reason) {
+  error_box("%s.fil is damaged:\n%s", keyboard_name, reason.c_str());
+  return 3;
+}
+
+}  // namespace
+
+std::string keyboard_layout_path() {
+  return program_dir + std::string(keyboard_name) + ".fil";
+}
+
+int load_keyboard_layout() {
+  layout_file file(keyboard_layout_path());
+  if (!file.is_open()) {
+    error_box("Open for READ of KEYBOARD failed");
+    return 3;
+  }
+
+  auto header = std::make_unique<layout_header>();
+  if (file.size() < static_cast<long long>(sizeof(layout_header)) ||
+      !file.read(header.get(), sizeof(layout_header)))
+    return damaged("The file is shorter than its header");
+  if (std::string reason = check_layout_sizes(*header, file.size()); !reason.empty())
+    return damaged(reason);
+
+  uint32_t picture_size = header->picture_size, block_size = header->image_block_size;
+  std::unique_ptr<uint8_t[]> picture(new (std::nothrow) uint8_t[picture_size]);
+  if (!picture) {
+    error_box("No Memory for _halloc of keyboard");
+    return 3;
+  }
+  if (!file.read(picture.get(), picture_size)) return damaged("The picture cannot be read");
+
+  std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[block_size ? block_size : 1]);
+  if (!block) {
+    error_box("No Memory for malloc of key shapes");
+    return 3;
+  }
+  if (!file.read(block.get(), block_size)) return damaged("The key images cannot be read");
+
+  if (std::string reason = check_keyboard_layout(*header, picture.get(), block.get());
+      !reason.empty())
+    return damaged(reason);
+
+  // Only a layout that passed every check replaces the one in use.
+  keyboard_layout = *header;
+  picture_store = std::move(picture);
+  block_store = std::move(block);
+  keyboard_picture = picture_store.get();
+  key_image_block = block_store.get();
+  return 0;
+}

@@ -1,0 +1,120 @@
+// The graphics typing screen.
+#include "keyboard/typing_screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "control/main_loop.h"
+#include "control/settings_record.h"
+#include "datafiles/message_table.h"
+#include "engine/drill_set.h"
+#include "engine/keyboard_poll.h"
+#include "engine/typing_run.h"
+#include "keyboard/key_drawing.h"
+#include "keyboard/layout.h"
+#include "platform/console.h"
+#include "platform/video.h"
+
+namespace {
+
+// Message-table texts of the drill screen.
+constexpr int text_drill_title = 6418, text_drill_heading = 6508, text_letters_label = 6568,
+              text_symbols_label = 6580, text_numbers_label = 6592, text_capitals_label = 6604,
+              text_no_palette = 6732;
+constexpr int title_colour = 13, rule_colour = 6, heading_colour = 1, list_colour = 15;
+constexpr int rule_rows[] = {16, 17, 19};
+
+void out_at(int row, int col, const char* text) {
+  set_text_position(row, col);
+  out_text(text);
+}
+
+// A list of the settings record, which a damaged file may leave without its NUL.
+template <size_t N>
+void out_list_at(int row, int col, const char (&field)[N]) {
+  char text[N + 1] = {};
+  std::memcpy(text, field, strnlen(field, N));
+  out_at(row, col, text);
+}
+
+}  // namespace
+
+void use_area(const screen_area& area) {
+  set_viewport(area.left, area.top, area.right, area.bottom);
+}
+
+void use_text_window(const text_window_rect& w) {
+  set_text_window(w.top_row, w.left_col, w.bottom_row, w.right_col);
+}
+
+void draw_keyboard_screen(int draw) {
+  if (draw) {
+    const settings_data& s = settings_record;
+    set_video_mode(0x12);
+    use_area(keyboard_area);
+    if (!remap_palette(keyboard_layout.palette)) {
+      con_printf(msg(text_no_palette), 0);
+      std::fputs("abnormal program termination\n", stderr);
+      std::exit(3);
+    }
+    put_image(0, 0, keyboard_picture, put_pset);
+    if (s.hidden_keys) hide_legends();
+    if (key_event.caps_lock_on && !caps_shown) {
+      if (s.capitals_only) {  // capitals are typed with Shift in these drills
+        flash_wrong_key(caps_lock_code);
+        set_caps_lock(0);
+        caps_shown = 0;
+        key_event.caps_lock_on = 0;
+      } else {
+        caps_lock_indicator(1);
+      }
+    } else if (!key_event.caps_lock_on && caps_shown) {
+      caps_lock_indicator(0);
+    }
+    // The frames go over the lines.
+    if (s.finger_lines) draw_finger_lines();
+    if (s.outline_home_keys) draw_home_key_boxes();
+    settings_record.screen_mode = 2;
+  }
+  typing_help_flag = 0;
+}
+
+void draw_title_line(const char* title) {
+  set_text_color(title_colour);
+  use_text_window(title_line_window);
+  out_at(1, 2, title);
+  out_at(1, 69, "Time: ");
+  set_color(rule_colour);
+  for (int y : rule_rows) {
+    move_to(top_area.left, top_area.top + y);
+    line_to(top_area.left + top_area.width - 1, top_area.top + y);
+  }
+}
+
+void draw_drill_screen() {
+  const settings_data& s = settings_record;
+  use_area(top_area);
+  use_text_window(title_line_window);
+  clear_screen(clear_viewport);
+  set_color(0);
+  rectangle(rect_fill, 0, 0, top_area.width - 1, top_area.height - 1);
+  draw_title_line(msg(text_drill_title));
+  char count[12];
+  std::snprintf(count, sizeof count, "%3d", s.drill_count);
+  out_at(1, 23, count);
+
+  set_text_color(heading_colour);
+  use_text_window(typing_window);
+  out_at(1, 5, msg(text_drill_heading));
+  set_text_color(title_colour);
+  const int labels[] = {text_letters_label, text_symbols_label, text_numbers_label,
+                        text_capitals_label};
+  for (int i = 0; i < 4; ++i) out_at(3 + i, 17, msg(labels[i]));
+  set_text_color(list_colour);
+  out_at(3, 27, drill_work_letters);
+  out_list_at(4, 27, s.drill_symbols);
+  out_list_at(5, 27, s.drill_numbers);
+  out_list_at(6, 27, s.drill_capitals);
+  chars_done = 0;
+}

@@ -1,0 +1,73 @@
+// Clocks derived from the front end's milliseconds, and the speaker.
+#include "platform/clock.h"
+
+#include <ctime>
+
+#include "platform/machine.h"
+
+namespace {
+
+uint64_t now_ms() { return machine_now_ms(); }
+
+// Milliseconds since the local midnight of the start-up day.
+uint64_t local_ms() { return uint64_t(machine.clock.start_ms_of_day) + now_ms(); }
+
+uint64_t ticks_since_start_day() { return hw::ms_to_ticks(local_ms()); }
+
+}  // namespace
+
+uint32_t bios_ticks() {
+  machine_idle_query();
+  return uint32_t(ticks_since_start_day() % hw::bios_ticks_per_day);
+}
+
+DosTime dos_time() {
+  machine_idle_query();
+  // DOS keeps the time as a tick count and converts it on each call, so the hundredths
+  // move in steps of about 5.5.
+  uint64_t ticks = ticks_since_start_day() % hw::bios_ticks_per_day;
+  uint64_t hundredths = ticks * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz;
+  DosTime t;
+  t.hundredths = int(hundredths % 100);
+  uint64_t s = hundredths / 100;
+  t.second = int(s % 60);
+  t.minute = int(s / 60 % 60);
+  t.hour = int(s / 3600 % 24);
+  return t;
+}
+
+DosDate dos_date() {
+  // The date follows the tick count across midnight, as the time does.
+  int64_t day_start = machine.clock.start_local_seconds - machine.clock.start_ms_of_day / 1000;
+  int64_t days = int64_t(ticks_since_start_day() / hw::bios_ticks_per_day);
+  std::time_t t = std::time_t(day_start + days * 86400);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return DosDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
+}
+
+int64_t calendar_time() {
+  machine_idle_query();
+  return machine.clock.start_local_seconds + int64_t(now_ms() / 1000);
+}
+
+uint64_t millis_since_start() {
+  machine_idle_query();
+  return now_ms();
+}
+
+void tone(int frequency, int ticks) {
+  FrontEnd* fe = machine.front;
+  if (frequency > 0 && fe) {
+    fe->tone(frequency, ticks);
+    fe->sound(frequency);
+    machine.speaker_hz = frequency;
+  }
+  uint64_t target = hw::ms_to_ticks(now_ms()) + uint64_t(ticks > 0 ? ticks : 0);
+  while (fe && !machine_quitting() && hw::ms_to_ticks(now_ms()) < target)
+    machine_wait_until(hw::ticks_to_ms(target));
+  if (frequency > 0 && fe) {
+    fe->sound(0);
+    machine.speaker_hz = 0;
+  }
+}

@@ -1,0 +1,19 @@
+// Turns the machine's screen state into RGB pixels: shared by every front end that shows
+// pixels and by the snapshot writer.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct Frame {
+  int width = 0, height = 0;   // 640x400 for text mode, 640x480 for graphics
+  std::vector<uint32_t> rgb;   // 0x00RRGGBB
+};
+// The standard 16 colours of text mode and the default graphics palette (0x00RRGGBB).
+extern const uint32_t vga_default_rgb[16];
+uint32_t dac_to_rgb(uint32_t bbggrr6);  // a 6-bit DAC value to 8-bit RGB
+
+// `blink_on`: the phase of blinking text and the text cursor (shown when true).
+void render_frame(Frame& frame, bool blink_on);
+// Whether anything on the screen blinks (blinking text, a visible text cursor), so that a
+// front end knows to show the blink phases.
+bool frame_has_blink();

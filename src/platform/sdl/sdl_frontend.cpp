@@ -1,0 +1,415 @@
+// The window front end. The program polls; this front end turns its waits into
+// SDL_WaitEventTimeout, shows the screen when it changed (and when blinking text or the
+// cursor changes phase), and hands keys to the machine as the PC keyboard would.
+#include "platform/sdl/sdl_frontend.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/hardware.h"
+#include "platform/keymap.h"
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/signals.h"
+
+namespace {
+
+constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
+// SDL resumes its wait after a signal, so waits are cut into slices of this length for a
+// SIGTERM or SIGHUP to be noticed soon.
+constexpr uint64_t signal_check_ms = 250;
+constexpr int audio_rate = 48000;
+constexpr int16_t audio_level = 3000;  // the PC speaker was no louder than a tick of a clock
+
+// The speaker: the audio callback turns the frequency asked for into a square wave.
+struct Speaker {
+  SDL_AudioDeviceID device = 0;
+  int rate = audio_rate;
+  std::atomic<int> hz{0};
+  uint32_t phase = 0;  // position within a period, 32-bit fixed point; the callback's own
+};
+
+void SDLCALL fill_audio(void* user, Uint8* stream, int len) {
+  auto* s = static_cast<Speaker*>(user);
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  int n = len / int(sizeof(int16_t));
+  int hz = s->hz.load(std::memory_order_relaxed);
+  if (hz <= 0 || hz >= s->rate / 2) {
+    std::fill(out, out + n, int16_t(0));
+    return;
+  }
+  uint32_t step = uint32_t((uint64_t(hz) << 32) / uint64_t(s->rate));
+  for (int i = 0; i < n; ++i) {
+    out[i] = (s->phase & 0x80000000u) ? int16_t(-audio_level) : audio_level;
+    s->phase += step;
+  }
+}
+
+// A key press whose character may still come in the SDL_TEXTINPUT that SDL sends right
+// after it.
+struct PendingKey {
+  uint8_t scan;
+  bool host_caps;
+  bool takes_text;  // false: the key went out already (with Ctrl or Alt); its text is dropped
+  bool needs_text;  // a typing key that brings no text (a dead key) gives nothing
+};
+
+// The shift and lock keys only change the shift state.
+bool is_shift_key(uint8_t scan) {
+  return scan == 0x1D || scan == 0x2A || scan == 0x36 || scan == 0x38 || scan == 0x45 ||
+         scan == 0x46;
+}
+
+// Decodes one UTF-8 sequence and steps over it; U+FFFD for a malformed one.
+char32_t next_code_point(const unsigned char*& s) {
+  unsigned char c = *s++;
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if ((*s & 0xC0) != 0x80) return 0xFFFD;
+    cp = cp << 6 | (*s++ & 0x3F);
+  }
+  return cp;
+}
+
+void set_modifiers(uint16_t mod) {
+  uint8_t flags = 0, ext = 0;
+  if (mod & KMOD_LSHIFT) flags |= hw::kf_left_shift;
+  if (mod & KMOD_RSHIFT) flags |= hw::kf_right_shift;
+  if (mod & KMOD_CTRL) flags |= hw::kf_ctrl;
+  if (mod & KMOD_ALT) flags |= hw::kf_alt;
+  if (mod & KMOD_LCTRL) ext |= hw::kx_left_ctrl;
+  if (mod & KMOD_RCTRL) ext |= hw::kx_right_ctrl;
+  if (mod & KMOD_LALT) ext |= hw::kx_left_alt;
+  if (mod & KMOD_RALT) ext |= hw::kx_right_alt;
+  machine_set_modifiers(flags, ext);
+}
+
+// The largest whole multiple of the frame that fits the window, centred. A window smaller
+// than the frame shows it shrunk, its shape kept.
+SDL_Rect fit(int out_w, int out_h, int w, int h) {
+  int k = std::min(out_w / w, out_h / h);
+  int dw = w * k, dh = h * k;
+  if (k < 1) {
+    dw = std::min(out_w, out_h * w / h);
+    dh = dw * h / w;
+  }
+  return SDL_Rect{(out_w - dw) / 2, (out_h - dh) / 2, dw, dh};
+}
+
+// Whether the renderer is OpenGL drawn by the CPU (Mesa's llvmpipe or softpipe, as on a
+// machine without a graphics card or on Xvfb). Such a GL costs ten times what SDL's own
+// software renderer does for a frame this small.
+bool gl_on_the_cpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  auto name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER)) : nullptr;
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "Software Rasterizer"));
+}
+
+int64_t local_seconds_now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return int64_t(timegm(&tm));
+}
+
+class SdlFrontEnd final : public FrontEnd {
+ public:
+  ~SdlFrontEnd() override { close(); }
+  bool open(std::string& error);
+
+  const char* name() const override { return "window"; }
+  uint64_t now_ms() override { return SDL_GetTicks64() - start_ticks_; }
+  int64_t start_local_seconds() override { return start_local_; }
+  void pump() override;
+  void wait_until(uint64_t deadline_ms) override;
+  void present() override;
+  void sound(int hz) override { speaker_.hz.store(hz, std::memory_order_relaxed); }
+  void shutdown() override { close(); }
+
+ private:
+  bool handle_events();
+  bool handle(const SDL_Event& e);
+  void key_down(const SDL_KeyboardEvent& k);
+  void text_input(const char* utf8);
+  void flush_pending();
+  void refresh();
+  void draw();
+  void open_audio();
+  void close();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Frame frame_;
+  Speaker speaker_;
+  uint64_t start_ticks_ = 0;
+  int64_t start_local_ = 0;
+  std::optional<PendingKey> pending_;
+  bool blinking_ = false;     // the frame shown has blinking text or the cursor
+  uint64_t shown_phase_ = 0;  // blink phase (now / blink_phase_ms) of the frame shown
+  bool redraw_ = false;       // the window needs the frame again (exposed, resized)
+  bool sdl_up_ = false;
+  int windowed_w_ = 0, windowed_h_ = 0;
+};
+
+bool SdlFrontEnd::open(std::string& error) {
+  // SIGINT and SIGTERM are the machine's: SDL must not turn them into a quit of its own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a tutor waiting in a menu may blank
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  sdl_up_ = true;
+  start_ticks_ = SDL_GetTicks64();
+  start_local_ = local_seconds_now();
+
+  // The largest whole multiple of 640x480 that the desktop holds with room for a frame.
+  int k = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    k = std::max(1, std::min((usable.w - 32) / hw::gfx_width, (usable.h - 64) / hw::gfx_height));
+  window_ = SDL_CreateWindow("Keystrelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             hw::gfx_width * k, hw::gfx_height * k,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // Unless the user chose a renderer: a GL without a graphics card gives way to the
+  // software renderer on the window system's own (shared-memory) framebuffer.
+  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && gl_on_the_cpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 hw::gfx_width, hw::gfx_height);
+  if (!texture_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, hw::gfx_width / 2, hw::gfx_height / 2);
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // nothing uses the mouse: no wake-ups for it
+  SDL_StartTextInput();
+  open_audio();
+  draw();
+  return true;
+}
+
+// Without a sound device the program carries on silently.
+void SdlFrontEnd::open_audio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{}, have{};
+  want.freq = audio_rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;  // about 10 ms: a one-tick beep is 55 ms
+  want.callback = fill_audio;
+  want.userdata = &speaker_;
+  speaker_.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (speaker_.device == 0) return;
+  speaker_.rate = have.freq;
+  SDL_PauseAudioDevice(speaker_.device, 0);
+}
+
+void SdlFrontEnd::close() {
+  if (!sdl_up_) return;
+  sdl_up_ = false;
+  if (speaker_.device) SDL_CloseAudioDevice(speaker_.device);
+  speaker_.device = 0;
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+void SdlFrontEnd::present() {
+  if (!texture_) return;
+  uint64_t phase = now_ms() / blink_phase_ms;
+  if (machine.generation != machine.presented || (blinking_ && phase != shown_phase_)) {
+    render_frame(frame_, phase % 2 == 0);
+    blinking_ = frame_has_blink();
+    shown_phase_ = phase;
+    SDL_Rect area{0, 0, frame_.width, frame_.height};
+    SDL_UpdateTexture(texture_, &area, frame_.rgb.data(), frame_.width * int(sizeof(uint32_t)));
+    machine.presented = machine.generation;
+    redraw_ = true;
+  }
+  if (redraw_) draw();
+}
+
+void SdlFrontEnd::draw() {
+  redraw_ = false;
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (frame_.width > 0 && out_w > 0 && out_h > 0) {
+    SDL_Rect src{0, 0, frame_.width, frame_.height};
+    SDL_Rect dst = fit(out_w, out_h, frame_.width, frame_.height);
+    SDL_RenderCopy(renderer_, texture_, &src, &dst);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// A new blink phase, or a window that lost its contents.
+void SdlFrontEnd::refresh() {
+  if (blinking_ && now_ms() / blink_phase_ms != shown_phase_)
+    present();
+  else if (redraw_)
+    draw();
+}
+
+void SdlFrontEnd::pump() {
+  if (!texture_) return;
+  handle_events();
+  if (redraw_) draw();
+}
+
+void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
+  if (machine.generation != machine.presented) present();
+  for (;;) {
+    uint64_t now = now_ms();
+    if (now >= deadline_ms) return;
+    uint64_t until = std::min(deadline_ms, now + signal_check_ms);
+    if (blinking_) until = std::min(until, (now / blink_phase_ms + 1) * blink_phase_ms);
+    SDL_Event e;
+    bool input = false;
+    if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(until - now, INT_MAX)))) input = handle(e);
+    input |= handle_events();  // the rest of the batch, and the key that waited for its text
+    refresh();
+    if (input) return;
+  }
+}
+
+// Drains SDL's queue; true when anything came for the program (a key, a quit).
+bool SdlFrontEnd::handle_events() {
+  bool input = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) input |= handle(e);
+  flush_pending();  // the batch is over: a key without text goes out as it is
+  if (quit_signal_received()) request_quit();
+  return input || machine.quit_requested;
+}
+
+bool SdlFrontEnd::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      request_quit();
+      return true;
+    case SDL_KEYDOWN:
+      flush_pending();
+      set_modifiers(e.key.keysym.mod);
+      key_down(e.key);
+      return true;
+    case SDL_KEYUP:
+      flush_pending();
+      set_modifiers(e.key.keysym.mod);
+      return true;
+    case SDL_TEXTINPUT:
+      text_input(e.text.text);
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        redraw_ = true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void SdlFrontEnd::key_down(const SDL_KeyboardEvent& k) {
+  uint8_t scan = sdl_scancode_to_pc(k.keysym.scancode);
+  bool caps = k.keysym.mod & KMOD_CAPS;
+  bool ctrl = k.keysym.mod & KMOD_CTRL, alt = k.keysym.mod & KMOD_ALT;
+  if (scan == 0 || is_shift_key(scan)) return;
+  if (scan == hw::scan::caps_lock) {
+    // The machine's Caps Lock is the one that counts: the program may have switched it.
+    if (!k.repeat) machine_set_caps_lock(!(machine.kb.flags & hw::kf_caps_lock));
+    return;
+  }
+  if (alt && scan == hw::scan::enter) {
+    if (!k.repeat) {
+      // Back from full screen the window is given its old size explicitly: without a
+      // window manager nobody else restores it, and SDL would go on drawing for the screen.
+      bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+      if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (full) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+      redraw_ = true;
+    }
+    return;
+  }
+  if (ctrl || alt) {
+    // The word comes from the key and the shift state: Ctrl+letter needs the letter the
+    // layout puts on the key, Alt no character at all.
+    SDL_Keycode sym = k.keysym.sym;
+    uint8_t ch = !alt && sym >= ' ' && sym < 0x7F ? uint8_t(sym) : 0;
+    machine_key_press(scan, ch, caps);
+    pending_ = PendingKey{scan, caps, false, false};
+    return;
+  }
+  pending_ = PendingKey{scan, caps, true, us_char(scan, false) >= ' '};
+}
+
+void SdlFrontEnd::text_input(const char* utf8) {
+  auto s = reinterpret_cast<const unsigned char*>(utf8);
+  SDL_Keymod mod = SDL_GetModState();
+  while (*s) {
+    char32_t cp = next_code_point(s);
+    int ch = cp < 0x80 ? int(cp) : unicode_to_cp437(cp);
+    if (pending_) {
+      PendingKey p = *pending_;
+      pending_.reset();
+      if (p.takes_text && ch > 0) machine_key_press(p.scan, uint8_t(ch), p.host_caps);
+      continue;
+    }
+    if ((mod & KMOD_ALT) || ch <= 0) continue;
+    // Text that no key press of its own brought (an input method's): the US key that types
+    // it, else the character alone, as the BIOS gives a character typed on the keypad.
+    if (auto key = us_key_for(uint8_t(ch)))
+      machine_key_press(key->scan, uint8_t(ch), mod & KMOD_CAPS);
+    else
+      machine_key_word(uint16_t(ch));
+  }
+}
+
+void SdlFrontEnd::flush_pending() {
+  if (!pending_) return;
+  PendingKey p = *pending_;
+  pending_.reset();
+  if (p.takes_text && !p.needs_text) machine_key_press(p.scan, 0, p.host_caps);
+}
+
+}  // namespace
+
+FrontEnd* make_sdl_frontend(std::string& error) {
+  auto* front = new SdlFrontEnd;
+  if (!front->open(error)) {
+    delete front;
+    return nullptr;
+  }
+  return front;
+}

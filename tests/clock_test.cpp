@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "fake_frontend.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+class Clock : public ::testing::Test {
+ protected:
+  FakeFrontEnd fe;
+  void start_at(int h, int m, int s) {
+    fe.start_local = 1767225600 + h * 3600 + m * 60 + s;  // 2026-01-01 local
+    start_machine(&fe);
+  }
+};
+
+TEST_F(Clock, HundredthsAdvanceInTickSteps) {
+  start_at(10, 0, 0);
+  // Reading the clock in a loop sleeps from tick to tick, so the fake clock moves on.
+  int last = -1, changes = 0;
+  while (fe.now < 1000) {
+    DosTime t = dos_time();
+    int h = t.second * 100 + t.hundredths;
+    if (h != last) {
+      if (last >= 0) {
+        int step = (h - last + 6000) % 6000;
+        EXPECT_TRUE(step == 5 || step == 6) << "step " << step << " at " << fe.now;
+      }
+      last = h;
+      ++changes;
+    }
+  }
+  EXPECT_GE(changes, 18);  // 18.2 ticks a second
+  EXPECT_LE(changes, 20);
+}
+
+TEST_F(Clock, TimeAndDateCrossMidnight) {
+  start_at(23, 59, 59);
+  fe.now = 0;
+  DosTime t = dos_time();
+  EXPECT_EQ(t.hour, 23);
+  EXPECT_EQ(t.minute, 59);
+  EXPECT_EQ(dos_date().day, 1);
+  fe.now = 2000;
+  t = dos_time();
+  EXPECT_EQ(t.hour, 0);
+  EXPECT_EQ(t.minute, 0);
+  EXPECT_LE(t.second, 1);
+  DosDate d = dos_date();
+  EXPECT_EQ(d.year, 2026);
+  EXPECT_EQ(d.month, 1);
+  EXPECT_EQ(d.day, 2);
+  EXPECT_LT(bios_ticks(), 40u);
+}
+
+TEST_F(Clock, ToneWaitsForTickChangesAndIsLogged) {
+  start_at(9, 0, 0);
+  fe.now = 100;  // inside tick 1
+  tone(1000, 2);
+  EXPECT_EQ(fe.sounds, (std::vector<int>{1000, 0}));
+  EXPECT_EQ(hw::ms_to_ticks(fe.now), hw::ms_to_ticks(100) + 2);
+  fe.sounds.clear();
+  tone(0, 1);  // frequency 0 only waits
+  EXPECT_TRUE(fe.sounds.empty());
+}
+
+TEST_F(Clock, APollingLoopWaitsInsteadOfSpinning) {
+  start_at(9, 0, 0);
+  // A second poll in the same tick with nothing changed sleeps until the next tick.
+  for (int i = 0; i < 100; ++i) ASSERT_FALSE(key_ready());
+  EXPECT_GE(fe.waits, 49);
+  EXPECT_GE(hw::ms_to_ticks(fe.now), 49u);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Checks the shipped texts: the exercise files, the help pages and the user guide, as the build
+// copies them into the share folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char paragraph_mark = 0x14;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string shared(const std::string& name) {
+  return std::string(KS_SHARE_DIR) + "/" + name;
+}
+
+// The pieces that follow each marker, without the one line feed after it; what stands before
+// the first marker is a remark and is dropped.
+std::vector<std::string> split_after(const std::string& text, std::string_view marker) {
+  std::vector<std::string> pieces;
+  size_t at = text.find(marker);
+  while (at != std::string::npos) {
+    size_t start = at + marker.size();
+    if (start < text.size() && text[start] == '\n') ++start;
+    at = text.find(marker, start);
+    pieces.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+  }
+  return pieces;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Characters a text may hold: those with a key on the US keyboard, the line feed and the
+// paragraph mark. The tilde is left out because the drill lists turn it into a full stop, and
+// "^" because the text reader puts it in place of characters that have no key, so a text
+// holding it could not be told from a damaged one.
+bool typable(char c) {
+  if (c == '\n' || c == paragraph_mark) return true;
+  return c >= ' ' && c < 0x7F && c != '~' && c != '^';
+}
+
+// How many window lines a text fills when refilled to `width` columns the way the exercise
+// window does it: a word and its space, one more space after a sentence, and a paragraph mark
+// ending the line.
+int window_lines(const std::string& text, size_t width) {
+  std::istringstream words(text);
+  int lines = 0;
+  size_t line = 0;
+  for (std::string word; words >> word;) {
+    size_t mark = word.find(paragraph_mark);
+    bool paragraph = mark != std::string::npos;
+    if (paragraph) word.resize(mark + 1);
+    size_t length = std::min(word.size(), width - 1) + 1;
+    if (!paragraph && std::string_view(".?!").find(word.back()) != std::string_view::npos) ++length;
+    if (line > 0 && line + length - 1 >= width) {
+      ++lines;
+      line = 0;
+    }
+    line += length;
+    if (paragraph) {
+      ++lines;
+      line = 0;
+    }
+  }
+  return lines + (line > 0 ? 1 : 0);
+}
+
+struct ExerciseFile {
+  const char* name;
+  size_t window_cols;  // the width the texts are refilled to
+  int min_lines;       // lines each text must fill at least
+};
+
+// Words, phrases: four lines of 60 columns; sentences and paragraphs: 80 columns; Long
+// Paragraphs: ten lines of 70 columns, which each text must overflow so that it scrolls.
+constexpr ExerciseFile exercise_files[] = {
+    {"ks32.typ", 60, 1}, {"ks33.typ", 60, 1}, {"ks34.typ", 60, 1},
+    {"ks35.typ", 60, 1}, {"ks36.typ", 60, 1}, {"ks42.typ", 80, 1},
+    {"ks43.typ", 80, 1}, {"ks44.typ", 80, 1}, {"ks45.typ", 70, 11},
+};
+
+void PrintTo(const ExerciseFile& file, std::ostream* out) {
+  *out << file.name;
+}
+
+class ExerciseFileTest : public testing::TestWithParam<ExerciseFile> {};
+
+TEST_P(ExerciseFileTest, HoldsTypableTextsThatFitTheWindow) {
+  const ExerciseFile& file = GetParam();
+  std::string text = read_file(shared(file.name));
+  ASSERT_FALSE(text.empty()) << file.name;
+  EXPECT_LT(text.size(), 65532u) << "the text buffer is sized in 16 bits";
+  EXPECT_EQ(text.find('\r'), std::string::npos) << "line ends are line feeds";
+  size_t bad = std::find_if_not(text.begin(), text.end(), typable) - text.begin();
+  EXPECT_EQ(bad, text.size()) << "character " << int(text[bad]) << " at offset " << bad;
+
+  std::vector<std::string> texts = split_after(text, "@TEXT@");
+  EXPECT_GE(texts.size(), 2u);
+  EXPECT_LE(texts.size(), 64u) << "a 65th separator would drop the rest of the file";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    std::istringstream words(texts[i]);
+    int count = 0;
+    for (std::string word; words >> word; ++count)
+      EXPECT_LT(word.size(), file.window_cols - 1) << "text " << i << " cuts " << word;
+    EXPECT_GT(count, 0) << "text " << i << " is empty";
+    EXPECT_GE(window_lines(texts[i], file.window_cols), file.min_lines) << "text " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ExerciseFileTest, testing::ValuesIn(exercise_files),
+                         [](const auto& info) { return std::string(info.param.name, 4); });
+
+TEST(ContentTest, WindowLinesFollowTheRefillRules) {
+  struct Case {
+    std::string text;
+    size_t width;
+    int lines;
+  };
+  const Case cases[] = {
+      {"aaaa bbbb", 10, 1},          // "aaaa bbbb " fits ten columns
+      {"aaaa bbbb c", 10, 2},        // the third word goes to the next line
+      {"aaa. bbb", 10, 1},           // two spaces after a sentence still fit
+      {"aaaa. bbb", 10, 2},          // ... until they do not
+      {"aa\x14 bb\x14 cc", 60, 3},   // each paragraph mark ends a line
+      {std::string(70, 'x'), 60, 1}  // a long word is cut, not wrapped
+  };
+  for (const Case& c : cases) EXPECT_EQ(window_lines(c.text, c.width), c.lines) << c.text;
+}
+
+struct Topic {
+  int number;
+  std::string title;
+};
+
+std::vector<Topic> listed_topics() {
+  std::vector<Topic> topics;
+  for (const std::string& line :
+       split_lines(read_file(std::string(KS_SOURCE_DIR) + "/data/help/topics.txt"))) {
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    topics.push_back({std::stoi(line.substr(0, tab)), line.substr(tab + 1)});
+  }
+  return topics;
+}
+
+TEST(ContentTest, TopicListFitsTheHelpMenu) {
+  std::vector<Topic> topics = listed_topics();
+  ASSERT_FALSE(topics.empty());
+  // Entry k of the menu carries topic k - 1 after a heading entry, and the table has room for
+  // 15 entries: numbers run without gaps up to 13 at most.
+  EXPECT_LE(topics.front().number, 1);
+  EXPECT_LE(topics.back().number, 13);
+  for (size_t i = 1; i < topics.size(); ++i) EXPECT_EQ(topics[i].number, topics[i - 1].number + 1);
+  for (const Topic& t : topics) EXPECT_LE(t.title.size(), 27u) << t.title;
+
+  // The menus, the submenus and F1 on a typing screen open these topics.
+  for (int opened : {1, 3, 4, 5, 6, 7, 8, 9, 10})
+    EXPECT_TRUE(std::any_of(topics.begin(), topics.end(),
+                            [&](const Topic& t) { return t.number == opened; }))
+        << "topic " << opened;
+}
+
+TEST(ContentTest, HelpPagesFitThePageWindow) {
+  for (const Topic& topic : listed_topics()) {
+    char name[16];
+    std::snprintf(name, sizeof name, "h%02d.hlp", topic.number);
+    std::string text = read_file(shared(name));
+    ASSERT_FALSE(text.empty()) << name;
+    std::vector<std::string> pages = split_after(text, "@PAGE@");
+    EXPECT_GE(pages.size(), 1u) << name << " would show only ERROR";
+    EXPECT_LE(pages.size(), 64u) << name;
+    for (size_t p = 0; p < pages.size(); ++p) {
+      std::vector<std::string> lines = split_lines(pages[p]);
+      EXPECT_LE(lines.size(), 22u) << name << " page " << p + 1;
+      for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 76u) << name << ": " << line;
+        for (char c : line) EXPECT_TRUE(c >= ' ' && c < 0x7F) << name << ": " << line;
+      }
+    }
+  }
+}
+
+TEST(ContentTest, GuidePrintsOnEightyColumns) {
+  std::string text = read_file(shared("guide.txt"));
+  ASSERT_FALSE(text.empty());
+  // The last line is printed only when a line feed ends it.
+  EXPECT_EQ(text.back(), '\n');
+  for (std::string line : split_lines(text)) {
+    if (!line.empty() && line[0] == '\f') line.erase(0, 1);  // a new printed page
+    EXPECT_LE(line.size(), 78u) << line;
+    for (char c : line) EXPECT_TRUE(c >= ' ' && c < 0x7F) << line;
+  }
+}
+
+}  // namespace

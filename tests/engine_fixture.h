@@ -1,0 +1,171 @@
+// The typing engine under test: the shipped keyboard layout and message table on a fake
+// front end whose typist answers the program's prompts, the key-image buffers, the screen
+// areas and fresh settings.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/error_box.h"
+#include "control/main_loop.h"
+#include "control/random.h"
+#include "control/screen_areas.h"
+#include "control/settings_record.h"
+#include "control/startup.h"
+#include "datafiles/message_table.h"
+#include "engine/clocks.h"
+#include "engine/drill_set.h"
+#include "engine/exercise_window.h"
+#include "engine/keyboard_poll.h"
+#include "engine/typing_run.h"
+#include "fake_frontend.h"
+#include "keyboard/key_drawing.h"
+#include "keyboard/layout.h"
+#include "keyboard/typing_screen.h"
+#include "platform/keyboard.h"
+#include "platform/keymap.h"
+#include "platform/textwin.h"
+#include "platform/video.h"
+
+// Keys as the BIOS gives them: scan code * 256 + character.
+inline constexpr uint16_t word_esc = 0x011B, word_enter = 0x1C0D, word_backspace = 0x0E08,
+                          word_space = 0x3920, word_f3 = 0x3D00;
+
+// The BIOS word of a character typed on a US keyboard; a line feed or carriage return is
+// the Enter key.
+inline uint16_t word_for(uint8_t ch) {
+  if (ch == '\n' || ch == '\r') return word_enter;
+  std::optional<UsKey> k = us_key_for(ch);
+  if (!k) return ch;
+  return bios_key_word(k->scan, ch, k->shift ? hw::kf_left_shift : 0);
+}
+
+// A front end with a typist: whenever the program looks for a key with the buffer empty and
+// `pace_ms` have passed since the last key, `next_key` may hand one over (nullopt: not now).
+// Every tone is recorded with the moment it started.
+struct TypistFrontEnd : FakeFrontEnd {
+  std::function<std::optional<uint16_t>()> next_key;
+  std::function<void(int hz)> on_tone;
+  uint64_t pace_ms = 60, last_key_ms = 0;
+  std::vector<int> tones;  // frequencies of the tones, in order
+  void pump() override {
+    if (!next_key || machine.kb.head != machine.kb.tail || now < last_key_ms + pace_ms) return;
+    if (std::optional<uint16_t> w = next_key()) {
+      machine_key_word(*w);
+      last_key_ms = now;
+    }
+  }
+  void tone(int hz, int ticks) override {
+    (void)ticks;
+    tones.push_back(hz);
+    if (on_tone) on_tone(hz);
+  }
+};
+
+class EngineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    start_machine(&fe_);
+    wn_reset_library();
+    program_dir = KS_SHARE_DIR "/";
+    keyboard_name[0] = 0;
+    std::strcpy(keyboard_name, "vgakybd");
+    ASSERT_EQ(load_keyboard_layout(), 0);
+    ASSERT_EQ(load_message_table(), 0);
+    for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
+    TempKey = buffers_[0].data();
+    TempWrongKey = buffers_[1].data();
+    TempShiftKey = buffers_[2].data();
+    TempCapsLockKey = buffers_[3].data();
+    screen_width = 640;
+    screen_height = 480;
+    compute_screen_areas();
+    settings_record = default_settings();
+    std::strcpy(settings_record.drill_letters, "asdfjkl; ");
+    build_typable_chars();
+    caps_lock_indicator(2);
+    caps_shown = 0;
+    key_event = key_event_fields{};
+    last_loaded_name.clear();
+    last_error_message.clear();
+    seed_random(1);
+    menu_key = 0;
+    keystrokes = chars_done = target_chars = error_count = 0;
+  }
+  void TearDown() override {
+    free_exercise_window();
+    machine_stop();
+  }
+
+  // The typist types every prompted target, then the keys of `after` once `count` targets
+  // are done; a target of the drill or the exercise is the character to type now.
+  void type_targets(int count, std::vector<uint16_t> after = {}) {
+    done_ = 0;
+    fe_.next_key = [this, count, after]() -> std::optional<uint16_t> {
+      if (done_ < count) {
+        ++done_;
+        return word_for(target_char);
+      }
+      if (size_t i = size_t(done_ - count); i < after.size()) {
+        ++done_;
+        return after[i];
+      }
+      // A run that should have ended by now is ended rather than left waiting for ever.
+      if (fe_.now > fe_.last_key_ms + 60000) return word_esc;
+      return std::nullopt;
+    };
+  }
+
+  // The text the graphics text layer shows on a row (1-based), trailing spaces removed.
+  static std::string gfx_row(int row) {
+    std::string s;
+    for (int c = 0; c < hw::gfx_text_cols; ++c)
+      s += char(machine.gfx.text.chars[size_t((row - 1) * hw::gfx_text_cols + c)]);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  static int gfx_colour(int row, int col) {
+    return machine.gfx.text.colors[size_t((row - 1) * hw::gfx_text_cols + (col - 1))];
+  }
+  // A pixel of the keyboard picture as the screen shows it, in picture coordinates.
+  static int key_pixel(int x, int y) {
+    return machine.gfx.pixels[size_t(keyboard_area.top + y) * hw::gfx_width +
+                              size_t(keyboard_area.left + x)];
+  }
+  // A pixel of the picture as the layout file holds it.
+  static int picture_pixel(int x, int y) {
+    const uint8_t* im = keyboard_picture;
+    int w = im[0] | im[1] << 8;
+    uint8_t b = im[4 + size_t(y) * size_t((w + 1) / 2) + size_t(x / 2)];
+    return x % 2 ? b & 15 : b >> 4;
+  }
+  // Pixels of a key's rectangle that differ from the picture.
+  static int changed_pixels(int code) {
+    const key_shape& k = keyboard_layout.key_shapes[code];
+    int n = 0;
+    for (int y = k.y1; y <= k.y2; ++y)
+      for (int x = k.x1; x <= k.x2; ++x) n += key_pixel(x, y) != picture_pixel(x, y);
+    return n;
+  }
+
+  // The tones of the speaker as a list, clicks (25 Hz) left out.
+  std::vector<int> tones_without_clicks() const {
+    std::vector<int> t;
+    for (int hz : fe_.tones)
+      if (hz != 25) t.push_back(hz);
+    return t;
+  }
+
+  TypistFrontEnd fe_;
+  int done_ = 0;
+  std::vector<uint8_t> buffers_[4];
+};
+
+// Whether `sequence` occurs in `tones` in this order, one after the other.
+inline bool has_run(const std::vector<int>& tones, const std::vector<int>& sequence) {
+  return std::search(tones.begin(), tones.end(), sequence.begin(), sequence.end()) != tones.end();
+}

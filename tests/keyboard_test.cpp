@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "fake_frontend.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+class Keys : public ::testing::Test {
+ protected:
+  FakeFrontEnd fe;
+  void SetUp() override { start_machine(&fe); }
+};
+
+TEST_F(Keys, BreakCombinationsBecomeTheNeutralKey) {
+  struct Case {
+    uint8_t mods, scan, ch;
+  } cases[] = {
+      {hw::kf_ctrl, hw::scan::c, 'c'},
+      {hw::kf_ctrl, hw::scan::del, 0},
+      {hw::kf_alt, hw::scan::del, 0},
+      {hw::kf_ctrl | hw::kf_alt, hw::scan::del, 0},
+  };
+  for (const Case& c : cases) {
+    machine_set_modifiers(c.mods, 0);
+    machine_key_press(c.scan, c.ch, false);
+    ASSERT_TRUE(key_ready());
+    EXPECT_EQ(read_key(), hw::neutral_key);
+  }
+}
+
+TEST_F(Keys, TheMachinesCapsLockDecidesLetters) {
+  machine_set_modifiers(0, 0);
+  machine_set_caps_lock(true);
+  machine_key_press(0x1E, 'a', false);  // host without Caps Lock typed 'a'
+  EXPECT_EQ(read_key(), 0x1E41);
+  write_keyboard_flags(read_keyboard_flags() & ~hw::kf_caps_lock);  // the program switches it off
+  machine_key_press(0x1E, 'A', true);  // the host still has it on
+  EXPECT_EQ(read_key(), 0x1E61);
+  EXPECT_EQ(keyboard_service(0x12) & hw::kf_caps_lock, 0);
+}
+
+TEST_F(Keys, BufferKeepsFifteenKeysAndFlushEmptiesIt) {
+  for (int i = 0; i < 20; ++i) machine_key_word(uint16_t(0x1E00 + 'a' + i));
+  EXPECT_EQ(keyboard_service(1), 0x1E00 + 'a');
+  int n = 0;
+  while (key_ready()) {
+    read_key();
+    ++n;
+  }
+  EXPECT_EQ(n, 15);
+  machine_key_word(0x011B);
+  flush_keys();
+  EXPECT_FALSE(key_ready());
+}
+
+TEST_F(Keys, ExtendedShiftStateHasSeparateCtrlAndAltBits) {
+  machine_set_modifiers(hw::kf_left_shift | hw::kf_ctrl | hw::kf_alt, hw::kx_right_ctrl | hw::kx_left_alt);
+  uint16_t s = keyboard_service(0x12);
+  EXPECT_EQ(s & 0xFF, hw::kf_left_shift | hw::kf_ctrl | hw::kf_alt);
+  EXPECT_EQ(s >> 8, hw::kx_right_ctrl | hw::kx_left_alt);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The message table: its scrambling, the file name hidden in the keyboard layout, loading,
+// and the builder's refusal of a faulty source.
+#include "datafiles/message_table.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "control/error_box.h"
+#include "control/startup.h"
+#include "keyboard/layout.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Hides `name` in the layout's field as the layout builder does: at positions 3, 6, 9, ...
+// with non-zero filler between and a zero after it.
+void hide_table_name(const std::string& name) {
+  char* field = keyboard_layout.table_name_field;
+  std::memset(field, 0, table_name_size);
+  for (size_t i = 0; i < name.size(); ++i) {
+    field[3 * (i + 1)] = name[i];
+    field[3 * (i + 1) - 2] = char(0xB1);  // filler
+    field[3 * (i + 1) - 1] = char(0xB2);
+  }
+}
+
+TEST(Scramble, UnscrambleExchangesCombinesAndReverses) {
+  constexpr uint8_t k = message_scramble_key;
+  uint8_t t[5] = {1, 2, 3, 4, 5};
+  unscramble_table(t, 5);
+  // Pairs exchanged (2 1 4 3 5), bytes 0 to 3 combined, bytes 0 to 2 reversed.
+  const uint8_t expected[5] = {uint8_t(4 ^ k), uint8_t(1 ^ k), uint8_t(2 ^ k), uint8_t(3 ^ k), 5};
+  EXPECT_EQ(std::vector<uint8_t>(t, t + 5), std::vector<uint8_t>(expected, expected + 5));
+}
+
+TEST(Scramble, RoundTrip) {
+  std::mt19937 random(7);
+  for (size_t n : {size_t(1), size_t(2), size_t(3), size_t(8), size_t(11), size_t(12014)}) {
+    std::vector<uint8_t> table(n);
+    for (auto& b : table) b = uint8_t(random());
+    std::vector<uint8_t> stored = table;
+    scramble_table(stored.data(), n);
+    if (n > 2) {
+      EXPECT_NE(stored, table);
+    }
+    unscramble_table(stored.data(), n);
+    EXPECT_EQ(stored, table) << n << " bytes";
+  }
+}
+
+TEST(MessageTablePath, EveryThirdCharacterOfTheField) {
+  program_dir = "/opt/ks/";
+  hide_table_name("ks.msg");
+  EXPECT_EQ(message_table_path(), "/opt/ks/ks.msg");
+  keyboard_layout.table_name_field[5] = '\0';  // a zero in the filler ends the name
+  EXPECT_EQ(message_table_path(), "/opt/ks/k");
+  hide_table_name("abcdefghijk");  // eleven characters fill the field
+  EXPECT_EQ(message_table_path(), "/opt/ks/abcdefghijk");
+}
+
+class LoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ks_table_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    saved_dir = program_dir;
+    program_dir = dir + "/";
+    last_error_message.clear();
+  }
+  void TearDown() override {
+    program_dir = saved_dir;
+    fs::remove_all(dir);
+  }
+  std::string dir, saved_dir;
+};
+
+TEST_F(LoadTest, LoadsTheBuiltTableAndWipesTheName) {
+  std::string name = slurp(KS_SOURCE_DIR "/data/messages/table_name.txt");
+  name = name.substr(0, name.find_first_of("\r\n"));
+  fs::copy_file(KS_SHARE_DIR "/" + name, dir + "/" + name);
+  hide_table_name(name);
+  ASSERT_EQ(load_message_table(), 0) << last_error_message;
+  EXPECT_STREQ(msg(9717), "guide.txt");  // the document printed at the closing text
+  for (int i = 0; i < table_name_size; ++i) EXPECT_EQ(keyboard_layout.table_name_field[i], 0);
+}
+
+TEST_F(LoadTest, MissingOrShortFilesAreReportedAndChangeNothing) {
+  message_table[100] = 'Q';
+  hide_table_name("ks.msg");
+  EXPECT_EQ(load_message_table(), 3);
+  EXPECT_EQ(last_error_message, "Path not found for READ,\nUnable to open\n  " + dir + "/ks.msg");
+  std::ofstream(dir + "/ks.msg", std::ios::binary) << std::string(6000, 'x');
+  EXPECT_EQ(load_message_table(), 3);
+  EXPECT_EQ(last_error_message, "File is too short to use.\n " + dir + "/ks.msg");
+  EXPECT_EQ(message_table[100], 'Q');
+  EXPECT_EQ(keyboard_layout.table_name_field[3], 'k');  // wiped only after a load
+}
+
+// Runs the builder on a source (and a topic list, when given) in a fresh folder.
+class BuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ks_build_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  int build(const std::string& source, const std::string& topics = "") {
+    std::ofstream(dir + "/messages.txt") << source;
+    if (!topics.empty()) std::ofstream(dir + "/topics.txt") << topics;
+    std::string command = std::string(KS_BUILD_MESSAGES) + " " + dir + "/messages.txt " + dir +
+                          "/topics.txt " + dir + "/out.msg 2>" + dir + "/errors.txt";
+    int status = std::system(command.c_str());
+    errors = slurp(dir + "/errors.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<uint8_t> table() {
+    std::string bytes = slurp(dir + "/out.msg");
+    std::vector<uint8_t> t(bytes.begin(), bytes.end());
+    unscramble_table(t.data(), t.size());
+    return t;
+  }
+  std::string dir, errors;
+};
+
+TEST_F(BuilderTest, RefusesFaultySources) {
+  struct Case {
+    const char* name;
+    std::string source, topics, error;
+  } cases[] = {
+      {"text runs into the next", "@0 text\n\"abcdef\"\n@4 text\n\"x\"\n", "",
+       "runs into the entry at 4"},
+      {"text runs past the end", "@12010 text\n\"abcdefgh\"\n", "",
+       "runs into the end of the table"},
+      {"wrong conversion", "@0 text fmt=%d\n\"%s left\"\n", "",
+       "the conversions are %s but the caller passes %d"},
+      {"missing conversion", "@0 text fmt=%s%d\n\"%s\"\n", "",
+       "the conversions are %s but the caller passes %s%d"},
+      {"added conversion", "@0 text fmt=%d\n\"%d of %d\"\n", "",
+       "the conversions are %d%d but the caller passes %d"},
+      {"percent in a plain text", "@0 text\n\"100%\"\n", "", "without fmt="},
+      {"star width", "@0 text fmt=%d\n\"%*d\"\n", "", "not one the callers fill"},
+      {"too wide", "@0 text width=4\n\"abcde\"\n", "", "wider than 4"},
+      {"line too long for its record", "@0 lines 6\n\"abcdef\"\n", "", "does not fit a record"},
+      {"empty line ends a block", "@0 lines 6\n\"a\"\n\"\"\n\"b\"\n", "", "would end the block"},
+      {"too many rows", "@0 lines 6 rows=1\n\"a\"\n\"b\"\n", "", "the window shows 1"},
+      {"table count", "@0 table 4 count=3\n\"a\"\n", "", "exactly that many"},
+      {"placed without column", "@0 placed 10\n1 \"x\"\n", "", "expected: ROW COLUMN"},
+      {"placed past the window", "@0 placed 10 width=5\n0 3 \"abc\"\n", "", "past column 5"},
+      {"unknown escape", "@0 text\n\"\\q\"\n", "", "unknown escape"},
+      {"character outside code page 437", "@0 text\n\"\xE2\x82\xAC\"\n", "", "U+20AC"},
+      {"topics with a gap", "@0 topics\nheading 0 \"Topics\"\nrule 1 \"--\"\n",
+       "1\tOne\n3\tThree\n", "must follow one another"},
+      {"topics title too long", "@0 topics\nheading 0 \"Topics\"\nrule 1 \"--\"\n",
+       "1\tA title much longer than the label holds\n", "longer than 27"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir + "/topics.txt");
+    EXPECT_EQ(build(c.source, c.topics), 1);
+    EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir + "/out.msg"));
+  }
+}
+
+TEST_F(BuilderTest, WritesTheScrambledTable) {
+  ASSERT_EQ(
+      build("# a comment\n@0 text fmt=%d\n\"%3d keys\\n\"\n@20 lines 4\n\"ab\"\n\"\xE2\x94\x80\"\n"
+            "@40 placed 8\n3 5 \"hi\"\n"),
+      0)
+      << errors;
+  std::vector<uint8_t> t = table();
+  ASSERT_EQ(t.size(), size_t(message_table_size));
+  EXPECT_STREQ(reinterpret_cast<const char*>(&t[0]), "%3d keys\n");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&t[20]), "ab");
+  EXPECT_EQ(t[24], 0xC4);  // the box character in code page 437
+  EXPECT_EQ(t[28], 0);     // the record that ends the block
+  EXPECT_EQ(t[40], 3);     // row, column, text, then the end row 99
+  EXPECT_EQ(t[42], 5);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&t[44]), "hi");
+  EXPECT_EQ(t[48], 99);
+}
+
+// Entry k carries help file number k - 1, so the program finds a topic's title at
+// 56 + 36 * number and starts the menu on entry number + 1.
+TEST_F(BuilderTest, TopicEntriesFollowTheirNumbers) {
+  ASSERT_EQ(build("@0 topics column=1 first_row=2\nheading 0 \"Topics\"\nrule 1 \"--\"\n",
+                  "# help files\n1\tAlpha\n2\tBeta\n3\tGamma\n"),
+            0)
+      << errors;
+  std::vector<uint8_t> t = table();
+  auto word = [&](int at) { return int16_t(t[size_t(at)] | t[size_t(at) + 1] << 8); };
+  EXPECT_EQ(word(10), 2);  // first entry that can be highlighted
+  EXPECT_EQ(word(12), 4);  // last
+  for (int v = 1; v <= 3; ++v) {
+    int entry = 14 + 36 * (v + 1);
+    EXPECT_EQ(word(entry), 2 + v - 1);  // row
+    EXPECT_EQ(word(entry + 34), v);     // help file number
+  }
+  EXPECT_STREQ(reinterpret_cast<const char*>(&t[56 + 36 * 2]), "Beta");
+  EXPECT_EQ(word(14 + 36 * 5), 99);  // the end entry
+}
+
+}  // namespace

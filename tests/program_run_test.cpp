@@ -1,0 +1,162 @@
+// The built program from start-up to its end on the headless front end: the files it writes
+// on the way out (and on a quit, without waiting for keys), the usage error, the fatal
+// start-up failures, and a deep install and data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "control/settings_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Through the title pause and the introduction to the menus, Esc, then Y at the exit prompt
+// and a key at the closing text.
+constexpr const char* start_to_exit =
+    "key Space\n"
+    "key Space\n"
+    "key Esc\n"
+    "key y\n"
+    "snap closing\n"
+    "key x\n";
+
+class ProgramRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "ks-prog-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    data_ = dir_ / "data";
+    out_ = dir_ / "out";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs `program` with `script` and `args`; its exit status.
+  int run(const std::string& script, const std::string& args = "",
+          const std::string& clock = "2026-03-05 14:00:00",
+          const std::string& program = KS_BIN_DIR "/keystrelle") {
+    std::ofstream(dir_ / "script") << script;
+    std::string command = "cd '" + dir_.string() + "' && timeout 60 env KSSPEC='" + data_.string() +
+                          "' KEYSTRELLE_CLOCK='" + clock +
+                          "' KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
+                          "KEYSTRELLE_OUT=out '" +
+                          program + "' " + args + " </dev/null >stdout 2>stderr";
+    int status = std::system(command.c_str());
+    stdout_ = read_text(dir_ / "stdout");
+    stderr_ = read_text(dir_ / "stderr");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void write_options(int16_t save_settings) {
+    options_data o = default_options();
+    o.save_settings_flag = save_settings;
+    fs::create_directories(data_);
+    std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&o), sizeof o);
+  }
+
+  fs::path dir_, data_, out_;
+  std::string stdout_, stderr_;
+};
+
+TEST_F(ProgramRun, ExitWritesTheSettingsWhenSwitchedOnAndLeavesUnchangedOptions) {
+  write_options(1);
+  std::string options_before = read_text(data_ / "KEYSTREL.INI");
+  ASSERT_EQ(run(start_to_exit), 0) << stderr_;
+  EXPECT_EQ(stderr_, "");
+  EXPECT_EQ(read_text(data_ / "KEYSTREL.INI"), options_before);
+
+  std::string settings = read_text(data_ / "SETTINGS.SAV");
+  ASSERT_EQ(settings.size(), 562u);
+  EXPECT_EQ(settings.substr(0, 8), std::string("KSTRVGA\0", 8));
+  EXPECT_EQ(settings.substr(12, 10), "03-05-2026");
+  EXPECT_EQ(settings.substr(23, 6), "14:00:");     // a few seconds of virtual time later
+  EXPECT_EQ(settings.substr(32, 9), "asdfjkl; ");  // the home keys of a first run
+  EXPECT_NE(read_text(out_ / "closing.txt").find("Keystrelle"), std::string::npos);
+}
+
+TEST_F(ProgramRun, ExitWithoutChangesWritesNothing) {
+  ASSERT_EQ(run(start_to_exit), 0) << stderr_;
+  EXPECT_FALSE(fs::exists(data_ / "KEYSTREL.INI"));
+  EXPECT_FALSE(fs::exists(data_ / "SETTINGS.SAV"));
+}
+
+TEST_F(ProgramRun, QuitInTheMenusSavesWithoutWaitingForKeys) {
+  write_options(1);
+  ASSERT_EQ(run("key Space\nkey Space\nquit\n"), 0) << stderr_;
+  EXPECT_EQ(read_text(data_ / "SETTINGS.SAV").size(), 562u);
+}
+
+TEST_F(ProgramRun, QuitDuringTheTitleLeavesTheFilesAlone) {
+  write_options(1);
+  ASSERT_EQ(run("quit\n"), 0) << stderr_;
+  EXPECT_FALSE(fs::exists(data_ / "SETTINGS.SAV"));
+}
+
+TEST_F(ProgramRun, BadArgumentShowsTheUsageAndEndsWithStatus91) {
+  EXPECT_EQ(run("snap never\n", "-mpaint"), 91);
+  EXPECT_EQ(stdout_,
+            "\nKeystrelle:  Usage - KEYSTREL [ -Kkeyboardname ]\n"
+            "               where:  keyboardname = desired keyboard display\n");
+  EXPECT_EQ(read_text(out_ / "speaker.log"), "0 1000 1\n");
+  EXPECT_EQ(run("", "-Ktoolongname"), 91);
+  EXPECT_EQ(run("", "-MFlash /?"), 0);
+}
+
+TEST_F(ProgramRun, CorruptedSettingsFileStopsStartUp) {
+  settings_data s = default_settings();
+  std::memcpy(s.signature, "NOTMINE", 8);
+  fs::create_directories(data_);
+  std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
+      .write(reinterpret_cast<const char*>(&s), sizeof s);
+  EXPECT_EQ(run("key Space\nkey Space\nsnap box\nkey x\n"), 3);
+  EXPECT_NE(read_text(out_ / "box.txt").find("Settings File is corrupted"), std::string::npos);
+  EXPECT_EQ(stderr_, "abnormal program termination\n");
+  EXPECT_EQ(read_text(out_ / "speaker.log").substr(read_text(out_ / "speaker.log").find(' ')),
+            " 1000 1\n");
+  EXPECT_EQ(read_text(data_ / "SETTINGS.SAV").substr(0, 7), "NOTMINE");
+}
+
+TEST_F(ProgramRun, MissingKeyboardLayoutStopsStartUp) {
+  EXPECT_EQ(run("snap box\nkey x\n", "-Knone"), 3);
+  EXPECT_NE(read_text(out_ / "box.txt").find("Open for READ of KEYBOARD failed"),
+            std::string::npos);
+  EXPECT_EQ(stderr_, "abnormal program termination\n");
+}
+
+// An install folder and a data folder far longer than the 65 characters DOS allowed.
+TEST_F(ProgramRun, DeepInstallAndDataFoldersWork) {
+  fs::path deep = dir_;
+  for (int i = 0; i < 6; ++i) deep /= "a rather long folder name " + std::to_string(i);
+  fs::create_directories(deep / "bin");
+  fs::create_directories(deep / "share");
+  fs::copy_file(KS_BIN_DIR "/keystrelle", deep / "bin" / "keystrelle");
+  fs::create_directory_symlink(fs::path(KS_SHARE_DIR), deep / "share" / "keystrelle");
+  data_ = deep / "My Keystrelle Data";
+  ASSERT_GT(data_.string().size(), 150u);
+  write_options(1);
+  ASSERT_EQ(run(start_to_exit, "", "2026-03-05 14:00:00", (deep / "bin" / "keystrelle").string()),
+            0)
+      << stderr_;
+  EXPECT_EQ(read_text(data_ / "SETTINGS.SAV").size(), 562u);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The settings and options records: their byte layout and defaults, loading with the
+// damaged-file rules, saving only what changed, the save date and time, and the ticked menu
+// entries carried through checked_items.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "control/menu_ticks.h"
+#include "control_fixture.h"
+#include "engine/typing_run.h"
+#include "menus/menu_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytes_of(const void* p, size_t n) {
+  return std::string(static_cast<const char*>(p), n);
+}
+int word_at(const std::string& b, size_t offset) {
+  return int16_t(uint8_t(b[offset]) | uint8_t(b[offset + 1]) << 8);
+}
+
+class Records : public ControlTest {};
+
+TEST_F(Records, SettingsDefaultsSitAtTheirOffsets) {
+  settings_data s = default_settings();
+  std::string b = bytes_of(&s, sizeof s);
+  ASSERT_EQ(b.size(), 562u);
+  EXPECT_EQ(b.substr(0, 8), std::string("KSTRVGA\0", 8));
+  EXPECT_EQ(b.substr(12, 10), std::string("mmddyyyy\0\0", 10));
+  EXPECT_EQ(b.substr(23, 8), std::string("hhmmss\0\0", 8));
+  EXPECT_EQ(b.substr(428, 6), std::string("00:00\0", 6));
+  EXPECT_EQ(b[434], 1);  // selection_code
+  struct {
+    size_t offset;
+    int value;
+  } words[] = {{436, 0}, {450, 1}, {454, 1},  {456, 1},  {462, 0}, {464, 1},
+               {466, 1}, {474, 1}, {556, 20}, {558, -1}, {560, -1}};
+  for (auto w : words) EXPECT_EQ(word_at(b, w.offset), w.value) << "offset " << w.offset;
+  EXPECT_EQ(b.substr(32, 30), std::string(30, '\0'));   // the drill lists start empty
+  EXPECT_EQ(b.substr(476, 80), std::string(80, '\0'));  // no ticked entries
+}
+
+TEST_F(Records, OptionsDefaultsSitAtTheirOffsets) {
+  options_data o = default_options();
+  std::string b = bytes_of(&o, sizeof o);
+  ASSERT_EQ(b.size(), 44u);
+  EXPECT_EQ(b.substr(0, 8), std::string("KSTRVGA\0", 8));
+  EXPECT_EQ(b.substr(12, 8), std::string("Newuser\0", 8));
+  EXPECT_EQ(word_at(b, 38), 0);
+  EXPECT_EQ(word_at(b, 40), 0);
+  EXPECT_EQ(word_at(b, 42), -1);
+}
+
+TEST_F(Records, FirstRunWithoutFilesGivesTheNewUsersState) {
+  target_chars = 0;
+  EXPECT_EQ(load_options_file(), 99);
+  EXPECT_EQ(load_settings_file(), 0);
+  EXPECT_EQ(last_error_message, "");
+  EXPECT_TRUE(settings_loaded);
+  EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ");  // the first nine master letters
+  EXPECT_EQ(target_chars, 20);
+  EXPECT_EQ(settings_record.skill_level, 1);
+  EXPECT_EQ(settings_record.current_menu, 1);
+  EXPECT_EQ(options_record.save_settings_flag, 0);
+  EXPECT_EQ(save_options_file(), 0);
+  EXPECT_FALSE(fs::exists(file("KEYSTREL.INI")));  // nothing changed, nothing written
+}
+
+TEST_F(Records, SavedSettingsCarryDateTimeAndComeBackByteForByte) {
+  set_clock(1994, 3, 5, 14, 7, 9);
+  take_start_date();
+  settings_record.drill_count = 123;
+  std::strcpy(settings_record.drill_letters, "asdfjkl;gh");
+  std::strcpy(settings_record.drill_numbers, "4567");
+  std::strcpy(settings_record.exercise_file, "/usr/share/keystrelle/ks42.typ");
+  settings_record.exercise_kind = 2;
+  settings_record.quiet_mode = 1;
+  ASSERT_EQ(save_settings_file(), 0) << last_error_message;
+  std::string b = read_bytes(file("SETTINGS.SAV"));
+  ASSERT_EQ(b.size(), 562u);
+  EXPECT_EQ(b.substr(12, 10), "03-05-1994");
+  EXPECT_EQ(b.substr(23, 8), "14:07:09");
+  EXPECT_EQ(b[22], 0);
+  EXPECT_EQ(b[31], 0);
+  EXPECT_EQ(word_at(b, 556), 123);
+  EXPECT_EQ(b, bytes_of(&settings_record, sizeof settings_record));
+
+  settings_data saved = settings_record;
+  settings_record = default_settings();
+  EXPECT_EQ(load_settings_file(), 0);
+  EXPECT_EQ(bytes_of(&settings_record, sizeof settings_record), bytes_of(&saved, sizeof saved));
+  EXPECT_EQ(target_chars, 123);
+}
+
+TEST_F(Records, DamagedSettingsFileStopsWithTheCorruptedFileBox) {
+  struct {
+    const char* what;
+    void (*damage)(settings_data&);
+  } cases[] = {
+      {"signature", [](settings_data& s) { std::memcpy(s.signature, "KSTRVGB", 8); }},
+      {"end marker", [](settings_data& s) { s.end_marker = 0; }},
+  };
+  for (auto c : cases) {
+    settings_data s = default_settings();
+    c.damage(s);
+    write_bytes(file("SETTINGS.SAV"), &s, sizeof s);
+    settings_loaded = false;
+    last_error_message.clear();
+    fe_.pending_keys = {key_x};
+    EXPECT_EQ(load_settings_file(), 3) << c.what;
+    EXPECT_EQ(last_error_message, "Settings File is corrupted\nand not usable,\nPlease delete:\n" +
+                                      file("SETTINGS.SAV"))
+        << c.what;
+    EXPECT_FALSE(settings_loaded) << "the exit must not write over it";
+  }
+}
+
+TEST_F(Records, OptionsSwitchesFollowTheLoadRules) {
+  struct {
+    const char* what;
+    const char* signature;
+    int16_t settings, statistics, end;
+    int16_t want_settings, want_statistics;
+  } cases[] = {
+      {"both on", "KSTRVGA", 1, 1, -1, 1, 1},
+      {"statistics without settings", "KSTRVGA", 0, 1, -1, 0, 0},
+      {"settings only", "KSTRVGA", 1, 0, -1, 1, 0},
+      {"wrong signature", "OTHERSG", 1, 1, -1, 0, 0},
+      {"wrong end marker", "KSTRVGA", 1, 1, 7, 0, 0},
+  };
+  for (auto c : cases) {
+    options_data o = default_options();
+    std::memcpy(o.signature, c.signature, 8);
+    std::strcpy(o.user_name, "Ada");
+    o.save_settings_flag = c.settings;
+    o.save_statistics_flag = c.statistics;
+    o.end_marker = c.end;
+    write_bytes(file("KEYSTREL.INI"), &o, sizeof o);
+    options_record = default_options();
+    EXPECT_EQ(load_options_file(), 0) << c.what;
+    EXPECT_EQ(options_record.save_settings_flag, c.want_settings) << c.what;
+    EXPECT_EQ(options_record.save_statistics_flag, c.want_statistics) << c.what;
+    EXPECT_STREQ(options_record.user_name, "Ada") << c.what;  // the other fields stay as read
+    EXPECT_EQ(std::memcmp(&options_image, &options_record, sizeof options_record), 0) << c.what;
+  }
+}
+
+TEST_F(Records, OptionsFileIsWrittenOnlyWhenTheRecordChanged) {
+  load_options_file();
+  options_record.save_settings_flag = 1;  // switched on and off again
+  options_record.save_settings_flag = 0;
+  EXPECT_EQ(save_options_file(), 0);
+  EXPECT_FALSE(fs::exists(file("KEYSTREL.INI")));
+
+  options_record.save_settings_flag = 1;
+  EXPECT_EQ(save_options_file(), 0);
+  std::string b = read_bytes(file("KEYSTREL.INI"));
+  ASSERT_EQ(b.size(), 44u);
+  EXPECT_EQ(word_at(b, 38), 1);
+  EXPECT_EQ(b, bytes_of(&options_record, sizeof options_record));
+}
+
+TEST_F(Records, DataFolderIsCreatedWhenFirstWritten) {
+  data_dir = file("not/yet/there");
+  options_record.save_statistics_flag = 1;
+  EXPECT_EQ(save_options_file(), 0) << last_error_message;
+  EXPECT_EQ(read_bytes(data_dir + "/KEYSTREL.INI").size(), 44u);
+}
+
+TEST_F(Records, FinishingALoadSetsTheTargetAndHomeKeys) {
+  settings_record.drill_count = 57;
+  std::strcpy(settings_record.drill_letters, "ei");
+  finish_settings_load();
+  EXPECT_EQ(target_chars, 57);
+  EXPECT_STREQ(settings_record.drill_letters, "ei");
+  settings_record.drill_letters[0] = 0;
+  finish_settings_load();
+  EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ");
+}
+
+// Menus 1 and 2 of three and two entries for the tick tests; the tables come back after.
+class Ticks : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    std::memcpy(saved_, menu_table, sizeof saved_);
+    for (int m = 0; m < menu_count; ++m) {
+      menu_table[m] = menu_record{};
+      menu_table[m].items[0].row = end_marker_row;
+    }
+    for (int m = 1; m <= 2; ++m) {
+      int n = m == 1 ? 3 : 2;
+      for (int e = 0; e < n; ++e) {
+        menu_table[m].items[e].row = uint8_t(e);
+        menu_table[m].items[e].label = labels_[m][e];
+      }
+      menu_table[m].items[n].row = end_marker_row;
+    }
+  }
+  void TearDown() override {
+    std::memcpy(menu_table, saved_, sizeof saved_);
+    ControlTest::TearDown();
+  }
+  bool ticked(int m, int e) const { return labels_[m][e][0] == tick_char; }
+  void tick(int m, int e) { labels_[m][e][0] = tick_char; }
+
+  menu_record saved_[menu_count];
+  char labels_[3][3][8] = {{}, {"  one", "  two", "  three"}, {"  four", "  five"}};
+};
+
+TEST_F(Ticks, SavedTicksComeBackExactly) {
+  for (auto [m, e] : {std::pair{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}}) tick(m, e);
+  collect_ticks();
+  EXPECT_EQ(settings_record.checked_items[0], 0x0100);
+  EXPECT_EQ(settings_record.checked_items[4], 0x0201);
+  EXPECT_EQ(settings_record.checked_items[5], 0);
+
+  clear_ticks();
+  tick(1, 2);
+  tick(2, 0);
+  tick(2, 1);
+  collect_ticks();  // three after five: entries 3 to 39 are 0 again
+  const uint16_t want[] = {0x0102, 0x0200, 0x0201};
+  for (int i = 0; i < checked_items_count; ++i)
+    EXPECT_EQ(settings_record.checked_items[i], i < 3 ? want[i] : 0) << i;
+
+  for (auto [m, e] : {std::pair{1, 0}, {1, 1}}) tick(m, e);  // ticks the file does not hold
+  apply_ticks();
+  EXPECT_FALSE(ticked(1, 0));
+  EXPECT_FALSE(ticked(1, 1));
+  EXPECT_TRUE(ticked(1, 2));
+  EXPECT_TRUE(ticked(2, 0));
+  EXPECT_TRUE(ticked(2, 1));
+  EXPECT_EQ(labels_[1][2][1], ' ');  // only the tick column changes
+}
+
+TEST_F(Ticks, EntriesNoMenuHasArePassedOver) {
+  const uint16_t items[] = {0x0901, 0x0105, 0x0103, 0x0201, 0x0000, 0x0100};
+  std::memcpy(settings_record.checked_items, items, sizeof items);
+  apply_ticks();
+  EXPECT_TRUE(ticked(2, 1));
+  EXPECT_FALSE(ticked(1, 0)) << "the list ends at the first entry of menu 0";
+  EXPECT_FALSE(ticked(1, 1));
+  EXPECT_FALSE(ticked(1, 2));
+}
+
+TEST_F(Ticks, MoreThanFortyTicksKeepTheFirstFortyAndSaySo) {
+  static char many[5][11][8];
+  for (int m = 3; m <= 7; ++m) {
+    for (int e = 0; e < 9; ++e) {
+      std::strcpy(many[m - 3][e], "\xFB item");
+      menu_table[m].items[e].row = uint8_t(e);
+      menu_table[m].items[e].label = many[m - 3][e];
+    }
+    menu_table[m].items[9].row = end_marker_row;
+  }
+  fe_.pending_keys = {key_x};
+  collect_ticks();  // 45 ticked
+  EXPECT_EQ(settings_record.checked_items[0], 0x0300);
+  EXPECT_EQ(settings_record.checked_items[39], 0x0703);
+  EXPECT_EQ(last_error_message, "More than 40 menu entries are\nticked; the first 40 are saved.");
+}
+
+TEST_F(Ticks, LoadedSettingsApplyTheirTicksAndAMissingFileKeepsTheTables) {
+  tick(1, 0);
+  EXPECT_EQ(load_settings_file(), 0);  // no file: the built-in ticks stay
+  EXPECT_TRUE(ticked(1, 0));
+
+  settings_data s = default_settings();
+  s.checked_items[0] = 0x0201;
+  write_bytes(file("SETTINGS.SAV"), &s, sizeof s);
+  EXPECT_EQ(load_settings_file(), 0);
+  EXPECT_FALSE(ticked(1, 0));
+  EXPECT_TRUE(ticked(2, 1));
+}
+
+}  // namespace

@@ -1,0 +1,668 @@
+// Builds the keyboard layout file from its readable description: draws the keyboard
+// picture and every key image with the machine's own drawing and text operations (no front
+// end), takes them back with get_image and writes header, picture and image block.
+//
+//   build_layout DESCRIPTION FONT TABLE_NAME_FILE OUTPUT
+//
+// TABLE_NAME_FILE holds the message table's file name on its first line; when it does not
+// exist the name is "ks.msg".
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "keyboard/layout.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace {
+
+using image = std::vector<uint8_t>;
+
+struct build_error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// --- The description -----------------------------------------------------------------
+
+// The shift keys take the two codes whose legends Hidden Keys leaves visible. Esc (27)
+// ends a typing run before its key is looked up, so the code is free for a key.
+constexpr int left_shift_code = 27, right_shift_code = 28;
+
+const std::map<std::string, int> key_names = {{"space", ' '},
+                                              {"enter", enter_code},
+                                              {"tab", 9},
+                                              {"backspace", 8},
+                                              {"caps_lock", caps_lock_code},
+                                              {"left_shift", left_shift_code},
+                                              {"right_shift", right_shift_code},
+                                              {"left_ctrl", left_ctrl_code},
+                                              {"right_ctrl", right_ctrl_code},
+                                              {"left_alt", left_alt_code},
+                                              {"right_alt", right_alt_code}};
+
+struct key_desc {
+  int line = 0;
+  int row = 0;
+  double pos = 0, units = 1;  // in key units from the block's left edge
+  int cap_class = 0;
+  char shift = '-';
+  int lower = 0, upper = 0;        // characters; upper 0 for a named key
+  std::vector<std::string> words;  // printed lines of a named key
+  bool left = false;               // words at the face's left edge
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct description {
+  int width = 0, height = 0, origin_x = 0, origin_y = 0, unit_x = 0, unit_y = 0, gap = 0;
+  uint32_t palette[16] = {};
+  std::map<std::string, int> paint;
+  std::vector<key_desc> keys;
+  int blank_key = -1, blank_dx = 0, blank_dy = 0;
+  std::vector<std::pair<int, int>> home_boxes;
+  std::vector<double> finger_x;
+  int finger_width = 2;
+  std::string letters, numbers, symbols, capitals;
+};
+
+std::vector<std::string> split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The text after the first `count` words of a line, without the blanks around it.
+std::string rest_after(const std::string& line, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; n < count; ++n) {
+    i = line.find_first_not_of(" \t", i);
+    i = line.find_first_of(" \t", i);
+    if (i == std::string::npos) return {};
+  }
+  size_t b = line.find_first_not_of(" \t", i);
+  if (b == std::string::npos) return {};
+  size_t e = line.find_last_not_of(" \t\r");
+  return line.substr(b, e - b + 1);
+}
+
+int char_code(const std::string& word) {
+  if (word.size() == 1) return static_cast<unsigned char>(word[0]);
+  auto it = key_names.find(word);
+  if (it == key_names.end()) throw build_error("unknown key name \"" + word + "\"");
+  return it->second;
+}
+
+int to_int(const std::string& word) {
+  size_t used = 0;
+  int v = std::stoi(word, &used, 0);
+  if (used != word.size()) throw build_error("not a number: " + word);
+  return v;
+}
+
+std::string unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) throw build_error("a list ends with a lone backslash");
+    switch (text[i]) {
+      case 's':
+        out += ' ';
+        break;
+      case 'e':
+        out += '\x11';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      default:
+        throw build_error(std::string("unknown escape \\") + text[i]);
+    }
+  }
+  return out;
+}
+
+description read_description(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw build_error("cannot read " + path);
+  description d;
+  int row = -1, line_no = 0, colors = 0;
+  double pos = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++line_no;
+    auto w = split(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    auto need = [&](size_t n) {
+      if (w.size() < n) throw build_error("line " + std::to_string(line_no) + ": too few values");
+    };
+    try {
+      const std::string& word = w[0];
+      if (word == "picture") {
+        need(3), d.width = to_int(w[1]), d.height = to_int(w[2]);
+      } else if (word == "origin") {
+        need(3), d.origin_x = to_int(w[1]), d.origin_y = to_int(w[2]);
+      } else if (word == "unit") {
+        need(3), d.unit_x = to_int(w[1]), d.unit_y = to_int(w[2]);
+      } else if (word == "gap") {
+        need(2), d.gap = to_int(w[1]);
+      } else if (word == "color") {
+        need(5);
+        int i = to_int(w[1]), r = to_int(w[2]), g = to_int(w[3]), b = to_int(w[4]);
+        if (i < 0 || i > 15 || r < 0 || r > 63 || g < 0 || g > 63 || b < 0 || b > 63)
+          throw build_error("a colour is index 0-15 and components 0-63");
+        d.palette[i] = uint32_t(r | g << 8 | b << 16);
+        ++colors;
+      } else if (word == "paint") {
+        need(3), d.paint[w[1]] = to_int(w[2]);
+      } else if (word == "row") {
+        ++row, pos = 0;
+      } else if (word == "skip") {
+        need(2), pos += std::stod(w[1]);
+      } else if (word == "key") {
+        need(5);
+        if (row < 0) throw build_error("a key before the first row");
+        key_desc k;
+        k.line = line_no, k.row = row, k.pos = pos, k.units = std::stod(w[1]);
+        k.cap_class = to_int(w[2]);
+        k.shift = w[3][0];
+        if (w[4].size() == 1) {
+          need(6);
+          if (w[5].size() != 1) throw build_error("a key of two characters names both");
+          k.lower = static_cast<unsigned char>(w[4][0]);
+          k.upper = static_cast<unsigned char>(w[5][0]);
+        } else {
+          k.lower = char_code(w[4]);
+          std::string words = rest_after(line, 5);
+          if (!words.empty() && words[0] == '<') k.left = true, words.erase(0, 1);
+          for (size_t b = 0; !words.empty();) {
+            size_t e = words.find('|', b);
+            k.words.push_back(words.substr(b, e == std::string::npos ? e : e - b));
+            if (e == std::string::npos) break;
+            b = e + 1;
+          }
+        }
+        if (k.shift != 'L' && k.shift != 'R' && k.shift != '-')
+          throw build_error("the shift side is L, R or -");
+        if ((k.shift == '-') != (k.upper == 0))
+          throw build_error("a key with an upper character names its shift key");
+        pos += k.units;
+        d.keys.push_back(k);
+      } else if (word == "blank") {
+        need(4), d.blank_key = char_code(w[1]), d.blank_dx = to_int(w[2]),
+                 d.blank_dy = to_int(w[3]);
+      } else if (word == "home_box") {
+        need(3), d.home_boxes.push_back({char_code(w[1]), char_code(w[2])});
+      } else if (word == "finger_line") {
+        for (size_t i = 1; i < w.size(); ++i) d.finger_x.push_back(std::stod(w[i]));
+      } else if (word == "finger_width") {
+        need(2), d.finger_width = to_int(w[1]);
+      } else if (word == "letters") {
+        d.letters = unescape(rest_after(line, 1));
+      } else if (word == "numbers") {
+        d.numbers = unescape(rest_after(line, 1));
+      } else if (word == "symbols") {
+        d.symbols = unescape(rest_after(line, 1));
+      } else if (word == "capitals") {
+        d.capitals = unescape(rest_after(line, 1));
+      } else {
+        throw build_error("unknown word \"" + word + "\"");
+      }
+    } catch (const std::logic_error&) {  // std::stoi and std::stod
+      throw build_error(path + ":" + std::to_string(line_no) + ": not a number");
+    } catch (const build_error& e) {
+      throw build_error(path + ":" + std::to_string(line_no) + ": " + e.what());
+    }
+  }
+  if (colors != 16) throw build_error("the description needs 16 colours");
+  if (d.finger_x.size() != 4) throw build_error("finger_line needs the x of four rows");
+  if (d.home_boxes.size() != 2) throw build_error("the description needs two home boxes");
+  if (d.blank_key < 0) throw build_error("the description names no blank patch");
+  for (const char* role :
+       {"case", "rim", "outline", "face", "light", "shade", "pressed", "ink", "wrong", "mark"})
+    if (!d.paint.count(role)) throw build_error(std::string("no paint for ") + role);
+  return d;
+}
+
+// --- Drawing -------------------------------------------------------------------------
+
+int paint(const description& d, const char* role) {
+  return d.paint.at(role);
+}
+
+image grab(int x1, int y1, int x2, int y2) {
+  image b(image_size(x1, y1, x2, y2));
+  get_image(x1, y1, x2, y2, b.data());
+  return b;
+}
+
+void fill(int color, int x1, int y1, int x2, int y2) {
+  set_color(color);
+  rectangle(rect_fill, x1, y1, x2, y2);
+}
+
+// A key cap in its three states: the face sits on a sloped skirt, lit from the top left;
+// pressing moves it down and, fully pressed, lights it in the prompt colour.
+constexpr int skirt_side = 3, skirt_top = 3, skirt_bottom = 5;
+
+struct face_box {
+  int x1, y1, x2, y2;
+};
+face_box face_of(int w, int h, int state) {
+  return {skirt_side, skirt_top + state, w - 1 - skirt_side, h - 1 - skirt_bottom + state};
+}
+
+void draw_cap(const description& d, int x, int y, int w, int h, int state) {
+  fill(paint(d, "shade"), x, y, x + w - 1, y + h - 1);
+  if (state != cap_down) {  // the lit sides: top and left
+    fill(paint(d, "light"), x + 1, y + 1, x + w - 2, y + 1 + state);
+    fill(paint(d, "light"), x + 1, y + 1, x + 1, y + h - 3);
+  }
+  set_color(paint(d, "outline"));
+  rectangle(rect_border, x, y, x + w - 1, y + h - 1);
+  face_box f = face_of(w, h, state);
+  fill(paint(d, state == cap_down ? "pressed" : "face"), x + f.x1, y + f.y1, x + f.x2, y + f.y2);
+}
+
+// Ink of a line of text in the console font, read back from the graphics text layer.
+struct mask {
+  int w = 0, h = 0;
+  std::vector<uint8_t> ink;  // w * h
+  bool at(int x, int y) const { return ink[size_t(y * w + x)] != 0; }
+};
+
+constexpr int band_top = 2, band_bottom = 11;  // rows of a capital in the 8x16 glyphs
+
+mask text_line(const std::string& text, int scale, bool fixed_band) {
+  set_viewport(0, 0, 639, 479);
+  clear_screen(clear_all);
+  set_text_window(1, 1, 30, 80);
+  set_text_position(1, 1);
+  set_text_color(15);
+  out_text(text.c_str());
+  int cols = int(text.size()) * 8;
+  int top = band_top, bottom = fixed_band ? 13 : band_bottom;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < cols; ++x)
+      if (get_pixel(x, y) == 15) top = std::min(top, y), bottom = std::max(bottom, y);
+  auto ink = [&](int x, int y) { return x >= 0 && x < cols && get_pixel(x, y) == 15; };
+  mask m;
+  m.w = cols * scale, m.h = (bottom - top + 1) * scale;
+  m.ink.assign(size_t(m.w * m.h), 0);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) {
+      int sx = x / scale, sy = top + y / scale;
+      bool on = ink(sx, sy);
+      // Enlarged, the glyphs' two-pixel strokes would grow four pixels wide and heavy: the
+      // last enlarged column of each horizontal run is left out, making them three.
+      if (scale > 1 && on && ink(sx - 1, sy) && !ink(sx + 1, sy) && x % scale == scale - 1)
+        on = false;
+      m.ink[size_t(y * m.w + x)] = on;
+    }
+  clear_screen(clear_all);
+  return m;
+}
+
+// Lines centred under each other (or flush left), a pixel apart.
+mask stack(const std::vector<mask>& lines, bool left) {
+  mask m;
+  for (const mask& l : lines) m.w = std::max(m.w, l.w), m.h += l.h;
+  m.h += int(lines.size() - 1);
+  m.ink.assign(size_t(m.w * m.h), 0);
+  int y0 = 0;
+  for (const mask& l : lines) {
+    int x0 = left ? 0 : (m.w - l.w) / 2;
+    for (int y = 0; y < l.h; ++y)
+      for (int x = 0; x < l.w; ++x) m.ink[size_t((y0 + y) * m.w + x0 + x)] = l.at(x, y);
+    y0 += l.h + 1;
+  }
+  return m;
+}
+
+// A legend image: ink on white with a one-pixel margin, so that drawn with AND it leaves
+// the cap's colour everywhere but on the ink.
+constexpr int scratch_x = 0, scratch_y = 32;
+
+image legend_image(const description& d, const mask& m) {
+  set_viewport(0, 0, 639, 479);
+  fill(15, scratch_x, scratch_y, scratch_x + m.w + 1, scratch_y + m.h + 1);
+  set_color(paint(d, "ink"));
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      if (m.at(x, y)) set_pixel(scratch_x + 1 + x, scratch_y + 1 + y);
+  return grab(scratch_x, scratch_y, scratch_x + m.w + 1, scratch_y + m.h + 1);
+}
+
+mask key_legend(const key_desc& k) {
+  auto glyph = [](int c) { return std::string(1, char(c)); };
+  if (k.upper == 0) {
+    std::vector<mask> lines;
+    for (const std::string& w : k.words) lines.push_back(text_line(w, 1, false));
+    if (lines.empty()) return mask{8, 8, std::vector<uint8_t>(64, 0)};  // the space bar
+    return stack(lines, k.left);
+  }
+  if (k.lower >= 'a' && k.lower <= 'z' && k.upper == k.lower - 'a' + 'A')
+    return text_line(glyph(k.upper), 2, true);
+  return stack({text_line(glyph(k.upper), 1, false), text_line(glyph(k.lower), 1, false)}, false);
+}
+
+// A thick cross, the mark of a wrongly pressed key.
+void draw_cross(int x, int y, int size, int thickness) {
+  for (int t = -thickness; t <= thickness; ++t) {
+    move_to(x + std::max(t, 0), y + std::max(-t, 0));
+    line_to(x + size - 1 + std::min(t, 0), y + size - 1 - std::max(t, 0));
+    move_to(x + size - 1 - std::max(t, 0), y + std::max(-t, 0));
+    line_to(x - std::min(t, 0), y + size - 1 - std::max(t, 0));
+  }
+}
+
+// The shift mark: an arrow pointing up.
+void draw_up_arrow(int x, int y, int w, int h) {
+  int head = w / 2 + 1;
+  for (int r = 0; r < head; ++r) {
+    move_to(x + w / 2 - r, y + r);
+    line_to(x + (w - 1) / 2 + r, y + r);
+  }
+  rectangle(rect_fill, x + w / 2 - w / 5, y + head, x + (w - 1) / 2 + w / 5, y + h - 1);
+}
+
+// --- The layout ------------------------------------------------------------------------
+
+struct image_block {
+  image bytes;
+  std::map<image, uint16_t> known;
+  image_ref add(const image& im) {
+    if (auto it = known.find(im); it != known.end()) return {it->second, 0};
+    if (bytes.size() + im.size() > 0xFFFF) throw build_error("the key images exceed 64 KB");
+    uint16_t at = uint16_t(bytes.size());
+    bytes.insert(bytes.end(), im.begin(), im.end());
+    known[im] = at;
+    return {at, 0};
+  }
+};
+
+int16_t i16(int v) {
+  if (v < INT16_MIN || v > INT16_MAX) throw build_error("a coordinate does not fit 16 bits");
+  return int16_t(v);
+}
+
+void place_keys(description& d) {
+  int half = d.gap / 2;
+  for (key_desc& k : d.keys) {
+    k.x1 = d.origin_x + int(std::lround(k.pos * d.unit_x)) + half;
+    k.x2 = d.origin_x + int(std::lround((k.pos + k.units) * d.unit_x)) - (d.gap - half) - 1;
+    k.y1 = d.origin_y + k.row * d.unit_y + half;
+    k.y2 = d.origin_y + (k.row + 1) * d.unit_y - (d.gap - half) - 1;
+    if (k.x1 < 0 || k.y1 < 0 || k.x2 >= d.width || k.y2 >= d.height)
+      throw build_error("line " + std::to_string(k.line) + ": the key lies outside the picture");
+  }
+}
+
+const key_desc& key_for(const description& d, int code) {
+  for (const key_desc& k : d.keys)
+    if (k.lower == code || k.upper == code) return k;
+  throw build_error("no key types character " + std::to_string(code));
+}
+
+void write_table_name(layout_header& h, const std::string& path) {
+  std::string name = "ks.msg";
+  if (std::ifstream in(path); in) {
+    std::getline(in, name);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+  }
+  if (name.empty() || name.size() > 11)
+    throw build_error("the message table name needs 1-11 characters");
+  // The name stands at every third position from 3 on; filler bytes around it are never 0,
+  // and everything after the name is, so that a reader stops right after its last character.
+  uint32_t seed = 0x4B53;
+  for (int i = 0; i < table_name_size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    h.table_name_field[i] = char(0x21 + (seed >> 16) % 94);
+  }
+  for (size_t i = 0; i < name.size(); ++i) h.table_name_field[3 + 3 * i] = name[i];
+  std::fill(h.table_name_field + 3 * name.size() + 1, h.table_name_field + table_name_size, 0);
+}
+
+void copy_list(char* field, const std::string& list, const char* what, size_t most) {
+  if (list.size() > most)
+    throw build_error(std::string("the ") + what + " list is longer than " + std::to_string(most));
+  std::memcpy(field, list.data(), list.size());
+}
+
+struct built {
+  layout_header header{};
+  image picture;
+  image block;
+};
+
+built build(description& d, const std::string& table_name_path) {
+  place_keys(d);
+  built out;
+  layout_header& h = out.header;
+  image_block block;
+
+  set_video_mode(0x12);
+  if (!remap_palette(d.palette)) throw build_error("the palette is refused");
+  for (int i = 0; i < 16; ++i) h.palette[i] = d.palette[i];
+
+  // Cap images, one size a class.
+  std::map<int, std::pair<int, int>> class_size;
+  for (const key_desc& k : d.keys) {
+    std::pair<int, int> size{k.x2 - k.x1 + 1, k.y2 - k.y1 + 1};
+    if (k.cap_class < 0 || k.cap_class >= cap_classes)
+      throw build_error("line " + std::to_string(k.line) + ": cap class out of 0-6");
+    auto [it, fresh] = class_size.emplace(k.cap_class, size);
+    if (!fresh && it->second != size)
+      throw build_error("line " + std::to_string(k.line) +
+                        ": keys of one cap class differ in size");
+  }
+  if (int(class_size.size()) != cap_classes) throw build_error("every cap class needs a key");
+  set_viewport(0, 0, 639, 479);
+  std::map<int, std::vector<image>> caps;
+  for (auto [cls, size] : class_size) {
+    for (int state = cap_rest; state <= cap_down; ++state) {
+      clear_screen(clear_all);
+      draw_cap(d, scratch_x, scratch_y, size.first, size.second, state);
+      caps[cls].push_back(
+          grab(scratch_x, scratch_y, scratch_x + size.first - 1, scratch_y + size.second - 1));
+      h.cap_images[cls][state] = block.add(caps[cls].back());
+    }
+  }
+
+  // The wrong-key mark: drawn with OR, then with AND, it paints the cross in its colour
+  // with a black edge and leaves the rest of the key as it was.
+  int key_h = d.unit_y - d.gap, mark_w = 30, mark_h = key_h - 2, cross = 26;
+  int cx = scratch_x + (mark_w - cross) / 2, cy = scratch_y + (mark_h - cross) / 2;
+  clear_screen(clear_all);
+  set_color(paint(d, "wrong"));
+  draw_cross(cx, cy, cross, 2);
+  h.wrong_mark_1 =
+      block.add(grab(scratch_x, scratch_y, scratch_x + mark_w - 1, scratch_y + mark_h - 1));
+  fill(15, scratch_x, scratch_y, scratch_x + mark_w - 1, scratch_y + mark_h - 1);
+  set_color(0);
+  draw_cross(cx, cy, cross, 3);
+  set_color(paint(d, "wrong"));
+  draw_cross(cx, cy, cross, 2);
+  h.wrong_mark_2 =
+      block.add(grab(scratch_x, scratch_y, scratch_x + mark_w - 1, scratch_y + mark_h - 1));
+  h.wrong_mark_width = i16(mark_w);
+
+  // The shift mark, taken from a pressed shift cap so that its ground is the pressed face.
+  constexpr int shift_mark_x = 55, shift_mark_y = 15, arrow_w = 15, arrow_h = 15;
+  const key_desc& lshift = key_for(d, left_shift_code);
+  clear_screen(clear_all);
+  put_image(scratch_x, scratch_y, caps[lshift.cap_class][cap_down].data(), put_pset);
+  set_color(paint(d, "mark"));
+  draw_up_arrow(scratch_x + shift_mark_x, scratch_y + shift_mark_y, arrow_w, arrow_h);
+  h.shift_mark = block.add(grab(scratch_x + shift_mark_x, scratch_y + shift_mark_y,
+                                scratch_x + shift_mark_x + arrow_w - 1,
+                                scratch_y + shift_mark_y + arrow_h - 1));
+  for (int code : {left_shift_code, right_shift_code}) {
+    const key_desc& k = key_for(d, code);
+    face_box f = face_of(k.x2 - k.x1 + 1, k.y2 - k.y1 + 1, cap_down);
+    if (shift_mark_x + arrow_w - 1 > f.x2 || shift_mark_y < f.y1 ||
+        shift_mark_y + arrow_h - 1 > f.y2)
+      throw build_error("the shift mark does not fit the pressed face of a shift key");
+  }
+
+  // Legends and key records.
+  int max_legend_w = 0, max_legend_h = 0;
+  for (const key_desc& k : d.keys) {
+    mask m = key_legend(k);
+    image legend = legend_image(d, m);
+    image_ref ref = block.add(legend);
+    int lw = m.w + 2, lh = m.h + 2, w = k.x2 - k.x1 + 1, ht = k.y2 - k.y1 + 1;
+    face_box f = face_of(w, ht, cap_rest);
+    int fw = f.x2 - f.x1 + 1, fh = f.y2 - f.y1 + 1;
+    if (lw > fw || lh > fh)
+      throw build_error("line " + std::to_string(k.line) + ": the legend (" + std::to_string(lw) +
+                        "x" + std::to_string(lh) + ") is larger than the key face (" +
+                        std::to_string(fw) + "x" + std::to_string(fh) + ")");
+    offset_pair rest{i16(k.left ? f.x1 + 2 : f.x1 + (fw - lw) / 2), i16(f.y1 + (fh - lh) / 2)};
+    for (int code : {k.lower, k.upper}) {
+      if (code == 0) continue;
+      key_shape& s = h.key_shapes[code];
+      if (s.character) throw build_error("two keys type character " + std::to_string(code));
+      s.character = uint8_t(code);
+      s.legend = ref;
+      s.legend_width = i16(lw), s.legend_height = i16(lh);
+      s.shift_code =
+          i16(code == k.upper ? (k.shift == 'L' ? left_shift_code : right_shift_code) : 0);
+      s.cap_class = i16(k.cap_class);
+      s.x1 = i16(k.x1), s.y1 = i16(k.y1), s.x2 = i16(k.x2), s.y2 = i16(k.y2);
+      s.rest_offset = rest;
+      s.half_offset = {rest.dx, i16(rest.dy + 1)};
+      s.down_offset = {rest.dx, i16(rest.dy + 2)};
+    }
+    if (k.lower != enter_code && k.lower != left_shift_code && k.lower != right_shift_code)
+      max_legend_w = std::max(max_legend_w, lw), max_legend_h = std::max(max_legend_h, lh);
+  }
+
+  // The Enter key also types the carriage return, which is how the drills ask for it. Its
+  // legend area is the one blank pixel at the legend's corner, so that Hidden Keys leaves
+  // the Enter legend visible as it does for the line feed.
+  h.key_shapes[13] = h.key_shapes[enter_code];
+  h.key_shapes[13].character = 13;
+  h.key_shapes[13].legend_width = h.key_shapes[13].legend_height = 1;
+
+  // The blank patch (code 3) inside a key's face, as large as every hidden legend.
+  const key_desc& bk = key_for(d, d.blank_key);
+  face_box bf = face_of(bk.x2 - bk.x1 + 1, bk.y2 - bk.y1 + 1, cap_rest);
+  if (d.blank_dx < bf.x1 || d.blank_dy < bf.y1 || d.blank_dx + max_legend_w - 1 > bf.x2 ||
+      d.blank_dy + max_legend_h - 1 > bf.y2)
+    throw build_error("the blank patch does not fit the face of its key");
+  key_shape& blank = h.key_shapes[blank_patch_code];
+  blank.x1 = i16(bk.x1 + d.blank_dx), blank.y1 = i16(bk.y1 + d.blank_dy);
+  blank.x2 = i16(blank.x1 + max_legend_w - 1), blank.y2 = i16(blank.y1 + max_legend_h - 1);
+  const key_shape& bs = h.key_shapes[d.blank_key];
+  if (blank.x1 <= bk.x1 + bs.rest_offset.dx + bs.legend_width - 1 &&
+      bk.x1 + bs.rest_offset.dx <= blank.x2 &&
+      blank.y1 <= bk.y1 + bs.rest_offset.dy + bs.legend_height - 1 &&
+      bk.y1 + bs.rest_offset.dy <= blank.y2)
+    throw build_error("the blank patch overlaps the legend of its key");
+
+  size_t largest = 0;
+  for (const key_desc& k : d.keys) largest = std::max(largest, image_size(k.x1, k.y1, k.x2, k.y2));
+  h.key_image_size = uint16_t(largest);
+
+  // Outline HOME Keys: the frame, four pixels drawn inward, lies in the gaps around the keys.
+  for (int b = 0; b < 2; ++b) {
+    const key_desc &first = key_for(d, d.home_boxes[size_t(b)].first),
+                   &last = key_for(d, d.home_boxes[size_t(b)].second);
+    h.home_key_boxes[b] = {i16(first.x1 - d.gap), i16(first.y1 - d.gap), i16(last.x2 + d.gap),
+                           i16(last.y2 + d.gap)};
+  }
+
+  // Align Finger Positions: a stair of four upright strokes through the rows and three
+  // steps between them, in the gaps between keys.
+  h.finger_pitch = i16(d.unit_x);
+  int fw = d.finger_width, half_gap = d.gap / 2;
+  auto line_x = [&](int r) {
+    return d.origin_x + int(std::lround(d.finger_x[size_t(r)] * d.unit_x)) - fw / 2;
+  };
+  for (int r = 0, s = 0; r < 4; ++r) {
+    int top = r == 0 ? d.origin_y + half_gap : d.origin_y + r * d.unit_y - fw / 2;
+    int bottom = r == 3 ? d.origin_y + 4 * d.unit_y - half_gap - 1
+                        : d.origin_y + (r + 1) * d.unit_y - fw / 2 + fw - 1;
+    h.finger_segments[s++] = {i16(line_x(r)), i16(top), i16(line_x(r) + fw - 1), i16(bottom)};
+    if (r == 3) break;
+    int y = d.origin_y + (r + 1) * d.unit_y - fw / 2;
+    int xa = std::min(line_x(r), line_x(r + 1)), xb = std::max(line_x(r), line_x(r + 1)) + fw - 1;
+    h.finger_segments[s++] = {i16(xa), i16(y), i16(xb), i16(y + fw - 1)};
+  }
+
+  copy_list(h.master_letters, d.letters, "letters", 31);
+  copy_list(h.master_numbers, d.numbers, "numbers", 11);
+  copy_list(h.master_symbols, d.symbols, "symbols", 39);
+  copy_list(h.master_capitals, d.capitals, "capitals", 29);
+  write_table_name(h, table_name_path);
+
+  // The picture, drawn where the program shows it: centred at the bottom of the screen.
+  clear_screen(clear_all);
+  int ax = (640 - d.width) / 2, ay = 480 - d.height - 1;
+  if (ay < 12 * 16) throw build_error("the picture leaves less than 12 text rows above it");
+  set_viewport(ax, ay, ax + d.width - 1, ay + d.height - 1);
+  fill(0, 0, 0, d.width - 1, d.height - 1);
+  int inset = 6;
+  fill(paint(d, "case"), inset, inset, d.width - 1 - inset, d.height - 1 - inset);
+  set_color(paint(d, "rim"));
+  rectangle(rect_border, inset, inset, d.width - 1 - inset, d.height - 1 - inset);
+  rectangle(rect_border, inset + 2, inset + 2, d.width - 3 - inset, d.height - 3 - inset);
+  for (const key_desc& k : d.keys) {
+    const key_shape& s = h.key_shapes[k.lower];
+    put_image(k.x1, k.y1, caps[k.cap_class][cap_rest].data(), put_pset);
+    put_image(k.x1 + s.rest_offset.dx, k.y1 + s.rest_offset.dy,
+              block.bytes.data() + s.legend.offset, put_and);
+  }
+  out.picture = grab(0, 0, d.width - 1, d.height - 1);
+  h.picture_width = i16(d.width), h.picture_height = i16(d.height);
+  h.picture_size = uint32_t(out.picture.size());
+  h.image_block_size = uint16_t(block.bytes.size());
+  out.block = std::move(block.bytes);
+
+  long long file_size = sizeof h + out.picture.size() + out.block.size();
+  std::string reason = check_layout_sizes(h, file_size);
+  if (reason.empty()) reason = check_keyboard_layout(h, out.picture.data(), out.block.data());
+  if (!reason.empty()) throw build_error("the layout fails the program's checks: " + reason);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s DESCRIPTION FONT TABLE_NAME_FILE OUTPUT\n", argv[0]);
+    return 2;
+  }
+  try {
+    description d = read_description(argv[1]);
+    std::string error;
+    if (!machine_start(nullptr, argv[2], error)) throw build_error(error);
+    built b = build(d, argv[3]);
+    std::string temp = std::string(argv[4]) + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) throw build_error(std::string("cannot write ") + temp);
+    bool ok = std::fwrite(&b.header, sizeof b.header, 1, f) == 1 &&
+              std::fwrite(b.picture.data(), b.picture.size(), 1, f) == 1 &&
+              std::fwrite(b.block.data(), b.block.size(), 1, f) == 1;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), argv[4]) != 0) {
+      std::remove(temp.c_str());
+      throw build_error(std::string("cannot write ") + argv[4]);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "build_layout: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

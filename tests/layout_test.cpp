@@ -1,6 +1,7 @@
 #include "keyboard/layout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>

@@ -170,6 +170,7 @@ TEST_F(MainLoop, LongParagraphsMarkTheTypingScreenAndOtherKindsDoNothing) {
 
 TEST_F(MainLoop, KindsWithoutARunGoBackToTheMenus) {
   menu_step = fake_menus;
+  exercise_runs[0] = nullptr;
   next_kind = 0;
   EXPECT_EQ(main_loop_pass(), 0);
   EXPECT_EQ(main_loop_pass(), 0);

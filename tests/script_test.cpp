@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"snap main-menu_2.a\nquit", "snap main-menu_2.a; quit"},
         // Comments, blank lines, indentation and CRLF line ends.
         Case{"# a comment\n\n   \n  key a   # the a key\r\nwait 10 #\r\n", "key 1e; wait 10"},
-        Case{"", ""}));
+        Case{"", ""}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct BadCase {
   const char* script;
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"snap .hidden",
                 "line 1: expected one name of letters, digits, '_', '-' and '.': snap .hidden"},
         BadCase{"quit now", "line 1: quit takes nothing: quit now"},
-        BadCase{"Key a", "line 1: unknown command \"Key\": Key a"}));
+        BadCase{"Key a", "line 1: unknown command \"Key\": Key a"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Script, CommandsKeepTheirLineNumbers) {
   std::vector<ScriptCommand> commands;

@@ -28,6 +28,9 @@ constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
 // SIGTERM or SIGHUP to be noticed soon.
 constexpr uint64_t signal_check_ms = 250;
 constexpr int audio_rate = 48000;
+// The sound device is opened for a tone and closed after this long without one: an open
+// device wakes the process a hundred times a second even when silent.
+constexpr uint64_t audio_linger_ms = 3000;
 constexpr int16_t audio_level = 3000;  // the PC speaker was no louder than a tick of a clock
 
 // The speaker: the audio callback turns the frequency asked for into a square wave.
@@ -139,7 +142,7 @@ class SdlFrontEnd final : public FrontEnd {
   void pump() override;
   void wait_until(uint64_t deadline_ms) override;
   void present() override;
-  void sound(int hz) override { speaker_.hz.store(hz, std::memory_order_relaxed); }
+  void sound(int hz) override;
   void shutdown() override { close(); }
 
  private:
@@ -151,6 +154,7 @@ class SdlFrontEnd final : public FrontEnd {
   void refresh();
   void draw();
   void open_audio();
+  void close_idle_audio();
   void close();
 
   SDL_Window* window_ = nullptr;
@@ -166,6 +170,8 @@ class SdlFrontEnd final : public FrontEnd {
   bool redraw_ = false;       // the window needs the frame again (exposed, resized)
   bool sdl_up_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;
+  bool audio_usable_ = false;  // the sound system started and no device has failed to open
+  uint64_t silent_since_ = 0;  // when the last tone ended
 };
 
 bool SdlFrontEnd::open(std::string& error) {
@@ -209,14 +215,19 @@ bool SdlFrontEnd::open(std::string& error) {
   SDL_SetWindowMinimumSize(window_, hw::gfx_width / 2, hw::gfx_height / 2);
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // nothing uses the mouse: no wake-ups for it
   SDL_StartTextInput();
-  open_audio();
+  audio_usable_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   draw();
   return true;
 }
 
-// Without a sound device the program carries on silently.
+void SdlFrontEnd::sound(int hz) {
+  if (hz > 0 && !speaker_.device && audio_usable_) open_audio();
+  speaker_.hz.store(hz, std::memory_order_relaxed);
+  if (hz == 0) silent_since_ = now_ms();
+}
+
+// Without a sound device the program carries on silently, and does not try again.
 void SdlFrontEnd::open_audio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{}, have{};
   want.freq = audio_rate;
   want.format = AUDIO_S16SYS;
@@ -225,9 +236,20 @@ void SdlFrontEnd::open_audio() {
   want.callback = fill_audio;
   want.userdata = &speaker_;
   speaker_.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (speaker_.device == 0) return;
+  if (speaker_.device == 0) {
+    audio_usable_ = false;
+    return;
+  }
   speaker_.rate = have.freq;
   SDL_PauseAudioDevice(speaker_.device, 0);
+}
+
+void SdlFrontEnd::close_idle_audio() {
+  if (speaker_.device && speaker_.hz.load(std::memory_order_relaxed) == 0 &&
+      now_ms() - silent_since_ >= audio_linger_ms) {
+    SDL_CloseAudioDevice(speaker_.device);
+    speaker_.device = 0;
+  }
 }
 
 void SdlFrontEnd::close() {
@@ -299,6 +321,7 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
     if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(until - now, INT_MAX)))) input = handle(e);
     input |= handle_events();  // the rest of the batch, and the key that waited for its text
     refresh();
+    close_idle_audio();
     if (input) return;
   }
 }

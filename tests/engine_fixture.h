@@ -69,8 +69,11 @@ struct TypistFrontEnd : FakeFrontEnd {
 
 class EngineTest : public testing::Test {
  protected:
+  // The front end the machine runs on: the typist unless a test brings its own.
+  virtual FrontEnd* front_end() { return &fe_; }
+
   void SetUp() override {
-    start_machine(&fe_);
+    start_machine(front_end());
     wn_reset_library();
     program_dir = KS_SHARE_DIR "/";
     keyboard_name[0] = 0;

@@ -46,13 +46,16 @@ TEST_F(ExerciseLines, LinesAreCutAtTheWidth) {
     std::vector<std::string> lines;
   } cases[] = {
       {"one two three four five six", 10, {"one two|", "three|", "four five|", "six|$"}},
-      {"one two three", 13, {"one two three|$"}},
-      {"one two three", 12, {"one two|", "three|$"}},
+      // A line holds `width` characters with its line end.
+      {"one two three", 14, {"one two three|$"}},
+      {"one two three", 13, {"one two|", "three|$"}},
       // Line breaks and runs of separators of the file are not kept.
       {"a  \t b\n\nc\r\n", 20, {"a b c|$"}},
       // A sentence end is followed by two spaces, except at a line end.
       {"Go. Now? Yes! e.g. no.", 40, {"Go.  Now?  Yes!  e.g.  no.|$"}},
-      {"Stop. Go", 6, {"Stop.|", "Go|$"}},
+      {"Stop. Go", 7, {"Stop.|", "Go|$"}},
+      // A first word that does not fit even an empty line waits for the next one.
+      {"Stop. Go", 6, {"|", "Stop.|", "Go|$"}},
       {"a.b c", 20, {"a.b c|$"}},
       // The paragraph mark ends the line; the rest of its word is dropped.
       {"one two\x14three four", 40, {"one two|", "four|$"}},

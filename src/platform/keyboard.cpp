@@ -51,7 +51,7 @@ void machine_key_press(uint8_t scan, uint8_t ch, bool host_caps) {
     push_word(hw::neutral_key);
     return;
   }
-  push_word(bios_key_word(scan, ch, flags));
+  if (uint16_t word = bios_key_word(scan, ch, flags)) push_word(word);  // 0: the BIOS stores nothing
 }
 
 void machine_set_modifiers(uint8_t flags_without_locks, uint8_t flags_ext) {

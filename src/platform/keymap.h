@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The BIOS word for a key press. `ch` is the character the layout gives for the key with
-// the current Shift and Caps Lock (0 for none); Ctrl and Alt come from `flags`.
+// the current Shift and Caps Lock (0 for none); Ctrl and Alt come from `flags`. 0 when the
+// BIOS gives no word at all (a shift or lock key, Ctrl+1, Alt+keypad 5).
 uint16_t bios_key_word(uint8_t scan, uint8_t ch, uint8_t flags);
 
 // The character a US keyboard gives for a scan code, unshifted and shifted (0 for none).

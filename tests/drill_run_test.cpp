@@ -5,11 +5,14 @@
 
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
+#include "stats/statistics.h"
 
 namespace {
 
 int statistics_shown = 0;
-void count_statistics() { ++statistics_shown; }
+void count_statistics() {
+  ++statistics_shown;
+}
 
 class DrillRun : public EngineTest {
  protected:
@@ -20,7 +23,7 @@ class DrillRun : public EngineTest {
     settings_record.exercise_kind = 0;
   }
   void TearDown() override {
-    statistics_screen = nullptr;
+    statistics_screen = show_statistics;
     EngineTest::TearDown();
   }
 };
@@ -230,6 +233,27 @@ TEST_F(DrillRun, ADrillWithNothingToPromptDoesNotStart) {
     EXPECT_EQ(statistics_shown, 0);
     EXPECT_EQ(chars_done, 0);
   }
+}
+
+TEST_F(DrillRun, AKeyLeftUntypedKeepsBlinking) {
+  settings_record.drill_count = 1;
+  // The time the blinks add to the prompting timer passes 32767 hundredths within the hour.
+  std::vector<uint64_t> clicks;
+  fe_.on_tone = [&](int hz) {
+    if (hz == 25) clicks.push_back(fe_.now);
+  };
+  fe_.pace_ms = 0;
+  fe_.next_key = [&]() -> std::optional<uint16_t> {
+    if (fe_.now < 7200000) return std::nullopt;
+    return word_for(target_char);
+  };
+  drill_dispatch();
+  EXPECT_EQ(chars_done, 1);
+  ASSERT_GT(clicks.size(), 1000u);
+  uint64_t longest_gap = 0;
+  for (size_t i = 1; i < clicks.size(); ++i)
+    longest_gap = std::max(longest_gap, clicks[i] - clicks[i - 1]);
+  EXPECT_LT(longest_gap, 2000u);
 }
 
 TEST_F(DrillRun, TheMainLoopRunsTheDrillForKindZero) {

@@ -58,8 +58,9 @@ TEST_F(Selection, AResetClearsTheMarksOfTheChoicesItDoesNotKeep) {
     std::array<int, 7> keep;  // home, letters, numbers, capitals, punctuation, caps only, kids
   } cases[] = {{{0, 0, 0, 0, 0, 0, 1}}, {{1, 0, 1, 1, 1, 0, 1}}, {{1, 1, 0, 1, 1, 0, 1}},
                {{1, 1, 1, 0, 1, 0, 0}}, {{1, 1, 1, 1, 1, 1, 0}}, {{0, 0, 0, 0, 0, 0, 0}}};
-  const int entries[7] = {home_keys_entry,   more_letters_entry,  numbers_entry, capitals_entry,
-                          punctuation_entry, capitals_only_entry, kaps_for_kids_entry};
+  const int entries[7] = {home_keys_entry,    more_letters_entry, numbers_entry,
+                          capitals_entry,     punctuation_entry,  capitals_only_entry,
+                          kaps_for_kids_entry};
   for (const Case& c : cases) {
     tick_all(beginner_menu, 12);
     settings_record.caps_for_kids = 1;
@@ -185,14 +186,18 @@ TEST_F(Selection, TheDrillSetJoinsTheListsWithDuplicatesKept) {
   std::strcpy(settings_record.drill_capitals, "AS");
   settings_record.drill_count = 40;
   compose_drill_set();
-  EXPECT_EQ(drill_set, "asdfjkl; \x11" "12;.AS");
+  EXPECT_EQ(drill_set,
+            "asdfjkl; \x11"
+            "12;.AS");
   EXPECT_EQ(target_chars, 40);
   EXPECT_STREQ(drill_work_letters, "asdfjkl; \x11");
 
   settings_record.caps_for_kids = 1;
   std::strcpy(settings_record.drill_capitals, "as");  // never converted
   compose_drill_set();
-  EXPECT_EQ(drill_set, "ASDFJKL; \x11" "12;.as");
+  EXPECT_EQ(drill_set,
+            "ASDFJKL; \x11"
+            "12;.as");
   EXPECT_STREQ(drill_work_letters, "ASDFJKL; \x11");
 }
 

@@ -20,6 +20,7 @@
 #include "datafiles/message_table.h"
 #include "engine/clocks.h"
 #include "engine/drill_set.h"
+#include "engine/exercise_texts.h"
 #include "engine/exercise_window.h"
 #include "engine/keyboard_poll.h"
 #include "engine/typing_run.h"
@@ -53,7 +54,9 @@ struct TypistFrontEnd : FakeFrontEnd {
   std::function<void(int hz)> on_tone;
   uint64_t pace_ms = 60, last_key_ms = 0;
   std::vector<int> tones;  // frequencies of the tones, in order
+  int looks = 0;           // times the program looked for a key
   void pump() override {
+    ++looks;
     if (!next_key || machine.kb.head != machine.kb.tail || now < last_key_ms + pace_ms) return;
     if (std::optional<uint16_t> w = next_key()) {
       machine_key_word(*w);
@@ -95,6 +98,7 @@ class EngineTest : public testing::Test {
     caps_shown = 0;
     key_event = key_event_fields{};
     last_loaded_name.clear();
+    text_count = 0;
     last_error_message.clear();
     seed_random(1);
     menu_key = 0;
@@ -136,8 +140,8 @@ class EngineTest : public testing::Test {
   }
   // A pixel of the keyboard picture as the screen shows it, in picture coordinates.
   static int key_pixel(int x, int y) {
-    return machine.gfx.pixels[size_t(keyboard_area.top + y) * hw::gfx_width +
-                              size_t(keyboard_area.left + x)];
+    return machine.gfx
+        .pixels[size_t(keyboard_area.top + y) * hw::gfx_width + size_t(keyboard_area.left + x)];
   }
   // A pixel of the picture as the layout file holds it.
   static int picture_pixel(int x, int y) {

@@ -8,13 +8,16 @@
 
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
+#include "stats/statistics.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int statistics_shown = 0;
-void count_statistics() { ++statistics_shown; }
+void count_statistics() {
+  ++statistics_shown;
+}
 
 // Eight lines' worth of words in a 60-column window.
 constexpr const char* long_text =
@@ -38,7 +41,7 @@ class ExerciseRun : public EngineTest {
     std::strcpy(settings_record.exercise_file, path_.c_str());
   }
   void TearDown() override {
-    statistics_screen = nullptr;
+    statistics_screen = show_statistics;
     fs::remove(path_);
     EngineTest::TearDown();
   }
@@ -194,6 +197,28 @@ TEST_F(ExerciseRun, EscEndsTheExerciseWithStatistics) {
   EXPECT_EQ(menu_key, 0);
 }
 
+// While nobody types, each pass of the key loop polls once and the machine sleeps until the
+// next clock tick: a few looks for a key a tick, not hundreds.
+TEST_F(ExerciseRun, TheKeyLoopSleepsBetweenPolls) {
+  for (int kind : {0, 1}) {
+    settings_record.exercise_kind = int16_t(kind);
+    std::strcpy(settings_record.exercise_file, path_.c_str());  // a drill clears it
+    int looks_at_1s = -1, looks_at_9s = -1;
+    uint64_t start = fe_.now;
+    fe_.pace_ms = 0;
+    fe_.next_key = [&]() -> std::optional<uint16_t> {
+      if (looks_at_1s < 0 && fe_.now >= start + 1000) looks_at_1s = fe_.looks;
+      if (fe_.now < start + 9000) return std::nullopt;
+      looks_at_9s = fe_.looks;
+      return word_esc;
+    };
+    kind == 0 ? drill_dispatch() : window_exercise_dispatch();
+    ASSERT_GT(looks_at_9s, looks_at_1s) << kind;
+    double per_tick = double(looks_at_9s - looks_at_1s) / (8 * 18.2);
+    EXPECT_LT(per_tick, 4) << kind;
+  }
+}
+
 TEST_F(ExerciseRun, AnAdvancedExerciseUsesTheWholeWidth) {
   settings_record.exercise_kind = 2;
   settings_record.word_wrap = 0;
@@ -202,6 +227,14 @@ TEST_F(ExerciseRun, AnAdvancedExerciseUsesTheWholeWidth) {
   EXPECT_EQ(gfx_row(1).substr(1, 24), "SENTENCES AND PARAGRAPHS");
   EXPECT_EQ(gfx_row(3).substr(0, 10), "The quick ");
   EXPECT_GT(gfx_row(3).size(), 70u);
+}
+
+TEST_F(ExerciseRun, AnEmptyFileNameIsRefusedBeforeAnyTextIsLoaded) {
+  settings_record.exercise_file[0] = 0;
+  type_targets(0, {word_enter});  // closes the error box
+  window_exercise_dispatch();
+  EXPECT_FALSE(last_error_message.empty());
+  EXPECT_EQ(statistics_shown, 0);
 }
 
 TEST_F(ExerciseRun, AMissingFileGoesBackWithoutARun) {

@@ -13,6 +13,7 @@
 #include "engine_fixture.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/headless/script.h"
+#include "stats/statistics.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ class HeadlessDrill : public EngineTest {
   FrontEnd* front_end() override { return headless_.get(); }
 
   // Runs a drill of `count` f's with the keys of `script`, the settings changed by `adjust`.
-  void run(const std::string& script, int count, std::function<void()> adjust = [] {}) {
+  void run(
+      const std::string& script, int count, std::function<void()> adjust = [] {}) {
     out_ = fs::temp_directory_path() / ("ks-drill-" + std::to_string(getpid()));
     fs::create_directories(out_);
     HeadlessSetup setup;
@@ -34,6 +36,7 @@ class HeadlessDrill : public EngineTest {
     headless_.reset(make_headless_frontend(std::move(setup), error));
     ASSERT_NE(headless_, nullptr) << error;
     EngineTest::SetUp();
+    statistics_screen = nullptr;
     adjust();
     settings_record.exercise_kind = 0;
     std::strcpy(settings_record.drill_letters, "ff");
@@ -42,6 +45,7 @@ class HeadlessDrill : public EngineTest {
   }
   void SetUp() override {}
   void TearDown() override {
+    statistics_screen = show_statistics;
     EngineTest::TearDown();
     std::error_code ec;
     fs::remove_all(out_, ec);

@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const key_shape& shape(int c) { return keyboard_layout.key_shapes[c]; }
+const key_shape& shape(int c) {
+  return keyboard_layout.key_shapes[c];
+}
 
 // Prompts `c` as a run does: its key and shift key saved, then blinked from phase 0.
 void present(uint8_t c) {
@@ -56,7 +58,8 @@ class KeyDrawing : public EngineTest {
 };
 
 TEST_F(KeyDrawing, TheThreeHelpersAreDrawn) {
-  settings_record.hidden_keys = settings_record.outline_home_keys = settings_record.finger_lines = 1;
+  settings_record.hidden_keys = settings_record.outline_home_keys = settings_record.finger_lines =
+      1;
   draw_keyboard_screen(1);
   std::string error;
   fs::path out = fs::temp_directory_path() / ("ks-helpers-" + std::to_string(getpid()));
@@ -92,7 +95,8 @@ TEST_F(KeyDrawing, TheLinesGoOverTheCoveredLegends) {
   int lx = q.x1 + q.rest_offset.dx + q.legend_width / 2, ly = q.y1 + q.rest_offset.dy;
   int pitch = keyboard_layout.finger_pitch;
   pixel_box& s = keyboard_layout.finger_segments[0];
-  s = {int16_t(lx - pitch), int16_t(ly), int16_t(lx - pitch + 1), int16_t(ly + q.legend_height - 1)};
+  s = {int16_t(lx - pitch), int16_t(ly), int16_t(lx - pitch + 1),
+       int16_t(ly + q.legend_height - 1)};
   settings_record.hidden_keys = settings_record.finger_lines = 1;
   draw_keyboard_screen(1);
   for (int y = ly; y < ly + q.legend_height; ++y) EXPECT_EQ(key_pixel(lx, y), 5) << y;
@@ -100,7 +104,8 @@ TEST_F(KeyDrawing, TheLinesGoOverTheCoveredLegends) {
 }
 
 TEST_F(KeyDrawing, WithoutHelpersThePictureIsAsTheLayoutHasIt) {
-  EXPECT_EQ(changed(0, 0, keyboard_layout.picture_width - 1, keyboard_layout.picture_height - 1), 0);
+  EXPECT_EQ(changed(0, 0, keyboard_layout.picture_width - 1, keyboard_layout.picture_height - 1),
+            0);
   EXPECT_EQ(settings_record.screen_mode, 2);
   EXPECT_EQ(typing_help_flag, 0);
 }

@@ -77,7 +77,7 @@ class MainLoop : public ControlTest {
 
 TEST_F(MainLoop, EscThenNoComesBackWithThePreviousSelection) {
   settings_record.exercise_kind = 2;
-  fe_.pending_keys = {key_esc, key_n};  // the stand-in menus, then the exit prompt
+  fe_.pending_keys = {key_esc, key_n};  // Esc in the main menu, then the exit prompt
   EXPECT_EQ(main_loop_pass(), 0);
   EXPECT_EQ(settings_record.exercise_kind, 2);
   EXPECT_TRUE(fe_.pending_keys.empty());

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "keyboard/layout.h"
+#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
@@ -53,6 +54,7 @@ struct key_desc {
   int line = 0;
   int row = 0;
   double pos = 0, units = 1;  // in key units from the block's left edge
+  int rows = 1;               // rows the key spans downwards: 2 for an ISO Enter key
   int cap_class = 0;
   char shift = '-';
   int lower = 0, upper = 0;        // characters; upper 0 for a named key
@@ -94,8 +96,50 @@ std::string rest_after(const std::string& line, size_t count) {
   return line.substr(b, e - b + 1);
 }
 
-int char_code(const std::string& word) {
+// The length of the UTF-8 sequence that starts at text[i] (1 for a plain byte) and its
+// character; 0 when the bytes there are no sequence of two or three bytes.
+size_t utf8_at(const std::string& text, size_t i, char32_t& cp) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  size_t left = text.size() - i;
+  if (b(0) < 0x80) {
+    cp = b(0);
+    return 1;
+  }
+  if (left >= 2 && (b(0) & 0xE0) == 0xC0 && (b(1) & 0xC0) == 0x80) {
+    cp = char32_t((b(0) & 0x1F) << 6 | (b(1) & 0x3F));
+    return 2;
+  }
+  if (left >= 3 && (b(0) & 0xF0) == 0xE0 && (b(1) & 0xC0) == 0x80 && (b(2) & 0xC0) == 0x80) {
+    cp = char32_t((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
+    return 3;
+  }
+  return 0;
+}
+
+// The code page 437 code of a word that is one character: a byte, or one UTF-8 encoded
+// character that code page 437 has (such as the pound sign). -1 for anything else.
+int single_char(const std::string& word) {
   if (word.size() == 1) return static_cast<unsigned char>(word[0]);
+  char32_t cp = 0;
+  if (word.empty() || utf8_at(word, 0, cp) != word.size() || cp < 0x80) return -1;
+  return unicode_to_cp437(cp);
+}
+
+// The words printed on a key, written in UTF-8, in code page 437.
+std::string key_words_cp437(const std::string& text) {
+  std::string out;
+  char32_t cp = 0;
+  for (size_t i = 0, n = 0; i < text.size(); i += n) {
+    n = utf8_at(text, i, cp);
+    int c = n ? (cp < 0x80 ? int(cp) : unicode_to_cp437(cp)) : -1;
+    if (c <= 0) throw build_error("the words on a key hold a character code page 437 lacks");
+    out += char(c);
+  }
+  return out;
+}
+
+int char_code(const std::string& word) {
+  if (int c = single_char(word); c >= 0) return c;
   auto it = key_names.find(word);
   if (it == key_names.end()) throw build_error("unknown key name \"" + word + "\"");
   return it->second;
@@ -173,17 +217,27 @@ description read_description(const std::string& path) {
         need(5);
         if (row < 0) throw build_error("a key before the first row");
         key_desc k;
-        k.line = line_no, k.row = row, k.pos = pos, k.units = std::stod(w[1]);
+        k.line = line_no, k.row = row, k.pos = pos;
+        // UNITS, or UNITSxROWS for a key that reaches into the rows below.
+        std::string size = w[1];
+        if (size_t x = size.find('x'); x != std::string::npos) {
+          k.rows = to_int(size.substr(x + 1));
+          if (k.rows < 1) throw build_error("a key spans at least one row");
+          size.erase(x);
+        }
+        k.units = std::stod(size);
         k.cap_class = to_int(w[2]);
         k.shift = w[3][0];
-        if (w[4].size() == 1) {
+        if (single_char(w[4]) >= 0) {
           need(6);
-          if (w[5].size() != 1) throw build_error("a key of two characters names both");
-          k.lower = static_cast<unsigned char>(w[4][0]);
-          k.upper = static_cast<unsigned char>(w[5][0]);
+          if (single_char(w[5]) < 0) throw build_error("a key of two characters names both");
+          k.lower = single_char(w[4]);
+          k.upper = single_char(w[5]);
+          if (k.lower >= layout_chars)
+            throw build_error("the unshifted character of a key needs a code below 128");
         } else {
           k.lower = char_code(w[4]);
-          std::string words = rest_after(line, 5);
+          std::string words = key_words_cp437(rest_after(line, 5));
           if (!words.empty() && words[0] == '<') k.left = true, words.erase(0, 1);
           for (size_t b = 0; !words.empty();) {
             size_t e = words.find('|', b);
@@ -396,22 +450,51 @@ int16_t i16(int v) {
   return int16_t(v);
 }
 
+const key_desc& key_for(const description& d, int code) {
+  for (const key_desc& k : d.keys)
+    if (k.lower == code || k.upper == code) return k;
+  throw build_error("no key types character " + std::to_string(code));
+}
+
 void place_keys(description& d) {
   int half = d.gap / 2;
   for (key_desc& k : d.keys) {
     k.x1 = d.origin_x + int(std::lround(k.pos * d.unit_x)) + half;
     k.x2 = d.origin_x + int(std::lround((k.pos + k.units) * d.unit_x)) - (d.gap - half) - 1;
     k.y1 = d.origin_y + k.row * d.unit_y + half;
-    k.y2 = d.origin_y + (k.row + 1) * d.unit_y - (d.gap - half) - 1;
+    k.y2 = d.origin_y + (k.row + k.rows) * d.unit_y - (d.gap - half) - 1;
     if (k.x1 < 0 || k.y1 < 0 || k.x2 >= d.width || k.y2 >= d.height)
       throw build_error("line " + std::to_string(k.line) + ": the key lies outside the picture");
   }
+  // A key that spans rows must leave room in the rows below it.
+  for (const key_desc& a : d.keys)
+    for (const key_desc& b : d.keys)
+      if (&a < &b && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2)
+        throw build_error("line " + std::to_string(b.line) + ": the key overlaps the key of line " +
+                          std::to_string(a.line));
 }
 
-const key_desc& key_for(const description& d, int code) {
+// The keys inside a home-key frame, from its first key to its last along their row.
+std::vector<const key_desc*> home_row_keys(const description& d, std::pair<int, int> box) {
+  const key_desc &first = key_for(d, box.first), &last = key_for(d, box.second);
+  std::vector<const key_desc*> keys;
   for (const key_desc& k : d.keys)
-    if (k.lower == code || k.upper == code) return k;
-  throw build_error("no key types character " + std::to_string(code));
+    if (k.row == first.row && k.pos >= first.pos && k.pos <= last.pos) keys.push_back(&k);
+  return keys;
+}
+
+// HOME Keys Only drills the first nine master letters: they must be the keys of the two
+// home-key frames, left to right, and the space bar.
+void check_home_letters(const description& d) {
+  std::string home;
+  for (const auto& box : d.home_boxes)
+    for (const key_desc* k : home_row_keys(d, box)) home += char(k->lower);
+  if (home.size() != 8)
+    throw build_error("the two home-key frames hold " + std::to_string(home.size()) +
+                      " keys, not 8");
+  if (d.letters.compare(0, 9, home + ' ') != 0)
+    throw build_error("the letters list must begin with the home keys \"" + home +
+                      "\" and the space");
 }
 
 void write_table_name(layout_header& h, const std::string& path) {
@@ -447,6 +530,7 @@ struct built {
 
 built build(description& d, const std::string& table_name_path) {
   place_keys(d);
+  check_home_letters(d);
   built out;
   layout_header& h = out.header;
   image_block block;
@@ -530,7 +614,9 @@ built build(description& d, const std::string& table_name_path) {
                         std::to_string(fw) + "x" + std::to_string(fh) + ")");
     offset_pair rest{i16(k.left ? f.x1 + 2 : f.x1 + (fw - lw) / 2), i16(f.y1 + (fh - lh) / 2)};
     for (int code : {k.lower, k.upper}) {
-      if (code == 0) continue;
+      // A character above 127 (the pound sign of a UK keyboard) is printed on its key but
+      // has no record: the records cover the codes 0 to 127.
+      if (code == 0 || code >= layout_chars) continue;
       key_shape& s = h.key_shapes[code];
       if (s.character) throw build_error("two keys type character " + std::to_string(code));
       s.character = uint8_t(code);

@@ -9,11 +9,15 @@
 #include "control/record_files.h"
 #include "control/settings_record.h"
 #include "engine/clocks.h"
+#include "engine/timed_exercises.h"
 #include "engine/typing_dispatch.h"
 #include "engine/typing_run.h"
+#include "help/help.h"
+#include "menus/menu_driver.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "stats/performance_history.h"
 
 int16_t menu_key = 0;
 int16_t resume_kind = 0;
@@ -26,28 +30,27 @@ constexpr int kind_exit_prompt = -1, kind_long_paragraphs = 4, kind_help = 9;
 constexpr int help_topic_typing = 10;
 constexpr int ask_leave = -1, ask_history = 93;
 
-// Stands in for the menus until they exist: Esc asks whether to leave, as Esc in the main
-// menu does.
-void menu_stand_in() {
-  save_text_screen();
-  Window* w = open_window(wn_framed, 10, 24, 30, 1, 0x70, 0x70);
-  wn_putsa(w, 0, 1, "Press Esc to leave Keystrelle", 0x70);
-  while ((read_key() & 0xFF) != 27) {
-  }
-  wn_close(w);
-  restore_text_screen();
-  resume_kind = settings_record.exercise_kind;
-  settings_record.exercise_kind = kind_exit_prompt;
+// The menus, from the one the last pass left in current_menu.
+void show_current_menus() {
+  show_menus(settings_record.current_menu);
 }
 
 }  // namespace
 
-loop_step menu_step = menu_stand_in;
+loop_step menu_step = show_current_menus;
 // Kinds 0 drill, 1 and 2 window exercises, 3 Open Typing, 4 Long Paragraphs, 9 help pages;
 // 5 to 8 do nothing.
-loop_step exercise_runs[exercise_run_count] = {drill_dispatch, window_exercise_dispatch,
-                                               window_exercise_dispatch};
-loop_step performance_history = nullptr;
+loop_step exercise_runs[exercise_run_count] = {drill_dispatch,
+                                               window_exercise_dispatch,
+                                               window_exercise_dispatch,
+                                               open_typing_dispatch,
+                                               long_paragraphs_dispatch,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               help_dispatch};
+loop_step performance_history = show_performance_history;
 
 int main_loop_pass() {
   if (menu_key != key_f10) {  // F10 repeats the same kind at once

@@ -39,11 +39,19 @@ const char* current_text = nullptr;  // the text being typed
 const char* cursor_ptr = nullptr;    // its character at the cursor, inside a window line
 
 // The colours of the window exercises, and of Long Paragraphs on the text screen.
-int error_colour() { return settings_record.long_paragraphs ? 12 : 9; }
-int taken_back_colour() { return settings_record.long_paragraphs ? 7 : 1; }
-int cursor_colour() { return settings_record.long_paragraphs ? 14 : 13; }
+int error_colour() {
+  return settings_record.long_paragraphs ? 12 : 9;
+}
+int taken_back_colour() {
+  return settings_record.long_paragraphs ? 7 : 1;
+}
+int cursor_colour() {
+  return settings_record.long_paragraphs ? 14 : 13;
+}
 
-size_t line_stride() { return size_t(window_cols) + 4; }
+size_t line_stride() {
+  return size_t(window_cols) + 4;
+}
 
 void put_char_at(int row, int col, uint8_t ch) {
   char text[2] = {char(ch), 0};
@@ -231,7 +239,7 @@ uint8_t advance_cursor(int step, int error) {
 
 int prepare_exercise(int kind, const char* path) {
   error_count = 0;
-  if (last_loaded_name != path) {
+  if (last_loaded_name != path || text_count == 0) {  // nothing is loaded before the first file
     if (!read_text_file(path)) return 3;
     last_loaded_name = path;
   }

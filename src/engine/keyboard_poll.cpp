@@ -9,8 +9,7 @@ key_event_fields key_event{};
 
 namespace {
 // High byte of the extended shift state: the separate left and right keys.
-constexpr uint16_t left_ctrl = 0x0100, left_alt = 0x0200, right_ctrl = 0x0400,
-                   right_alt = 0x0800;
+constexpr uint16_t left_ctrl = 0x0100, left_alt = 0x0200, right_ctrl = 0x0400, right_alt = 0x0800;
 constexpr uint16_t caps_lock = 0x0040;  // also the Caps Lock bit of the flag byte
 constexpr int esc = 27, enter = 13, scan_f1 = 0x3B, scan_f10 = 0x44;
 }  // namespace

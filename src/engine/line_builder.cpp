@@ -23,7 +23,9 @@ struct line_builder_state {
 line_builder_state builder;
 
 // Space, line feed, tab, Esc, vertical tab, backspace, carriage return, form feed, bell.
-bool is_separator(char c) { return c && std::strchr(" \n\t\x1b\v\b\r\f\a", c) != nullptr; }
+bool is_separator(char c) {
+  return c && std::strchr(" \n\t\x1b\v\b\r\f\a", c) != nullptr;
+}
 
 // The separator that ends the word at `from`; a text that does not end with one reads as if
 // one followed its last character (its terminator stands for it). Null when nothing is left.
@@ -54,9 +56,13 @@ void finish_line() {
 
 }  // namespace
 
-char line_end_char() { return settings_record.word_wrap ? '\n' : enter_arrow; }
+char line_end_char() {
+  return settings_record.word_wrap ? '\n' : enter_arrow;
+}
 
-void restart_line_builder() { builder.restart = true; }
+void restart_line_builder() {
+  builder.restart = true;
+}
 
 const char* build_line(const char* text, int width) {
   line_builder_state& b = builder;

@@ -2,7 +2,7 @@
 // spaces after the end of a sentence, the paragraph mark ending a line.
 #pragma once
 
-inline constexpr char enter_arrow = 0x11;            // a line end without word wrap
+inline constexpr char enter_arrow = 0x11;             // a line end without word wrap
 inline constexpr unsigned char text_end_mark = 0xAD;  // after the line end of a text's last line
 
 // The character that ends every line: a line feed with word wrap, else the arrow.

@@ -12,19 +12,11 @@ char selection_description[1 + description_text_size + 1];
 
 namespace {
 
-constexpr int16_t group_chosen = 0, group_not_chosen = -1;
-
-// Entries of a menu before its end marker.
-int entry_count(int menu) {
-  const menu_item* items = menu_table[menu].items;
-  int n = 0;
-  while (n < menu_items_size && items[n].row != end_marker_row) ++n;
-  return n;
-}
+constexpr int16_t group_not_chosen = -1;  // the state of a submenu group in its param1
 
 // Entry `entry` of `menu` when the menu has it and it has a label.
 menu_item* entry_of(int menu, int entry) {
-  if (entry < 0 || entry >= entry_count(menu)) return nullptr;
+  if (entry < 0 || entry >= menu_entry_count(menu)) return nullptr;
   menu_item* item = &menu_table[menu].items[entry];
   return item->label ? item : nullptr;
 }
@@ -33,7 +25,9 @@ void set_mark(int menu, int entry, bool ticked) {
   if (menu_item* item = entry_of(menu, entry)) item->label[0] = ticked ? tick_char : ' ';
 }
 
-void unmark(int menu, int entry) { set_mark(menu, entry, false); }
+void unmark(int menu, int entry) {
+  set_mark(menu, entry, false);
+}
 
 void unmark_range(int menu, int first, int last) {
   for (int e = first; e <= last; ++e) unmark(menu, e);
@@ -56,8 +50,8 @@ void reset_selection(int keep_home, int keep_letters, int keep_numbers, int keep
 
   const struct {
     int keep, entry;
-  } drills[] = {{keep_home, home_keys_entry},         {keep_letters, more_letters_entry},
-                {keep_numbers, numbers_entry},        {keep_capitals, capitals_entry},
+  } drills[] = {{keep_home, home_keys_entry},          {keep_letters, more_letters_entry},
+                {keep_numbers, numbers_entry},         {keep_capitals, capitals_entry},
                 {keep_punctuation, punctuation_entry}, {keep_capitals_only, capitals_only_entry},
                 {keep_kids, kaps_for_kids_entry}};
   for (auto [keep, entry] : drills)
@@ -91,7 +85,9 @@ void reset_selection(int keep_home, int keep_letters, int keep_numbers, int keep
   }
 }
 
-void untick_menu_items(int menu) { unmark_range(menu, 1, entry_count(menu) - 1); }
+void untick_menu_items(int menu) {
+  unmark_range(menu, 1, menu_entry_count(menu) - 1);
+}
 
 void clear_drill_lists() {
   settings_data& s = settings_record;
@@ -102,7 +98,7 @@ void clear_drill_lists() {
 }
 
 int find_ticked_item(int menu) {
-  for (int e = 1; e < entry_count(menu); ++e)
+  for (int e = 1; e < menu_entry_count(menu); ++e)
     if (const menu_item* item = entry_of(menu, e); item && item->label[0] == tick_char) return e;
   return 0;
 }

@@ -11,9 +11,10 @@
 #include "engine/exercise_window.h"
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
+#include "stats/statistics.h"
 
 int16_t open_typing_intro_due = -1;
-void (*statistics_screen)() = nullptr;
+void (*statistics_screen)() = show_statistics;
 
 namespace {
 void statistics() {

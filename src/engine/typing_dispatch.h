@@ -8,8 +8,8 @@
 // instructions while it is set.
 extern int16_t open_typing_intro_due;
 
-// The statistics screen, shown after a run that no menu key ended; the statistics code
-// installs it. While it is null a run goes straight back to the menus.
+// The statistics screen, shown after a run that no menu key ended: show_statistics, or
+// whatever a test puts in its place (null: the run goes straight back to the menus).
 extern void (*statistics_screen)();
 
 // A drill: the set composed, the screen drawn, the run. A drill with nothing to prompt

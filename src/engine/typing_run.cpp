@@ -5,6 +5,8 @@
 // next clock tick.
 #include "engine/typing_run.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "stats/key_record.h"
 
 int16_t keystrokes = 0;
 int16_t chars_done = 0;
@@ -45,7 +48,9 @@ constexpr uint8_t esc = 27, backspace = 8, carriage_return = 13, line_feed = 10;
 constexpr int scan_f1 = 0x3B, scan_f5 = 0x3F;
 constexpr int message_colour = 3, run_colour = 13;
 
-bool is_menu_key(int scan) { return scan >= scan_f1 && scan <= scan_f5; }
+bool is_menu_key(int scan) {
+  return scan >= scan_f1 && scan <= scan_f5;
+}
 
 // F1-F5 end the run and name the menu to show next.
 void take_menu_key() {
@@ -107,11 +112,13 @@ bool flash_held_alt_or_ctrl() {
 }
 
 // Adds the hundredths since the last clock reading to prompt_elapsed: true when the next
-// blink step is due.
+// blink step is due. The count stops at its largest value, so that a key left untyped for
+// minutes keeps blinking.
 bool prompt_due() {
   int before = last_clock_reading.hundredths;
   last_clock_reading = dos_time();
-  prompt_elapsed = int16_t(prompt_elapsed + (last_clock_reading.hundredths - before + 100) % 100);
+  int elapsed = prompt_elapsed + (last_clock_reading.hundredths - before + 100) % 100;
+  prompt_elapsed = int16_t(std::min(elapsed, int(INT16_MAX)));
   return prompt_elapsed > prompt_threshold;
 }
 
@@ -179,6 +186,7 @@ const char* drill_run() {
   if (size_t enter = drill_set.find(char(0x11)); enter != std::string::npos)
     drill_set[enter] = char(carriage_return);
   first_key_pending = 1;
+  key_record_start();
   chars_done = 0;
   start_prompting();
   int previous = -1;
@@ -201,6 +209,7 @@ const char* drill_run() {
         ++keystrokes;
         uint8_t& typed = key_event.key_char;
         if (s.caps_for_kids && typed >= 'a' && typed <= 'z') typed = uint8_t(typed - 'a' + 'A');
+        if (typed != esc && !is_menu_key(key_event.key_scan)) key_record_note(target_char, typed);
         if (typed == target_char) {
           show_remaining(s.drill_count - chars_done);
           break;
@@ -243,6 +252,7 @@ const char* drill_run() {
 void exercise_run() {
   const settings_data& s = settings_record;
   first_key_pending = 1;
+  key_record_start();
   int step = 1, error = 0;
   use_text_window(typing_window);
   start_prompting();
@@ -275,6 +285,8 @@ void exercise_run() {
         bool right = typed == target_char ||
                      (typed == carriage_return && target_char == ' ' && s.word_wrap) ||
                      (typed == carriage_return && target_char == line_feed && !s.word_wrap);
+        if (typed != esc && !is_menu_key(key_event.key_scan))
+          key_record_note(target_char, right ? target_char : typed);
         if (!right) {
           if (typed == esc) {
             elapsed_clock(0);

@@ -32,11 +32,15 @@ constexpr int remaining_row = 1, remaining_col = 23;
 
 char shown_elapsed[clock_text_size] = "";
 
-const key_shape& shape(int code) { return keyboard_layout.key_shapes[code]; }
+const key_shape& shape(int code) {
+  return keyboard_layout.key_shapes[code];
+}
 const uint8_t* cap(int cap_class, int column) {
   return layout_image(keyboard_layout.cap_images[cap_class][column]);
 }
-const uint8_t* legend(int code) { return layout_image(shape(code).legend); }
+const uint8_t* legend(int code) {
+  return layout_image(shape(code).legend);
+}
 
 // Draws a key cap with its legend over it: the two images of one state of a key.
 void draw_cap(int x, int y, int cap_class, int column, int code, offset_pair legend_at) {
@@ -47,11 +51,9 @@ void draw_cap(int x, int y, int cap_class, int column, int code, offset_pair leg
 void press_shift_key() {
   const prompt_key_record& k = prompt_key;
   int p = pace();
-  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_half, k.shift_code,
-           k.shift_half_offset);
+  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_half, k.shift_code, k.shift_half_offset);
   wait_hundredths(3 / p);
-  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_down, k.shift_code,
-           k.shift_down_offset);
+  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_down, k.shift_code, k.shift_down_offset);
   put_image(k.shift_x1 + shift_mark_dx, k.shift_y1 + shift_mark_dy,
             layout_image(keyboard_layout.shift_mark), put_pset);
   shift_shown = 1;
@@ -169,7 +171,8 @@ void hide_legends() {
 
 void draw_home_key_boxes() {
   for (const pixel_box& b : keyboard_layout.home_key_boxes)
-    for (int i = 0; i < 4; ++i) draw_figure(b.x1 + i, b.y1 + i, b.x2 - i, b.y2 - i, helper_colour, "B");
+    for (int i = 0; i < 4; ++i)
+      draw_figure(b.x1 + i, b.y1 + i, b.x2 - i, b.y2 - i, helper_colour, "B");
 }
 
 void draw_finger_lines() {
@@ -213,4 +216,6 @@ void show_elapsed_time() {
   out_text(text);
 }
 
-void forget_elapsed_time() { shown_elapsed[0] = 0; }
+void forget_elapsed_time() {
+  shown_elapsed[0] = 0;
+}

@@ -16,7 +16,7 @@ struct prompt_key_record {
   int16_t x1, y1, x2, y2;
   int16_t shift_cap_class;
   offset_pair rest_offset, half_offset, down_offset;
-  int16_t shift_code;  // 0 when no shift key is needed
+  int16_t shift_code;                              // 0 when no shift key is needed
   int16_t shift_x1, shift_y1, shift_x2, shift_y2;  // all -1 when there is none
   offset_pair shift_rest_offset, shift_half_offset, shift_down_offset;
 };

@@ -11,6 +11,13 @@ inline constexpr int menu_items_size = 15;
 inline constexpr uint8_t end_marker_row = 'c';  // the row of the entry that ends a menu
 inline constexpr char tick_char = char(0xFB);
 
+// Menu 0 has no entries: its window fields hold the description line. Menu 1 is the main
+// menu; the others are named in engine/selection.h.
+inline constexpr int description_menu = 0, main_menu = 1;
+
+// A flag of 0 or 1 indexes this to give the tick column's character.
+inline constexpr char tick_chars[3] = " \xFB";
+
 struct menu_item {
   uint8_t row;  // end_marker_row ends the list
   uint8_t column;
@@ -20,12 +27,12 @@ struct menu_item {
   int16_t param1;
   int16_t param2;
   int16_t param3;
-  const char* description;
+  const char* description;  // menus 1-5: the description line; submenus: the characters added
 };
 
 struct menu_record {
   Window* window;
-  uint8_t window_open;
+  uint8_t window_open;  // 0xFF while the window exists
   int16_t current_item;
   int16_t chosen_item;
   int16_t first_item;
@@ -35,3 +42,14 @@ struct menu_record {
 };
 
 extern menu_record menu_table[menu_count];
+
+// Frame position, interior size and colours of each menu's window. Attributes are a
+// background (already times 16) OR-ed with one of the foregrounds.
+struct menu_window_geometry {
+  int row, column, width, height;
+  uint8_t background, border_fg, title_fg, entry_fg, key_help_fg;
+};
+extern const menu_window_geometry menu_geometry[menu_count];
+
+// The entries of a menu before its end marker.
+int menu_entry_count(int menu);

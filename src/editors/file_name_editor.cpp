@@ -1,0 +1,152 @@
+// The file-name editor.
+#include "editors/file_name_editor.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "control/settings_record.h"
+#include "datafiles/message_table.h"
+#include "editors/line_editor.h"
+#include "menus/menu_keys.h"
+#include "platform/dos.h"
+#include "platform/textwin.h"
+
+namespace {
+
+constexpr int name_row = 2, name_column = 2;
+// message_table: the reserved names and the three refusals.
+constexpr int reserved_names_offset = 5257;
+constexpr int text_program_file = 5131, text_device_name = 5173, text_cannot_open = 5221;
+
+void draw_name() {
+  wn_putsa(editor_window, name_row, name_column, placeholder, label_attr);
+  wn_putsa(editor_window, name_row, name_column, settings_record.own_text_name, field_attr);
+}
+
+// Keys that would move the cursor inside the name, and the function keys: a beep.
+bool is_refused_key(int key) {
+  if (key < editor_scan_key) return false;
+  int s = key - editor_scan_key;
+  return (s >= scan::f1 && s <= scan::f8) || s == scan::f10 || (s >= scan::home && s <= scan::del);
+}
+
+// A name holds printable characters only; a key without a character beeps.
+void type_char(int key) {
+  char* name = settings_record.own_text_name;
+  if (field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
+    editor_beep();
+    return;
+  }
+  uint8_t c = uint8_t(key);
+  if (c <= ' ' || c >= 0x7F) {
+    editor_message(" Not a valid character for a Filename");
+    return;
+  }
+  // Linux file names are case-sensitive: the name is kept as typed.
+  wn_putca(editor_window, name_row, name_column + field_pos, c, field_attr);
+  name[field_pos++] = char(c);
+  name[field_pos] = 0;
+}
+
+// Compares as DOS did, without regard to case: the first `n` characters of `text` with
+// the reserved name (ASCII letters only; every other byte must be equal).
+bool same_as(const char* text, const char* reserved, size_t n) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+  for (size_t i = 0; i < n; ++i)
+    if (upper(text[i]) != upper(reserved[i]) || !text[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+const char* reserved_name(int i) {
+  return msg(reserved_names_offset + i * reserved_name_size);
+}
+
+const char* edit_file_name(int row, int column) {
+  char* name = settings_record.own_text_name;
+  constexpr size_t size = sizeof settings_record.own_text_name;
+  static_assert(size == text_field_size);
+  open_editor();
+  if (!open_editor_window(row, column, 54, 6)) {
+    close_editor_window();
+    return name;
+  }
+  start_field(name, size, name_row, name_column);
+  wn_putsa(editor_window, 0, 5, "Key in a filename or full path and filename:", label_attr);
+  draw_name();
+  wn_putsa(editor_window, 4, 6, "BKSP to Erase;  ESC to Menu;  F9 to Clear", editor_attr);
+  wn_putsa(editor_window, 5, 14, "<CR> to Accept and EXIT", editor_attr);
+  place_field_cursor();
+
+  int result = 0;
+  while (result == 0) {
+    int key = editor_key();
+    if (key == key_backspace) {
+      if (field_pos > 0) {
+        --field_pos;
+        std::memmove(name + field_pos, name + field_pos + 1, std::strlen(name + field_pos));
+        draw_name();
+      } else {
+        editor_beep();
+      }
+    } else if (key == key_enter) {
+      name[field_pos] = 0;
+      if (check_file_name()) result = 1;
+    } else if (key == key_esc) {
+      restore_field(name, size);
+      result = -1;
+    } else if (key == editor_scan_key + scan::f9) {
+      clear_field(name, size);
+      draw_name();
+    } else if (is_refused_key(key)) {
+      editor_beep();
+    } else {
+      type_char(key);
+    }
+    place_field_cursor();
+  }
+  if (result == -1 && !name[0]) std::memset(name, 0, size);
+  close_editor_window();
+  return name;
+}
+
+int check_file_name() {
+  const char* name = settings_record.own_text_name;
+  std::string base(name, strnlen(name, sizeof settings_record.own_text_name));
+  if (size_t dot = base.find('.'); dot != std::string::npos) {
+    const char* extension = base.c_str() + dot;
+    for (int i = 0; i < reserved_extension_count; ++i) {
+      const char* r = reserved_name(i);
+      size_t n = strnlen(r, reserved_name_size);
+      if (n > 0 && same_as(extension, r, n)) {
+        editor_message(msg(text_program_file));
+        return 0;
+      }
+    }
+    base.resize(dot);
+  }
+  for (int i = 0; i < reserved_name_count; ++i) {
+    const char* r = reserved_name(i);
+    size_t n = strnlen(r, reserved_name_size);
+    if (n > 0 && base.size() == n && same_as(base.c_str(), r, n)) {
+      editor_message(msg(text_device_name));
+      return 0;
+    }
+  }
+  // Opened as typed: relative to the current folder unless it holds a path. A folder opens
+  // on Linux but cannot be read as a text.
+  std::FILE* f = std::fopen(name, "r");
+  if (!f) report_device_error(errno);
+  std::error_code ec;
+  bool folder = f && std::filesystem::is_directory(name, ec);
+  if (f) std::fclose(f);
+  if (!f || folder) {
+    editor_message(msg(text_cannot_open));
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,111 @@
+// The editing core of the one-line editors.
+#include "editors/line_editor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "control/settings_record.h"
+#include "engine/keyboard_poll.h"
+#include "platform/bios_text.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/textwin.h"
+#include "platform/video.h"
+
+Window* editor_window = nullptr;
+int field_row = 0;
+int field_column = 0;
+int field_pos = 0;
+char field_backup[text_field_size];
+char placeholder[text_field_size];
+char blank_row[53];
+
+namespace {
+
+CursorPosition saved_cursor{};
+
+// Cursor shapes in scan lines: the editors' half block, and the underline put back after.
+constexpr int edit_cursor_start = 4, edit_cursor_end = 7;
+constexpr int plain_cursor_start = 12, plain_cursor_end = 13;
+
+void write_message_row(const char* text, uint8_t attr) {
+  wn_putsa(editor_window, field_row + 1, 1, blank_row, attr);
+  if (text) wn_putsa(editor_window, field_row + 1, 1, text, attr);
+  place_field_cursor();
+}
+
+}  // namespace
+
+void open_editor() {
+  std::memset(placeholder, '_', sizeof placeholder - 1);
+  placeholder[sizeof placeholder - 1] = 0;
+  std::memset(blank_row, ' ', sizeof blank_row - 1);
+  blank_row[sizeof blank_row - 1] = 0;
+  set_box_chars(0xD5, 0xB8, 0xCD, 0xB3, 0xD4, 0xBE);
+}
+
+Window* open_editor_window(int row, int column, int width, int height) {
+  editor_window = open_window(wn_framed, row, column, width, height, editor_attr, editor_attr);
+  if (!editor_window) return nullptr;
+  wn_activate(editor_window);
+  saved_cursor = bios_get_cursor();
+  wn_sync(editor_window, 1);
+  bios_set_cursor_shape(edit_cursor_start, edit_cursor_end);
+  // The graphics library's cursor switch may still be off from an earlier screen; the
+  // editor's cursor is shown by its shape and position alone.
+  display_cursor(true);
+  return editor_window;
+}
+
+void close_editor_window() {
+  wn_sync(editor_window, 0);
+  bios_set_cursor(0, saved_cursor.row, saved_cursor.col);
+  bios_set_cursor_shape(plain_cursor_start, plain_cursor_end);
+  wn_close(editor_window);
+  editor_window = nullptr;
+  set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
+}
+
+void start_field(char* field, size_t size, int row, int column) {
+  size_t n = std::min(size, sizeof field_backup);
+  field[n - 1] = 0;  // a field read from a damaged file may lack its NUL
+  std::memcpy(field_backup, field, n);
+  field_row = row;
+  field_column = column;
+  field_pos = int(std::strlen(field));
+  place_field_cursor();
+  flush_keys();
+}
+
+void place_field_cursor() {
+  wn_locate(editor_window, field_row, field_column + field_pos);
+}
+
+int editor_key() {
+  while (!poll_keyboard()) {
+  }
+  int key = key_event.key_char ? key_event.key_char : editor_scan_key + key_event.key_scan;
+  write_message_row(nullptr, label_attr);
+  return key;
+}
+
+void editor_message(const char* text) {
+  write_message_row(text, message_attr);
+  editor_beep();
+}
+
+void editor_beep() {
+  if (!settings_record.quiet_mode) tone(1000, 1);
+}
+
+void restore_field(char* field, size_t size) {
+  size_t n = std::min(size, sizeof field_backup);
+  std::memset(field, 0, size);
+  std::memcpy(field, field_backup, n);
+}
+
+void clear_field(char* field, size_t size) {
+  field_pos = 0;
+  std::memset(field, 0, size);
+  std::memset(field_backup, 0, std::min(size, sizeof field_backup));
+}

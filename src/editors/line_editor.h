@@ -1,0 +1,53 @@
+// The editing core shared by the one-line editors: the editor window's set-up and closing,
+// the key reading, the message row under the field, and the Esc and F9 operations.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct Window;
+
+inline constexpr size_t text_field_size = 51;  // at most 50 characters and NUL
+
+// Attributes: window, border and help lines; labels and placeholder; field text and the
+// character lists; messages.
+inline constexpr uint8_t editor_attr = 0x1F, label_attr = 0x1A, field_attr = 0x1E,
+                         message_attr = 0x40;
+
+// Keys without a character come from editor_key as 0x0F00 + their scan code.
+inline constexpr int editor_scan_key = 0x0F00;
+inline constexpr int key_backspace = 8, key_enter = 13, key_esc = 27;
+
+extern Window* editor_window;  // the open editor's window
+extern int field_row;          // window row of the field
+extern int field_column;       // window column of the field's first character
+extern int field_pos;          // cursor index in the field, 0 to its length
+extern char field_backup[text_field_size];
+extern char placeholder[text_field_size];  // 50 underscores: the field's width
+extern char blank_row[53];                 // 52 spaces: clears the message row
+
+// Fills the placeholder and the blank row and switches the frame characters to the
+// editors' double horizontal, single vertical lines.
+void open_editor();
+// Opens the editor window (framed, no shadow) and activates it: the window moves the
+// screen cursor, which takes the half-block shape. Null when it cannot be opened.
+Window* open_editor_window(int row, int column, int width, int height);
+// Puts back the cursor as it was, closes the window and the double-line frame.
+void close_editor_window();
+// Takes a copy of the field into field_backup, puts the cursor at its end and discards the
+// keys typed ahead.
+void start_field(char* field, size_t size, int row, int column);
+// Cursor to field_pos on the field.
+void place_field_cursor();
+
+// Waits for a key: its character, else editor_scan_key + its scan code. Clears the message
+// row.
+int editor_key();
+// Shows `text` on the message row until the next key, and beeps.
+void editor_message(const char* text);
+// tone(1000, 1) unless quiet_mode.
+void editor_beep();
+
+// Esc: the field as it was when editing started. F9: an empty field, and an empty backup
+// so that a following Esc keeps it empty.
+void restore_field(char* field, size_t size);
+void clear_field(char* field, size_t size);

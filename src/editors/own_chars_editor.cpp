@@ -1,0 +1,191 @@
+// The character list editor.
+#include "editors/own_chars_editor.h"
+
+#include <cstring>
+#include <string>
+
+#include "control/settings_record.h"
+#include "editors/line_editor.h"
+#include "engine/drill_set.h"
+#include "keyboard/layout.h"
+#include "menus/menu_keys.h"
+#include "platform/textwin.h"
+
+namespace {
+
+constexpr int list_row = 5, list_column = 2;
+constexpr size_t shortest_list = 10;
+constexpr char enter_in_lists = 0x11;  // the Enter key as the lists hold it
+
+// The master lists, which the layout file may leave without their NUL.
+std::string master(const char* list) {
+  return std::string(list, strnlen(list, master_list_size));
+}
+
+bool holds(const std::string& list, char c) {
+  return list.find(c) != std::string::npos;
+}
+
+void draw_list() {
+  wn_putsa(editor_window, list_row, list_column, placeholder, label_attr);
+  wn_putsa(editor_window, list_row, list_column, settings_record.own_chars, field_attr);
+}
+
+void draw_frame_texts() {
+  const layout_header& k = keyboard_layout;
+  const struct {
+    const char* label;
+    const char* list;
+  } groups[] = {{"Letters:", k.master_letters},
+                {"Numbers:", k.master_numbers},
+                {"Symbols:", k.master_symbols},
+                {"   CAPS:", k.master_capitals}};
+  for (int row = 0; row < 4; ++row) {
+    wn_putsa(editor_window, row, 7, groups[row].label, label_attr);
+    wn_putsa(editor_window, row, 16, master(groups[row].list).c_str(), field_attr);
+  }
+  draw_list();
+  wn_putsa(editor_window, 7, 2, "Enter characters from list; BKSP=Erase; DEL=Delete;", editor_attr);
+  wn_putsa(editor_window, 8, 2, "HOME=Beginning of line;  END=End of line;", editor_attr);
+  wn_putsa(editor_window, 9, 2, "\x11- -\x10 Edit; ESC=Menu; F9=Clear; F10=accept and EXIT",
+           editor_attr);
+}
+
+// A typed character: refused with a message, or written at the cursor (over the character
+// there, or at the end of the list).
+void type_char(int key) {
+  char* list = settings_record.own_chars;
+  size_t length = std::strlen(list);
+  if (field_pos + 1 > int(text_field_size - 1)) {
+    editor_beep();
+    return;
+  }
+  char c = key < editor_scan_key ? char(key) : 0;
+  if (c == key_enter) c = enter_in_lists;
+  if (c == 0 || !std::strchr(typable_chars, c)) {
+    editor_message(" Not a valid character; try another");
+  } else if (std::memchr(list, c, length)) {
+    editor_message(c == enter_in_lists ? " Enter Key (\x11) - already selected; try another"
+                                       : " Character already selected; try another");
+  } else {
+    wn_putca(editor_window, list_row, list_column + field_pos, uint8_t(c), field_attr);
+    if (size_t(field_pos) == length) list[field_pos + 1] = 0;
+    list[field_pos++] = c;
+  }
+}
+
+void delete_at_cursor() {
+  char* list = settings_record.own_chars;
+  size_t length = std::strlen(list);
+  if (size_t(field_pos) < length)
+    std::memmove(list + field_pos, list + field_pos + 1, length - size_t(field_pos));
+  draw_list();
+}
+
+}  // namespace
+
+int edit_own_chars() {
+  char* list = settings_record.own_chars;
+  constexpr size_t size = sizeof settings_record.own_chars;
+  static_assert(size == text_field_size);
+  open_editor();
+  if (!open_editor_window(12, 12, 55, 10)) {
+    close_editor_window();
+    return list[0] ? own_chars_kept : own_chars_empty;
+  }
+  start_field(list, size, list_row, list_column);
+  draw_frame_texts();
+  place_field_cursor();
+  // While the editor is open the Enter key stands in the typable characters as the lists
+  // hold it; the text reader turns it back before it uses them.
+  if (char* enter = std::strchr(typable_chars, '\n')) *enter = enter_in_lists;
+
+  int result = 0;
+  while (result == 0) {
+    int key = editor_key();
+    int length = int(std::strlen(list));
+    switch (key) {
+      case editor_scan_key + scan::home:
+        field_pos = 0;
+        break;
+      case editor_scan_key + scan::end:
+        field_pos = length;
+        break;
+      case editor_scan_key + scan::left:
+        if (field_pos > 0)
+          --field_pos;
+        else
+          editor_beep();
+        break;
+      case editor_scan_key + scan::right:
+        if (field_pos < length)
+          ++field_pos;
+        else
+          editor_beep();
+        break;
+      case key_backspace:
+        if (field_pos > 0) {
+          --field_pos;
+          delete_at_cursor();
+        } else {
+          editor_beep();
+        }
+        break;
+      case editor_scan_key + scan::del:
+        delete_at_cursor();
+        break;
+      case key_esc:
+        restore_field(list, size);
+        result = list[0] ? own_chars_kept : own_chars_empty;
+        break;
+      case editor_scan_key + scan::f9:
+        clear_field(list, size);
+        clear_own_lists();
+        draw_list();
+        break;
+      case editor_scan_key + scan::f10:
+        if (size_t(length) >= shortest_list)
+          result = own_chars_accepted;
+        else
+          editor_message(" Sorry, must select at least 10 characters");
+        break;
+      default:
+        type_char(key);
+        break;
+    }
+    place_field_cursor();
+  }
+  if (result == own_chars_accepted) sort_own_chars();
+  close_editor_window();
+  return result;
+}
+
+void sort_own_chars() {
+  settings_data& s = settings_record;
+  const layout_header& k = keyboard_layout;
+  clear_own_lists();
+  const struct {
+    std::string master;
+    char* list;
+    size_t size;
+  } groups[] = {{master(k.master_letters), s.own_letters, sizeof s.own_letters},
+                {master(k.master_numbers), s.own_numbers, sizeof s.own_numbers},
+                {master(k.master_symbols), s.own_symbols, sizeof s.own_symbols},
+                {master(k.master_capitals), s.own_capitals, sizeof s.own_capitals}};
+  for (const char* c = s.own_chars; *c; ++c)
+    for (const auto& g : groups)
+      if (holds(g.master, *c)) {
+        // A master list longer than its field: the characters beyond it are left out.
+        size_t n = std::strlen(g.list);
+        if (n + 1 < g.size) g.list[n] = *c;
+        break;
+      }
+}
+
+void clear_own_lists() {
+  settings_data& s = settings_record;
+  std::memset(s.own_letters, 0, sizeof s.own_letters);
+  std::memset(s.own_numbers, 0, sizeof s.own_numbers);
+  std::memset(s.own_symbols, 0, sizeof s.own_symbols);
+  std::memset(s.own_capitals, 0, sizeof s.own_capitals);
+}

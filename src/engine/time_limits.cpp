@@ -1,0 +1,94 @@
+// The time-limit list: a highlighted entry moved with the keys of the menus, wrapping at both
+// ends, and remembered for the next time the list opens.
+#include "engine/time_limits.h"
+
+#include <string>
+#include <vector>
+
+#include "control/error_box.h"
+#include "control/message_blocks.h"
+#include "datafiles/message_table.h"
+#include "menus/menu_driver.h"
+#include "platform/keyboard.h"
+#include "platform/textwin.h"
+
+const time_limit_entry time_limit_table[time_limit_count + 1] = {
+    {0, 0, " 1 Minute  ", 60},
+    {1, 0, " 2 Minutes ", 120},
+    {2, 0, " 3 Minutes ", 180},
+    {3, 0, " 4 Minutes ", 240},
+    {4, 0, " 5 Minutes ", 300},
+    {5, 0, " 6 Minutes ", 360},
+    {6, 0, " 7 Minutes ", 420},
+    {7, 0, " 8 Minutes ", 480},
+    {8, 0, " 9 Minutes ", 540},
+    {9, 0, "10 Minutes ", 600},
+    {10, 0, "15 Minutes ", 900},
+    {11, 0, "20 Minutes ", 1200},
+    {0, 0, "", 0},
+};
+
+int16_t last_time_choice = 3;
+
+namespace {
+
+constexpr int text_heading = 11094, text_no_window = 5980;
+constexpr uint8_t list_attr = 0x2F, highlight_attr = 0x0F;
+constexpr int scan_esc = 1, scan_enter = 0x1C;
+
+void single_line_frames() {
+  set_box_chars(0xDA, 0xBF, 0xC4, 0xB3, 0xC0, 0xD9);
+}
+void double_line_frames() {
+  set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
+}
+
+void put_entry(Window* w, int i, uint8_t attr) {
+  const time_limit_entry& e = time_limit_table[i];
+  wn_putsa(w, e.row, e.column, e.label, attr);
+}
+
+}  // namespace
+
+int choose_time_limit() {
+  Window* backdrop = open_window(wn_noframe, 3, 18, 34, 19, 0, 0);
+  Window* box = open_window(wn_framed, 4, 20, 16, 8, 0x57, 0x5F);
+  std::vector<std::string> heading = block_lines(text_heading, 18, false);
+  for (size_t i = 0; i < heading.size(); ++i) wn_putsa(box, int(i), 0, heading[i].c_str(), 0x50);
+  int result = time_limit_list(6, 38, 10, 12);
+  wn_close(box);
+  wn_close(backdrop);
+  return result;
+}
+
+int time_limit_list(int row, int col, int width, int height) {
+  single_line_frames();
+  Window* w = open_window(wn_framed, row, col, width, height, list_attr, list_attr);
+  if (!w) {
+    double_line_frames();  // the windows opened later keep their usual frame
+    error_box("%s", msg(text_no_window));
+    return 0;
+  }
+  for (int i = 0; i < time_limit_count; ++i) put_entry(w, i, list_attr);
+
+  int current = last_time_choice - 1;
+  if (current < 0 || current >= time_limit_count) current = 0;
+  int result = 0;
+  for (;;) {
+    put_entry(w, current, highlight_attr);
+    int scan = read_key() >> 8;
+    if (scan == scan_esc) break;
+    if (scan == scan_enter) {
+      result = time_limit_table[current].seconds;
+      break;
+    }
+    put_entry(w, current, list_attr);
+    int direction = key_direction(scan);
+    if (direction == 'D') current = current + 1 == time_limit_count ? 0 : current + 1;
+    if (direction == 'U') current = current == 0 ? time_limit_count - 1 : current - 1;
+  }
+  last_time_choice = int16_t(current + 1);
+  wn_close(w);
+  double_line_frames();
+  return result;
+}

@@ -1,0 +1,480 @@
+// Open Typing and Long Paragraphs. Both poll the keyboard without waiting: until the first
+// key nothing moves; from then on every empty poll brings the clock in the title up to date
+// and ends the page when a time limit has run out.
+#include "engine/timed_exercises.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control/key_waits.h"
+#include "control/main_loop.h"
+#include "control/message_blocks.h"
+#include "control/screen_areas.h"
+#include "control/settings_record.h"
+#include "datafiles/message_table.h"
+#include "editors/file_name_editor.h"
+#include "engine/clocks.h"
+#include "engine/exercise_window.h"
+#include "engine/keyboard_poll.h"
+#include "engine/sound_cues.h"
+#include "engine/time_limits.h"
+#include "engine/typing_dispatch.h"
+#include "engine/typing_run.h"
+#include "keyboard/key_drawing.h"
+#include "keyboard/typing_screen.h"
+#include "menus/exercise_file.h"
+#include "platform/bios_text.h"
+#include "platform/keyboard.h"
+#include "platform/textwin.h"
+#include "platform/video.h"
+
+namespace {
+
+// Message-table texts and blocks of the two exercises.
+constexpr int text_first_intro = 9982, text_instructions = 10836, text_limit_heading = 11094,
+              text_good_luck = 12000, text_open_status = 11256, text_open_keys = 11418,
+              text_long_status = 11757, text_long_keys = 11919;
+constexpr int status_size = 81;
+
+constexpr int scan_esc = 1, scan_backspace = 0x0E, scan_tab = 0x0F, scan_enter = 0x1C,
+              scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43,
+              scan_f10 = 0x44, scan_home = 0x47, scan_up = 0x48, scan_pgup = 0x49, scan_left = 0x4B,
+              scan_right = 0x4D, scan_end = 0x4F, scan_down = 0x50, scan_pgdn = 0x51;
+constexpr uint8_t carriage_return = 13, line_feed = 10;
+constexpr int clock_col = 73, remaining_col = 54;
+constexpr uint8_t status_attr = 2, rule_attr = 14;
+constexpr int cue_wrong = 2, cue_time_up = 5, cue_no_key = 7, cue_margin_bell = 8;
+constexpr int mode_same_text = 6, mode_new_text = 7;
+
+// The typing window of Open Typing sits framed at row 1, column 0: its interior starts at
+// screen row 2, column 1.
+constexpr int page_top = 2, page_left = 1;
+
+Window* typing_win = nullptr;  // Open Typing's page
+Window* title_win = nullptr;   // the title line of either exercise
+Window* status_win = nullptr;
+Window* intro_box = nullptr;  // Long Paragraphs' instructions until the first key
+
+std::string limit_text() {
+  const char* f = settings_record.time_limit_text;
+  return std::string(f, strnlen(f, sizeof settings_record.time_limit_text));
+}
+
+void set_limit_text(const char* text) {
+  char* f = settings_record.time_limit_text;
+  std::memset(f, 0, sizeof settings_record.time_limit_text);
+  std::memcpy(f, text, strnlen(text, sizeof settings_record.time_limit_text - 1));
+}
+
+// The status text of an exercise: the first for no time limit, the second with one. It is
+// written over the other one, so it fills the whole row.
+std::string status_text(int offset) {
+  std::string text = msg(offset + (settings_record.timed ? status_size : 0));
+  text.resize(status_size - 1, ' ');
+  return text;
+}
+
+void put_rows(Window* w, int offset, int record_size, int row, int col) {
+  std::vector<std::string> rows = block_lines(offset, record_size, false);
+  for (size_t i = 0; i < rows.size(); ++i) wn_puts(w, row + int(i), col, rows[i].c_str());
+}
+
+// "Time Remaining -->" beside the clock, and the heading of a timed exercise.
+void show_timed_heading(Window* w, int row, int col, uint8_t attr) {
+  wn_putsa(title_win, 0, remaining_col, "Time Remaining -->", status_attr);
+  std::string heading = std::string(msg(text_limit_heading)) + " " + msg(text_good_luck);
+  wn_putsa(w, row, col, heading.c_str(), attr);
+}
+
+// False once a time limit has run out.
+bool update_clock() {
+  const char* t = timed_clock(0);
+  if (!t) {
+    if (settings_record.timed) wn_puts(title_win, 0, clock_col, "00:00");
+    return false;
+  }
+  wn_puts(title_win, 0, clock_col, t);
+  return true;
+}
+
+// F7: a limit is taken away, or one is chosen from the list. The new limit counts from the
+// first key of the page or text that follows.
+void switch_time_limit() {
+  settings_data& s = settings_record;
+  if (s.timed) {
+    s.timed = 0;
+    s.time_limit = -1;
+    set_limit_text("00:00");
+    return;
+  }
+  int seconds = choose_time_limit();
+  if (seconds == 0) {
+    s.time_limit = -1;
+    return;
+  }
+  s.time_limit = int16_t(seconds);
+  s.timed = -1;
+  set_limit_text(timed_clock(seconds));
+}
+
+void take_menu_key() {
+  menu_key = int16_t(key_event.key_scan);
+  settings_record.current_menu = int16_t(key_event.key_scan - (scan_f1 - 1));
+}
+
+bool is_menu_key(int scan) {
+  return scan >= scan_f1 && scan <= scan_f5;
+}
+
+// The box that ends a timed exercise, kept for `hundredths`; keys typed meanwhile are lost.
+void show_time_up(int hundredths) {
+  play_cue(cue_time_up);
+  wait_hundredths(50);
+  Window* box = open_window(wn_framed, 9, 20, 40, 3, 0x2E, 0x2E);
+  wn_putsa(box, 1, 8, "Timed Exercise Finished", 0xA4);
+  while (poll_keyboard()) {
+  }
+  wait_hundredths(hundredths);
+  wn_close(box);
+}
+
+void close_windows() {
+  for (Window** w : {&intro_box, &typing_win, &status_win, &title_win}) {
+    wn_close(*w);
+    *w = nullptr;
+  }
+}
+
+// --- Open Typing ----------------------------------------------------------------------
+
+void open_typing_status() {
+  wn_putsa(status_win, 0, 0, status_text(text_open_status).c_str(), status_attr);
+}
+
+// The cursor goes down a row; at the bottom the page scrolls up instead.
+void next_page_row(int& row, int rows, int cols) {
+  if (++row < rows) return;
+  row = rows - 1;
+  bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
+}
+
+void open_typing_title() {
+  wn_puts(title_win, 0, 0, "Open Typing");
+  wn_puts(title_win, 0, clock_col, limit_text().c_str());
+}
+
+// --- Long Paragraphs --------------------------------------------------------------------
+
+void long_paragraphs_title() {
+  wn_puts(title_win, 0, 0, " Long Paragraphs");
+  wn_puts(title_win, 0, clock_col, limit_text().c_str());
+  wn_putsa(title_win, 1, 0, std::string(80, '\xCD').c_str(), rule_attr);
+}
+
+void long_paragraphs_status() {
+  wn_putsa(status_win, 1, 0, status_text(text_long_status).c_str(), status_attr);
+}
+
+// F8: another exercise file. A file that cannot be loaded leaves the one before in use, and
+// exercise_file keeps naming it. A bare name is stored as "./name": exercise_file_path would
+// otherwise look for it among the program's own files, and a repeated run would not find it.
+int other_exercise_file() {
+  settings_data& s = settings_record;
+  const char* name = edit_file_name(7, 10);
+  set_text_color(7);
+  if (!name || !name[0]) return timed_new_text;
+  select_exercise_window();
+  clear_screen(clear_text_window);
+  char previous[sizeof s.exercise_file];
+  std::memcpy(previous, s.exercise_file, sizeof previous);
+  std::snprintf(s.exercise_file, sizeof s.exercise_file, "%s%.*s",
+                std::strchr(name, '/') ? "" : "./", int(sizeof s.own_text_name - 1), name);
+  int loaded = prepare_exercise(s.exercise_kind, s.exercise_file);
+  set_text_color(7);
+  if (loaded != 0) {
+    std::memcpy(s.exercise_file, previous, sizeof previous);
+    return timed_restart;
+  }
+  return timed_new_text;
+}
+
+void statistics() {
+  if (menu_key == 0 && statistics_screen) statistics_screen();
+}
+
+}  // namespace
+
+const char* timed_clock(int n) {
+  return settings_record.timed ? countdown_clock(n) : elapsed_clock(n);
+}
+
+int open_typing_run() {
+  settings_data& s = settings_record;
+  set_video_mode(3);
+  use_area(full_screen);
+  save_text_screen();
+  typing_win = open_window(wn_framed, 1, 0, 78, 20, 7, 7);
+  wn_sync(typing_win, -1);
+  status_win = open_window(wn_noframe, 23, 0, 80, 2, 10, 10);
+  title_win = open_window(wn_noframe, 0, 0, 80, 1, 10, 10);
+  wn_puts(title_win, 0, 0, "Open Typing");
+
+  if (open_typing_intro_due) {
+    put_rows(typing_win, text_first_intro, 61, 3, 10);
+    flush_keys();
+    wait_any_key();
+    open_typing_intro_due = 0;
+  }
+  open_typing_status();
+  wn_putsa(status_win, 1, 0, msg(text_open_keys), status_attr);
+  set_text_color(7);
+
+  int r;
+  for (;;) {
+    error_count = target_chars = chars_done = keystrokes = 0;
+    wn_clr(typing_win);
+    wn_clr(title_win);
+    open_typing_title();
+    if (s.timed) show_timed_heading(typing_win, 6, 12, 14);
+    put_rows(typing_win, text_instructions, 43, 8, 13);
+    open_typing_status();
+    bios_set_cursor_shape(6, 12);
+    display_cursor(true);
+    wn_locate(typing_win, 0, 0);
+    wn_fixcsr(typing_win);
+    set_text_color(7);
+
+    r = open_typing_page(20, 78, 1);
+    if (r == timed_restart) continue;
+    if (r == timed_time_up) show_time_up(300);
+    break;
+  }
+
+  target_chars = chars_done;
+  if (r != timed_time_up) wait_hundredths(100);
+  close_windows();
+  restore_text_screen();
+  return 0;
+}
+
+int open_typing_page(int rows, int cols, int first) {
+  flush_keys();
+  int row = 0, col = 0;
+  for (;;) {
+    if (!poll_keyboard()) {
+      if (!first && !update_clock()) return timed_time_up;
+      continue;
+    }
+    if (first) {
+      wn_clr(typing_win);
+      timed_clock(settings_record.time_limit);
+      first = 0;
+    }
+    ++keystrokes;
+    int scan = key_event.key_scan;
+    if (is_menu_key(scan)) {
+      take_menu_key();
+      return timed_menu_key;
+    }
+    switch (scan) {
+      case scan_esc:
+        --keystrokes;
+        return timed_end;
+      case scan_f10:
+        return timed_restart;
+      case scan_f7:
+        switch_time_limit();
+        return timed_restart;
+      case scan_f9:
+        wn_clr(typing_win);
+        row = col = 0;
+        break;
+      case scan_home:
+        col = 0;
+        break;
+      case scan_end:
+        col = cols - 1;
+        break;
+      case scan_up:
+        if (row > 0) --row;
+        break;
+      case scan_down:
+        if (row < rows - 1) ++row;
+        break;
+      case scan_pgup:
+        row = 0;
+        break;
+      case scan_pgdn:
+        row = rows - 1;
+        break;
+      case scan_left:
+        if (col > 0) --col;
+        break;
+      case scan_right:
+        if (col < cols - 1) ++col;
+        break;
+      case scan_enter:
+        col = 0;
+        next_page_row(row, rows, cols);
+        ++chars_done;
+        break;
+      case scan_backspace:
+        // A correction: it counts as the page's error.
+        if (col > 0) {
+          --col;
+        } else {
+          col = cols - 1;
+          if (row > 0) --row;
+        }
+        wn_putc(typing_win, row, col, ' ');
+        ++error_count;
+        break;
+      case scan_tab:
+        // To the next multiple of 8; the last column is never written.
+        if (col < cols - 1) {
+          do wn_putc(typing_win, row, col++, ' ');
+          while (col % 8 != 0 && col < cols - 1);
+        }
+        ++chars_done;
+        break;
+      default:
+        wn_putc(typing_win, row, col, key_event.key_char);
+        ++chars_done;
+        if (++col > cols - 1) {
+          col = 0;
+          next_page_row(row, rows, cols);
+        }
+        if (cols - col == 10) play_cue(cue_margin_bell);
+    }
+    wn_locate(typing_win, row, col);
+  }
+}
+
+int long_paragraphs_run() {
+  settings_data& s = settings_record;
+  set_video_mode(3);
+  use_area(full_screen);
+  save_text_screen();
+  title_win = open_window(wn_noframe, 0, 0, 80, 2, 10, 10);
+  long_paragraphs_title();
+  status_win = open_window(wn_noframe, 22, 0, 80, 3, 10, 10);
+  wn_putsa(status_win, 0, 0, std::string(80, '\xCD').c_str(), rule_attr);
+  long_paragraphs_status();
+  wn_putsa(status_win, 2, 0, msg(text_long_keys), status_attr);
+
+  int mode = mode_new_text, r = timed_end;
+  for (;;) {
+    error_count = target_chars = chars_done = keystrokes = 0;
+    set_text_color(7);
+    if (setup_exercise_window(20, 3, 70, 5, 10, mode) != 0) break;
+    wn_clr(title_win);
+    long_paragraphs_title();
+
+    set_box_chars(0xDA, 0xBF, 0xC4, 0xB3, 0xC0, 0xD9);
+    intro_box = open_window(wn_framed, 5, 12, 53, 10, 0x60, 0x60);
+    set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
+    int k = 0;
+    if (s.timed) {
+      show_timed_heading(intro_box, 2, 2, 0x6E);
+      k = 1;
+    }
+    put_rows(intro_box, text_instructions, 43, 3 + k, 3);
+    long_paragraphs_status();
+    select_exercise_window();
+    set_text_color(7);
+
+    r = long_paragraphs_loop(1);
+    wn_close(intro_box);  // still open when the text ended before a key
+    intro_box = nullptr;
+    if (r == timed_time_up) {
+      show_time_up(200);
+      break;
+    }
+    if (r == timed_restart) {
+      mode = mode_same_text;
+    } else if (r == timed_new_text) {
+      free_exercise_window();
+      mode = mode_new_text;
+    } else {
+      break;
+    }
+  }
+
+  if (r != timed_time_up) wait_hundredths(50);
+  close_windows();
+  restore_text_screen();
+  return 0;
+}
+
+int long_paragraphs_loop(int first) {
+  const settings_data& s = settings_record;
+  flush_keys();
+  int step = 1, error = 0;
+  for (;;) {
+    target_char = advance_cursor(step, error);
+    if (target_char == 0) return timed_end;  // typed to its end
+    step = 1;
+    error = 0;
+
+    for (;;) {
+      if (!poll_keyboard()) {
+        if (!first && !update_clock()) return timed_time_up;
+        continue;
+      }
+      if (first) {
+        wn_close(intro_box);
+        intro_box = nullptr;
+        timed_clock(s.time_limit);
+        first = 0;
+      }
+      ++keystrokes;
+      uint8_t typed = key_event.key_char;
+      bool right = typed == target_char ||
+                   (typed == carriage_return && target_char == ' ' && s.word_wrap) ||
+                   (typed == carriage_return && target_char == line_feed && !s.word_wrap);
+      if (right) break;
+      int scan = key_event.key_scan;
+      if (scan == scan_esc) {
+        --keystrokes;
+        --chars_done;
+        return timed_end;
+      }
+      if (is_menu_key(scan)) {
+        take_menu_key();
+        return timed_menu_key;
+      }
+      if (scan == scan_backspace) {
+        step = -1;
+        break;
+      }
+      if (scan == scan_f7) {
+        set_text_color(7);
+        switch_time_limit();
+        return timed_restart;
+      }
+      if (scan == scan_f8) return other_exercise_file();
+      if (scan == scan_f9) return timed_restart;
+      if (scan == scan_f10) return timed_new_text;
+      // A wrong key: the position is marked and the cursor moves on.
+      error = 1;
+      play_cue(has_key(typed) ? cue_wrong : cue_no_key);
+      break;
+    }
+  }
+}
+
+void open_typing_dispatch() {
+  settings_record.exercise_file[0] = 0;
+  open_typing_run();
+  statistics();
+}
+
+void long_paragraphs_dispatch() {
+  if (prepare_exercise(4, exercise_file_path().c_str()) != 0) return;
+  long_paragraphs_run();
+  open_typing_intro_due = -1;
+  free_exercise_window();
+  statistics();
+}

@@ -1,0 +1,177 @@
+// Help files: read whole, cut at their page markers, shown one page at a time.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "control/error_box.h"
+#include "control/settings_record.h"
+#include "control/startup.h"
+#include "datafiles/message_table.h"
+#include "datafiles/text_file.h"
+#include "help/help.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+
+const char* help_pages[max_help_pages + 1] = {};
+int help_page_count = 0;
+
+namespace {
+
+constexpr int text_cannot_open = 0x17DF, text_no_length = 0x1813, text_too_short = 0x1849,
+              text_no_memory = 0x187B, text_nothing_read = 0x18AC, text_read_error = 0x18DE,
+              text_footer = 0x178F;
+constexpr long shortest_file = 5;
+// Far beyond 64 pages of 22 lines; a larger file is refused as if memory were short.
+constexpr long longest_file = 1L << 20;
+constexpr int page_rows = 22;   // rows 0-21; row 22 holds the footer
+constexpr int line_width = 79;  // a longer line goes on in the next row
+constexpr int text_col = 2;
+constexpr int scan_esc = 1, scan_pgup = 0x49;
+
+std::vector<char> help_text;
+
+void beep() {
+  if (!settings_record.quiet_mode) tone(1000, 1);
+}
+
+long read_fully(int fd, char* buffer, long size, int& err) {
+  long done = 0;
+  err = 0;
+  while (done < size) {
+    ssize_t n = read(fd, buffer + done, size_t(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+// Page `p` from row 0, each line at column 2, the footer below.
+void draw_page(Window* w, int p) {
+  const char* s = help_pages[p];
+  for (int row = 0; *s && row < page_rows;) {
+    size_t n = std::strcspn(s, "\n\r");
+    size_t start = 0;
+    do {
+      std::string piece(s + start, std::min(n - start, size_t(line_width)));
+      wn_puts(w, row++, text_col, piece.c_str());
+      start += line_width;
+    } while (start < n && row < page_rows);
+    s += n;
+    if (*s) ++s;  // past the line end
+  }
+  wn_putsa(w, page_rows, 0, msg(text_footer), 0x17 | 0x08);
+}
+
+}  // namespace
+
+char* load_help_file(const char* name) {
+  free_help_file();
+  std::string path = program_dir + name;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    report_device_error(errno);
+    error_box(msg(text_cannot_open), name);
+    return nullptr;
+  }
+  struct stat st;
+  const char* failure = nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    failure = msg(text_no_length);
+  else if (st.st_size < shortest_file)
+    failure = msg(text_too_short);
+  else if (st.st_size > longest_file)
+    failure = msg(text_no_memory);
+  if (failure) {
+    close(fd);
+    error_box(failure, name);
+    return nullptr;
+  }
+
+  long length = long(st.st_size);
+  try {
+    help_text.assign(size_t(length) + 4, 0);
+  } catch (const std::bad_alloc&) {
+    close(fd);
+    error_box(msg(text_no_memory), name);
+    return nullptr;
+  }
+  int err;
+  long got = read_fully(fd, help_text.data(), length + 4, err);
+  close(fd);
+  if (err != 0 || got == 0) {
+    if (err != 0) report_device_error(err);
+    error_box(msg(err != 0 ? text_read_error : text_nothing_read), name);
+    free_help_file();
+    return nullptr;
+  }
+  // Room for the terminator stays: at most length + 3 bytes are kept.
+  got = std::min(got, length + 3);
+  size_t kept = text_mode_translate(help_text.data(), size_t(got));
+  help_text[kept] = 0;
+  split_help_pages(help_text.data());
+  return help_text.data();
+}
+
+void free_help_file() {
+  std::vector<char>().swap(help_text);
+  help_pages[0] = nullptr;
+  help_page_count = 0;
+}
+
+int split_help_pages(char* text) {
+  static const char marker[] = "@PAGE@";
+  int count = 0;
+  for (char* p = text;;) {
+    char* m = std::strstr(p, marker);
+    if (!m) {
+      if (count == 0) {
+        help_pages[0] = "ERROR";
+        count = 1;
+      }
+      break;
+    }
+    *m = 0;  // ends the page before
+    p = m + sizeof marker - 1;
+    if (*p == '\n') ++p;
+    if (++count > max_help_pages) {
+      count = max_help_pages;  // the text from the 65th marker on is dropped
+      break;
+    }
+    help_pages[count - 1] = p;
+  }
+  help_pages[count] = nullptr;
+  help_page_count = count;
+  return count;
+}
+
+void show_help_pages(Window* w) {
+  int p = 0;
+  for (;;) {
+    draw_page(w, p);
+    for (;;) {
+      int scan = read_key() >> 8;
+      if (scan == scan_esc) return;
+      if (scan == scan_pgup) {
+        if (p > 0) {
+          --p;
+          break;
+        }
+      } else if (p + 1 < help_page_count) {
+        ++p;
+        break;
+      }
+      beep();
+    }
+    wn_clr(w);
+  }
+}

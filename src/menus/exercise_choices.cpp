@@ -1,0 +1,86 @@
+// The exercise choices of INTERMEDIATE EXERCISES and ADVANCED EXERCISES.
+#include <cstring>
+
+#include "control/settings_record.h"
+#include "editors/file_name_editor.h"
+#include "engine/selection.h"
+#include "menus/exercise_file.h"
+#include "menus/menu_commands.h"
+
+namespace {
+
+constexpr int kind_words = 1, kind_text = 2, kind_open_typing = 3, kind_long_paragraphs = 4;
+constexpr int own_text_row = 11, own_text_column = 17;  // the file-name editor's window
+
+// What each exercise file of the two menus selects.
+struct exercise_choice {
+  int number;  // ks<number>.typ
+  int kind;
+  int selection_code;
+  int menu;
+};
+constexpr exercise_choice exercise_choices[] = {
+    {32, kind_words, 5, intermediate_menu},  // WORDS - 3 Letter Groups
+    {33, kind_words, 6, intermediate_menu},  // WORDS - 4 Letter Groups
+    {34, kind_words, 7, intermediate_menu},  // WORDS - 5 Letter Groups
+    {35, kind_words, 8, intermediate_menu},  // More WORDS
+    {36, kind_words, 9, intermediate_menu},  // PHRASES - Common Phrases
+    {42, kind_text, 10, advanced_menu},      // EASY Sentences
+    {43, kind_text, 11, advanced_menu},      // HARD Sentences
+    {44, kind_text, 12, advanced_menu},      // SHORT Paragraphs
+    {45, kind_long_paragraphs, 13, advanced_menu},  // LONG Paragraphs
+};
+
+void exercise_chosen(int kind, int code, int menu) {
+  settings_record.exercise_kind = int16_t(kind);
+  settings_record.selection_code = uint8_t(code);
+  selection_menu = int16_t(menu);
+}
+
+// The file's entry of exercise_choices, whose kind, code and menu it selects.
+void choose_file(int number) {
+  replace_selection(0, 0, 0, 0, 0, 0, 0);
+  set_own_mark(true);
+  for (const exercise_choice& c : exercise_choices)
+    if (c.number == number) {
+      set_exercise_file(number);
+      exercise_chosen(c.kind, c.selection_code, c.menu);
+    }
+}
+
+}  // namespace
+
+int choose_exercise_file(int, int number) {
+  choose_file(number);
+  return 0;
+}
+
+int choose_long_paragraphs(int, int number) {
+  choose_file(number);
+  set_own_mark(flip_switch(settings_record.long_paragraphs));
+  return 0;
+}
+
+int choose_open_typing(int, int) {
+  replace_selection(0, 0, 0, 0, 0, 0, 0);
+  set_own_mark(flip_switch(settings_record.open_typing));
+  exercise_chosen(kind_open_typing, 14, advanced_menu);
+  return 0;
+}
+
+int choose_own_text(int, int) {
+  const char* name = edit_file_name(own_text_row, own_text_column);
+  if (*name) {
+    replace_selection(0, 0, 0, 0, 0, 0, 0);
+    settings_data& s = settings_record;
+    static_assert(sizeof s.own_text_name <= sizeof s.exercise_file);
+    std::memset(s.exercise_file, 0, sizeof s.exercise_file);
+    std::memcpy(s.exercise_file, name, strnlen(name, sizeof s.own_text_name - 1));
+    exercise_chosen(kind_text, 15, advanced_menu);
+    own_text_chosen = 1;
+  } else {
+    own_text_chosen = 0;
+  }
+  set_own_mark(own_text_chosen);
+  return 0;
+}

@@ -1,0 +1,54 @@
+// The switches of the KEYBOARD HELPERS menu and the drill count.
+#include <cstdlib>
+#include <cstring>
+
+#include "control/settings_record.h"
+#include "editors/drill_count_editor.h"
+#include "engine/selection.h"
+#include "menus/menu_commands.h"
+#include "menus/menu_driver.h"
+
+// Each switch shows on its own entry, except the error beep, which shows on entry `entry`
+// of the menu: Quiet Mode switches the beep off through it as well.
+template <int16_t settings_data::*option>
+int toggle_keyboard_option(int entry, int) {
+  settings_data& s = settings_record;
+  int16_t on = flip_switch(s.*option);
+  if constexpr (option == &settings_data::beep_errors) {
+    set_entry_mark(shown_menu, entry, on);
+  } else {
+    set_own_mark(on);
+  }
+  // In both directions: with the sound off there is no beep, and turned on it stays off
+  // until the user asks for it.
+  if constexpr (option == &settings_data::quiet_mode)
+    if (s.beep_errors) toggle_keyboard_option<&settings_data::beep_errors>(entry, 0);
+  return 0;
+}
+template int toggle_keyboard_option<&settings_data::quiet_mode>(int, int);
+template int toggle_keyboard_option<&settings_data::hidden_keys>(int, int);
+template int toggle_keyboard_option<&settings_data::outline_home_keys>(int, int);
+template int toggle_keyboard_option<&settings_data::beep_errors>(int, int);
+template int toggle_keyboard_option<&settings_data::finger_lines>(int, int);
+template int toggle_keyboard_option<&settings_data::word_wrap>(int, int);
+
+// The settings of a new user: sound on, error beep on, keys shown, no boxes, no lines, word
+// wrap on.
+int reset_keyboard_options(int beep, int wrap) {
+  settings_data& s = settings_record;
+  s.beep_errors = 1;
+  s.finger_lines = s.outline_home_keys = s.hidden_keys = s.quiet_mode = 0;
+  untick_menu_items(keyboard_helpers_menu);
+  s.word_wrap = 1;
+  set_entry_mark(keyboard_helpers_menu, beep, true);
+  set_entry_mark(keyboard_helpers_menu, wrap, true);
+  return 0;
+}
+
+int change_drill_count(int, int) {
+  if (edit_drill_count() == 1) {
+    settings_record.drill_count = int16_t(std::atoi(count_field));
+    std::memset(count_field, 0, sizeof count_field);
+  }
+  return 0;
+}

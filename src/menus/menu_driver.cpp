@@ -1,0 +1,238 @@
+// The menu driver.
+#include "menus/menu_driver.h"
+
+#include "control/error_box.h"
+#include "control/main_loop.h"
+#include "control/settings_record.h"
+#include "datafiles/message_table.h"
+#include "engine/selection.h"
+#include "engine/keyboard_poll.h"
+#include "menus/menu_keys.h"
+#include "menus/menu_table.h"
+#include "platform/bios_text.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/textwin.h"
+
+int16_t shown_menu = main_menu;
+int16_t highlighted_item = 0;
+menu_record* active_menu = nullptr;
+Window* active_window = nullptr;
+Window*& description_window = menu_table[description_menu].window;
+Window* banner_window = nullptr;
+Window* hint_window = nullptr;
+
+namespace {
+
+// message_table texts.
+constexpr int text_banner_name = 8410, text_banner_line = 8426;
+constexpr int text_no_menu_window = 8478, text_no_description_window = 8525;
+
+constexpr uint8_t highlight_attr = 0x0F;  // white on black
+constexpr uint8_t line_attr = 0x70;       // black on light grey: banner and description line
+constexpr uint8_t window_opened = 0xFF;
+constexpr int key_help_row = 13;
+constexpr int idle_seconds = 7;  // the hint comes once more than this has passed
+constexpr int kind_exit_prompt = -1;
+
+const char* const key_help[] = {" \x18 \x19  Keys to move the cursor;  ",
+                                "Press: <ent> to select the item; ",
+                                "F-key=shortcut select; or <ESC> "};
+
+// The idle hint, ended by an empty text: an arrow pointing at the menu's first entry.
+const char* const idle_hint[] = {"\x11\xC4\xC4\xC4\xC4<<", " Select this", " item or press",
+                                 " F10 anytime",           " to start",    " typing.",
+                                 ""};
+constexpr uint8_t hint_arrow_attr = 0x84, hint_text_attr = 0x04;
+
+uint8_t entry_attr(int menu) {
+  return menu_geometry[menu].background | menu_geometry[menu].entry_fg;
+}
+
+void draw_entry(int entry, uint8_t attr) {
+  const menu_item& item = active_menu->items[entry];
+  wn_putsa(active_window, item.row, item.column, item.label, attr);
+}
+
+void show_description(int entry) {
+  wn_clr(description_window);
+  if (const char* text = active_menu->items[entry].description)
+    wn_putsa(description_window, 0, 1, text, line_attr);
+}
+
+void highlight(int entry) {
+  draw_entry(entry, highlight_attr);
+  show_description(entry);
+}
+
+// Creates the menu's window with its title and key help, and the description line when it
+// is not there yet. False after the failure was shown.
+bool open_menu_window(int menu, int row, int column, int width, int height) {
+  const menu_window_geometry& g = menu_geometry[menu];
+  menu_record& m = menu_table[menu];
+  m.chosen_item = 0;
+  Window* w = open_window(wn_framed, row, column, width, height, entry_attr(menu),
+                          g.background | g.border_fg);
+  if (!w) {
+    error_box("%s", msg(text_no_menu_window));
+    return false;
+  }
+  wn_sync(w, 0);
+  wn_titlea(w, m.title, g.background | g.title_fg);
+  m.window = w;
+  m.window_open = window_opened;
+  for (int i = 0; i < 3; ++i)
+    wn_putsa(w, key_help_row + i, 1, key_help[i], g.background | g.key_help_fg);
+
+  menu_record& line = menu_table[description_menu];
+  if (!line.window_open) {
+    Window* d = open_window(wn_framed, 22, 0, 78, 1, line_attr, line_attr);
+    if (!d) {
+      error_box("%s", msg(text_no_description_window));
+      return false;
+    }
+    wn_sync(d, 0);
+    line.window = d;
+    line.window_open = window_opened;
+  }
+  return true;
+}
+
+// Waits for a key, showing the idle hint once after idle_seconds; the keys typed ahead of
+// it are discarded. The key's scan code.
+uint16_t wait_for_menu_key() {
+  int64_t since = calendar_time();
+  bool hint_shown = false;
+  key_event.key_char = 0;
+  key_event.key_scan = 0;
+  while (!poll_keyboard()) {
+    if (!hint_shown && calendar_time() - since > idle_seconds) {
+      show_idle_hint(shown_menu);
+      hint_shown = true;
+    }
+  }
+  uint16_t scan = key_event.key_scan;
+  flush_keys();
+  return scan;
+}
+
+}  // namespace
+
+void show_menus(int menu) {
+  save_text_screen();
+  bios_hide_cursor();
+  banner_window = open_window(wn_framed, 0, 0, 19, 4, line_attr, line_attr);
+  wn_putsa(banner_window, 1, 2, msg(text_banner_name), line_attr);
+  wn_putsa(banner_window, 2, 5, msg(text_banner_line), line_attr);
+
+  // current_menu comes from the settings file: anything but menus 1-5 starts at the main menu.
+  shown_menu = int16_t(menu >= main_menu && menu <= keyboard_helpers_menu ? menu : main_menu);
+  for (;;) {
+    const menu_window_geometry& g = menu_geometry[shown_menu];
+    hint_window = open_window(wn_noframe, g.row + 1, g.column + g.width + 2, 14, 7, 0, 0);
+    int r = run_menu(shown_menu, g.row, g.column, g.width, g.height);
+    wn_close(hint_window);
+    hint_window = nullptr;
+    if (r == menu_escaped) continue;
+    if (r == menu_left) break;
+    const menu_item& item = menu_table[shown_menu].items[r];
+    if (item.command(item.param1, item.param2) == menu_left) break;
+  }
+
+  close_all_menus();
+  wn_close(banner_window);
+  banner_window = nullptr;
+  settings_record.current_menu = shown_menu;
+  restore_text_screen();
+}
+
+int run_menu(int menu, int row, int column, int width, int height) {
+  active_menu = &menu_table[menu];
+  if (!active_menu->window_open && !open_menu_window(menu, row, column, width, height))
+    return menu_left;
+  active_window = active_menu->window;
+  wn_activate(active_window);
+
+  uint8_t attr = entry_attr(menu);
+  for (int e = 0; e < menu_entry_count(menu); ++e) draw_entry(e, attr);
+  highlighted_item = active_menu->current_item;
+  draw_entry(highlighted_item, attr);
+  flush_keys();
+
+  for (;;) {
+    highlight(highlighted_item);
+    uint16_t scan = wait_for_menu_key();
+    if (scan == scan::esc) {
+      if (menu == main_menu) {
+        resume_kind = settings_record.exercise_kind;
+        settings_record.exercise_kind = kind_exit_prompt;
+        return menu_left;
+      }
+      close_all_menus();
+      shown_menu = main_menu;
+      return menu_escaped;
+    }
+    if (scan == scan::enter) {
+      active_menu->chosen_item = active_menu->current_item = highlighted_item;
+      return highlighted_item;
+    }
+    int k = find_hot_key(scan);
+    if (k != -1) {
+      draw_entry(highlighted_item, attr);
+      highlighted_item = int16_t(k);
+      highlight(k);
+      active_menu->chosen_item = active_menu->current_item = int16_t(k);
+      return k;
+    }
+    draw_entry(highlighted_item, attr);
+    highlighted_item += key_direction(scan) == 'D' ? 1 : -1;
+    if (highlighted_item < active_menu->first_item) highlighted_item = active_menu->last_item;
+    if (highlighted_item > active_menu->last_item) highlighted_item = active_menu->first_item;
+  }
+}
+
+int find_hot_key(uint16_t scan) {
+  if (scan == 0) return -1;
+  for (int e = 0; e < menu_items_size && active_menu->items[e].row != end_marker_row; ++e)
+    if (active_menu->items[e].hot_key == scan) return e;
+  return -1;
+}
+
+int key_direction(uint16_t scan) {
+  switch (scan) {
+    case scan::backspace:
+    case scan::home:
+    case scan::up:
+    case scan::pgup:
+    case scan::left:
+      return 'U';
+    case scan::tab:
+    case scan::space:
+    case scan::right:
+    case scan::end:
+    case scan::down:
+    case scan::pgdn:
+      return 'D';
+    default:
+      return 0;
+  }
+}
+
+void show_idle_hint(int) {
+  for (int row = 0; *idle_hint[row]; ++row)
+    wn_putsa(hint_window, row, 0, idle_hint[row], row == 0 ? hint_arrow_attr : hint_text_attr);
+}
+
+void close_menu(int menu) {
+  menu_record& m = menu_table[menu];
+  active_window = m.window;
+  m.window = nullptr;
+  wn_close(active_window);
+  active_window = nullptr;  // the handle is gone with the window
+  m.window_open = 0;
+}
+
+void close_all_menus() {
+  for (int m = 0; m < menu_count; ++m)
+    if (menu_table[m].window_open) close_menu(m);
+}

@@ -1,0 +1,21 @@
+// The tick marks of the menu entries and the switches they show.
+#include "menus/menu_commands.h"
+#include "menus/menu_driver.h"
+#include "menus/menu_table.h"
+
+int16_t flip_switch(int16_t& value) {
+  value = value ? 0 : 1;
+  return value;
+}
+
+void set_entry_mark(int menu, int entry, bool ticked) {
+  menu_table[menu].items[entry].label[0] = tick_chars[ticked ? 1 : 0];
+}
+
+bool entry_ticked(int menu, int entry) {
+  return menu_table[menu].items[entry].label[0] == tick_char;
+}
+
+void set_own_mark(bool ticked) {
+  set_entry_mark(shown_menu, highlighted_item, ticked);
+}

@@ -1,0 +1,107 @@
+// The commands that leave the menus, move through the cascade, and set the skill level and
+// the two save switches.
+#include <initializer_list>
+
+#include "control/main_loop.h"
+#include "control/settings_record.h"
+#include "engine/selection.h"
+#include "menus/menu_commands.h"
+#include "menus/menu_driver.h"
+#include "menus/menu_table.h"
+
+namespace {
+constexpr int kind_exit_prompt = -1, kind_help = 9;
+constexpr int skill_entry_1 = 6;  // main-menu entries 6, 7, 8: the three skill levels
+}  // namespace
+
+int begin_typing(int, int) {
+  return leave_menus;
+}
+
+int quick_help(int, int topic) {
+  help_topic = int16_t(topic);
+  resume_kind = settings_record.exercise_kind;
+  settings_record.exercise_kind = kind_help;
+  return leave_menus;
+}
+
+int exit_to_dos(int, int) {
+  resume_kind = settings_record.exercise_kind;
+  settings_record.exercise_kind = kind_exit_prompt;
+  return leave_menus;
+}
+
+int show_beginner_menu(int, int) {
+  shown_menu = beginner_menu;
+  return 0;
+}
+
+int show_intermediate_menu(int, int) {
+  shown_menu = intermediate_menu;
+  return 0;
+}
+
+int show_advanced_menu(int, int) {
+  shown_menu = advanced_menu;
+  return 0;
+}
+
+int show_options_menu(int, int) {
+  shown_menu = keyboard_helpers_menu;
+  return 0;
+}
+
+int back_to_main(int, int) {
+  close_menu(beginner_menu);
+  shown_menu = main_menu;
+  return 0;
+}
+
+int back_to_beginner(int, int) {
+  close_menu(intermediate_menu);
+  shown_menu = beginner_menu;
+  return 0;
+}
+
+int back_to_intermediate(int, int) {
+  close_menu(advanced_menu);
+  shown_menu = intermediate_menu;
+  return 0;
+}
+
+int back_to_advanced(int, int) {
+  close_menu(keyboard_helpers_menu);
+  shown_menu = advanced_menu;
+  return 0;
+}
+
+int options_to_main(int, int) {
+  close_menu(keyboard_helpers_menu);
+  for (int m : {advanced_menu, intermediate_menu, beginner_menu})
+    if (menu_table[m].window_open) close_menu(m);
+  shown_menu = main_menu;
+  return 0;
+}
+
+// Level 1, 2 or 3: the drill count 20, 40 or 60 and the prompting pace.
+template <int level>
+int set_skill(int, int) {
+  for (int l = 1; l <= 3; ++l) set_entry_mark(main_menu, skill_entry_1 + l - 1, l == level);
+  settings_record.skill_level = level;
+  settings_record.drill_count = int16_t(20 * level);
+  settings_record.pace_level = level;
+  return 0;
+}
+template int set_skill<1>(int, int);
+template int set_skill<2>(int, int);
+template int set_skill<3>(int, int);
+
+int toggle_save_settings(int, int) {
+  set_own_mark(flip_switch(options_record.save_settings_flag));
+  return 0;
+}
+
+int toggle_save_statistics(int, int) {
+  set_own_mark(flip_switch(options_record.save_statistics_flag));
+  return 0;
+}

@@ -1,0 +1,164 @@
+// The character-group submenus and the three commands that open them.
+#include "menus/submenus.h"
+
+#include <cstring>
+
+#include "control/error_box.h"
+#include "control/settings_record.h"
+#include "datafiles/message_table.h"
+#include "engine/selection.h"
+#include "menus/menu_commands.h"
+#include "menus/menu_driver.h"
+#include "menus/menu_keys.h"
+#include "menus/menu_table.h"
+#include "platform/keyboard.h"
+#include "platform/textwin.h"
+
+int16_t submenu_item = 0;
+Window* submenu_window = nullptr;
+
+namespace {
+
+constexpr int text_no_submenu_window = 8573;  // message_table
+constexpr uint8_t window_attr = 0x70, frame_attr = 0x71, highlight_attr = 0x0F;
+constexpr int key_help_row = 13;
+constexpr int no_entry = 1;  // NO NUMBERS, NO CAPS
+constexpr char enter_in_lists = 0x11;
+
+const char* const key_help[] = {"\x18\x19 Keys to move cursor", "Press: <ent> to select;",
+                                "F1 key for HELP; <ESC>"};
+
+// What each submenu command works on.
+struct group_list {
+  int submenu;
+  char* list;
+  size_t size;
+  int first_collected;  // the first entry whose characters go into the list
+  size_t qualifying;    // the list qualifies when it is longer than this
+  int keep[7];          // the reset_selection arguments
+  int help_topic;
+};
+
+void draw_item(int entry, uint8_t attr) {
+  const menu_item& item = active_menu->items[entry];
+  wn_putsa(submenu_window, item.row, item.column, item.label, attr);
+}
+
+// Writes the mark into the label and at once onto the submenu's screen.
+void mark_item(menu_item& item, bool ticked) {
+  item.label[0] = tick_chars[ticked ? 1 : 0];
+  wn_putca(submenu_window, item.row, 0, uint8_t(item.label[0]), window_attr);
+}
+
+void choose_group(menu_item& item, bool chosen) {
+  mark_item(item, chosen);
+  item.param1 = chosen ? group_chosen : group_not_chosen;
+}
+
+// The list rebuilt from the ticked groups, and the drill chosen when the list qualifies;
+// the command's entry in BEGINNER DRILLS shows whether it did. Then help, if asked for.
+int run_group_command(int entry, const group_list& g) {
+  int r = run_submenu(g.submenu, 3, 26, 24, 16);
+  wn_close(submenu_window);
+  submenu_window = nullptr;
+
+  std::memset(g.list, 0, g.size);
+  const menu_record& m = menu_table[g.submenu];
+  for (int e = g.first_collected; e < menu_entry_count(g.submenu); ++e) {
+    const menu_item& item = m.items[e];
+    if (item.label[0] != tick_char || !item.description) continue;
+    // The tables never fill a list; a longer description is cut to fit.
+    std::strncat(g.list, item.description, g.size - 1 - std::strlen(g.list));
+  }
+  bool qualifies = std::strlen(g.list) > g.qualifying;
+  if (qualifies) {
+    const int* k = g.keep;
+    replace_selection(k[0], k[1], k[2], k[3], k[4], k[5], k[6]);
+    if (g.submenu == capitals_submenu) settings_record.capitals_only = 0;
+    settings_record.exercise_kind = 0;
+    settings_record.selection_code = 1;
+    selection_menu = beginner_menu;
+  }
+  menu_item& own = menu_table[beginner_menu].items[entry];
+  own.label[0] = tick_chars[qualifies ? 1 : 0];
+  wn_putc(active_window, own.row, 0, uint8_t(own.label[0]));
+
+  if (r == submenu_help) r = quick_help(g.submenu, g.help_topic);
+  if (g.submenu == letters_submenu)
+    if (char* enter = std::strchr(g.list, '\n')) *enter = enter_in_lists;
+  return r;
+}
+
+}  // namespace
+
+int run_submenu(int menu, int row, int column, int width, int height) {
+  active_menu = &menu_table[menu];
+  active_menu->current_item = active_menu->chosen_item = 0;
+  submenu_window = open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
+  if (!submenu_window) {
+    error_box("%s", msg(text_no_submenu_window));
+    return leave_menus;
+  }
+  wn_sync(submenu_window, 0);
+  wn_titlea(submenu_window, active_menu->title, frame_attr);
+  for (int e = 0; e < menu_entry_count(menu); ++e) draw_item(e, window_attr);
+  for (int i = 0; i < 3; ++i) wn_putsa(submenu_window, key_help_row + i, 1, key_help[i], frame_attr);
+
+  submenu_item = active_menu->first_item;
+  for (;;) {
+    draw_item(submenu_item, highlight_attr);
+    uint16_t scan = read_key() >> 8;
+    if (scan == scan::esc) return 0;
+    if (scan == scan::f1) return submenu_help;
+    int direction = key_direction(scan);
+    if (scan == scan::enter) {
+      menu_item& item = active_menu->items[submenu_item];
+      active_menu->current_item = active_menu->chosen_item = submenu_item;
+      if (item.command) return submenu_help;
+      if (item.param1 == exit_entry) return 0;
+      toggle_submenu_item(menu);
+      direction = 'D';
+    }
+    draw_item(submenu_item, window_attr);
+    submenu_item += direction == 'D' ? 1 : -1;
+    if (submenu_item < active_menu->first_item) submenu_item = active_menu->last_item;
+    if (submenu_item > active_menu->last_item) submenu_item = active_menu->first_item;
+  }
+}
+
+void toggle_submenu_item(int menu) {
+  menu_record& m = menu_table[menu];
+  menu_item& item = m.items[submenu_item];
+  bool with_no_entry = menu == numbers_submenu || menu == capitals_submenu;
+  if (with_no_entry && item.param1 == no_group_entry) {
+    mark_item(item, true);
+    for (int e = submenu_item + 1; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
+      choose_group(m.items[e], false);
+    return;
+  }
+  choose_group(item, item.label[0] != tick_char);
+  if (!with_no_entry) return;
+
+  mark_item(m.items[no_entry], false);
+  bool any = false;
+  for (int e = 0; e < menu_entry_count(menu); ++e) any |= m.items[e].label[0] == tick_char;
+  if (!any) mark_item(m.items[no_entry], true);
+}
+
+int add_more_letters(int entry, int) {
+  settings_data& s = settings_record;
+  return run_group_command(entry, {letters_submenu, s.drill_letters, sizeof s.drill_letters, 0, 9,
+                                   {1, 0, 1, 1, 1, 0, 1}, 7});
+}
+
+int add_numbers(int entry, int) {
+  settings_data& s = settings_record;
+  return run_group_command(entry, {numbers_submenu, s.drill_numbers, sizeof s.drill_numbers, 2, 0,
+                                   {1, 1, 0, 1, 1, 0, 1}, 8});
+}
+
+int add_capitals(int entry, int) {
+  settings_data& s = settings_record;
+  return run_group_command(entry, {capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2,
+                                   0, {1, 1, 1, 0, 1, 0, 0}, 9});
+}

@@ -1,0 +1,30 @@
+// The three character-group submenus of BEGINNER DRILLS (ADD MORE LETTERS, ADD NUMBERS,
+// ADD CAPITALS): the user ticks groups of keys, and leaving rebuilds one drill list from
+// the ticked groups.
+#pragma once
+#include <cstdint>
+
+struct Window;
+
+// Results of run_submenu besides 0 (left with Esc or EXIT) and 99 (no window).
+inline constexpr int submenu_help = 97;
+// Roles held in param1 of the submenu entries.
+inline constexpr int16_t group_chosen = 0, group_not_chosen = -1, no_group_entry = 97,
+                         exit_entry = 99;
+
+extern int16_t submenu_item;    // the highlighted entry
+extern Window* submenu_window;  // the submenu's window while it is open
+
+// Shows `menu` (6, 7 or 8) in a growing window and toggles its groups until the user leaves
+// (0) or asks for help (97); 99 when the window cannot be opened. The window stays open.
+int run_submenu(int menu, int row, int column, int width, int height);
+// Enter on entry submenu_item of `menu`: flips the group, or for NO NUMBERS and NO CAPS
+// unchooses every group; in menus 7 and 8 the NO entry is ticked exactly when no group is.
+void toggle_submenu_item(int menu);
+
+// The commands of "Add More Letters...", "Add Numbers..." and "Add CAPITAL Letters...";
+// `entry` is their own index in BEGINNER DRILLS. 0 shows BEGINNER DRILLS again, 99 leaves
+// the menus (for help, with exercise_kind 9).
+int add_more_letters(int entry, int);
+int add_numbers(int entry, int);
+int add_capitals(int entry, int);

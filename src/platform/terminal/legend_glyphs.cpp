@@ -1,0 +1,215 @@
+// Glyph matching over the palette indices of the graphics screen. Each glyph of the font
+// becomes a template cut to its ink; a match needs every ink pixel of the template in ink,
+// every other pixel of it in any other colour, and no stroke running on past it. Doubled
+// glyphs allow the right half of the last pixel of a stroke either way, as enlarged legends
+// are drawn with strokes a little thinner than doubled.
+#include "platform/terminal/legend_glyphs.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/font.h"
+#include "platform/hardware.h"
+#include "platform/keymap.h"
+
+namespace {
+
+constexpr int8_t paper = 0, ink = 1, either = 2;
+constexpr int longest_run = 2 * hw::glyph_width;
+
+struct Template {
+  uint8_t ch = 0;
+  uint8_t twin = 0;  // a later character of the same shape
+  int scale = 1;
+  int w = 0, h = 0;
+  std::vector<int8_t> px;  // w * h of paper, ink, either
+  int cell_dx = 0, cell_dy = 0;  // the ink's top-left corner within the glyph's font cell
+  int anchor_x = 0;        // first ink pixel of the top row
+  int run_min = 0, run_max = 0;  // ink run from the anchor: at least run_min, at most run_max
+  int ink_pixels = 0;
+};
+
+struct Templates {
+  std::array<std::array<uint8_t, 16>, 256> font_seen{};  // the font they were made from
+  bool made = false;
+  std::vector<Template> all;
+  std::array<std::vector<int>, longest_run + 1> by_run;  // templates that an anchor run fits
+};
+
+Templates templates;
+
+bool glyph_ink(uint8_t ch, int x, int y) {
+  if (x < 0 || x >= hw::glyph_width || y < 0 || y >= hw::glyph_height) return false;
+  return font.glyphs[ch][size_t(y)] & (0x80 >> x);
+}
+
+// The glyph at `scale`, cut to its ink; false when it has none.
+bool make_template(uint8_t ch, int scale, Template& t) {
+  int gw = hw::glyph_width * scale, gh = hw::glyph_height * scale;
+  std::vector<int8_t> full(size_t(gw * gh), paper);
+  int x1 = gw, y1 = gh, x2 = -1, y2 = -1;
+  for (int y = 0; y < gh; ++y)
+    for (int x = 0; x < gw; ++x) {
+      int sx = x / scale, sy = y / scale;
+      if (!glyph_ink(ch, sx, sy)) continue;
+      bool thinned = scale > 1 && x % scale == scale - 1 && glyph_ink(ch, sx - 1, sy) &&
+                     !glyph_ink(ch, sx + 1, sy);
+      full[size_t(y * gw + x)] = thinned ? either : ink;
+      if (!thinned) x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+  if (x2 < 0) return false;
+  t.ch = ch;
+  t.scale = scale;
+  t.w = x2 - x1 + 1;
+  t.h = y2 - y1 + 1;
+  t.cell_dx = x1;
+  t.cell_dy = y1;
+  t.px.resize(size_t(t.w * t.h));
+  for (int y = 0; y < t.h; ++y)
+    for (int x = 0; x < t.w; ++x) {
+      int8_t v = full[size_t((y1 + y) * gw + x1 + x)];
+      // An "either" pixel past the cut border is simply not looked at.
+      t.px[size_t(y * t.w + x)] = v;
+      t.ink_pixels += v == ink;
+    }
+  while (t.px[size_t(t.anchor_x)] != ink) ++t.anchor_x;
+  int x = t.anchor_x;
+  while (x < t.w && t.px[size_t(x)] == ink) ++x;
+  t.run_min = x - t.anchor_x;
+  while (x < t.w && t.px[size_t(x)] != paper) ++x;
+  t.run_max = x - t.anchor_x;
+  return true;
+}
+
+// Legends are printable ASCII; only letters and digits are doubled on keys.
+void make_templates() {
+  if (templates.made && templates.font_seen == font.glyphs) return;
+  templates = Templates{};
+  templates.font_seen = font.glyphs;
+  templates.made = true;
+  for (int scale = 1; scale <= 2; ++scale)
+    for (int c = 0x21; c < 0x7F; ++c) {
+      bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      if (scale == 2 && !alnum) continue;
+      Template t;
+      if (!make_template(uint8_t(c), scale, t)) continue;
+      // Two characters of the same shape are one template that knows the other.
+      auto same = std::find_if(templates.all.begin(), templates.all.end(), [&](const Template& o) {
+        return o.w == t.w && o.h == t.h && o.px == t.px;
+      });
+      if (same == templates.all.end())
+        templates.all.push_back(std::move(t));
+      else if (!same->twin)
+        same->twin = t.ch;
+    }
+  for (size_t i = 0; i < templates.all.size(); ++i) {
+    const Template& t = templates.all[i];
+    for (int r = t.run_min; r <= std::min(t.run_max, longest_run); ++r)
+      templates.by_run[size_t(r)].push_back(int(i));
+  }
+}
+
+bool is_ink(const uint8_t* pixels, int x, int y) {
+  if (x < 0 || y < 0 || x >= hw::gfx_width || y >= hw::gfx_height) return false;
+  return pixels[size_t(y) * hw::gfx_width + size_t(x)] == legend_ink;
+}
+
+// Whether template `t` lies with its top-left corner at (x0, y0): its ink in ink, its paper
+// in other colours, and none of its strokes going on past its edges. Ink beside an edge that
+// the template leaves blank there is a neighbouring glyph (letters of a word may touch).
+bool matches(const uint8_t* pixels, const Template& t, int x0, int y0) {
+  if (x0 < 0 || y0 < 0 || x0 + t.w > hw::gfx_width || y0 + t.h > hw::gfx_height) return false;
+  auto at = [&](int x, int y) { return t.px[size_t(y * t.w + x)]; };
+  for (int y = 0; y < t.h; ++y) {
+    const uint8_t* row = pixels + size_t(y0 + y) * hw::gfx_width + size_t(x0);
+    const int8_t* tp = t.px.data() + size_t(y * t.w);
+    for (int x = 0; x < t.w; ++x) {
+      if (tp[x] == either) continue;
+      if ((row[x] == legend_ink) != (tp[x] == ink)) return false;
+    }
+    if ((at(0, y) == ink && is_ink(pixels, x0 - 1, y0 + y)) ||
+        (at(t.w - 1, y) == ink && is_ink(pixels, x0 + t.w, y0 + y)))
+      return false;
+  }
+  for (int x = 0; x < t.w; ++x)
+    if ((at(x, 0) == ink && is_ink(pixels, x0 + x, y0 - 1)) ||
+        (at(x, t.h - 1) == ink && is_ink(pixels, x0 + x, y0 + t.h)))
+      return false;
+  return true;
+}
+
+int ground_of(const uint8_t* pixels, const PixelRect& r) {
+  int n[16] = {};
+  for (int y = std::max(r.y1 - 1, 0); y < std::min(r.y2 + 1, hw::gfx_height); ++y)
+    for (int x = std::max(r.x1 - 1, 0); x < std::min(r.x2 + 1, hw::gfx_width); ++x)
+      ++n[pixels[size_t(y) * hw::gfx_width + size_t(x)] & 15];
+  n[legend_ink] = 0;
+  return int(std::max_element(n, n + 16) - n);
+}
+
+}  // namespace
+
+void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out) {
+  make_templates();
+  int x1 = std::max(area.x1, 0), y1 = std::max(area.y1, 0);
+  int x2 = std::min(area.x2, hw::gfx_width), y2 = std::min(area.y2, hw::gfx_height);
+  for (int y = y1; y < y2; ++y) {
+    const uint8_t* row = pixels + size_t(y) * hw::gfx_width;
+    for (int x = x1; x < x2; ++x) {
+      // A template's first ink pixel has no ink to its left or above it.
+      if (row[x] != legend_ink || (x > 0 && row[x - 1] == legend_ink) ||
+          (y > 0 && row[x - hw::gfx_width] == legend_ink))
+        continue;
+      int run = 1;
+      while (run <= longest_run && x + run < hw::gfx_width && row[x + run] == legend_ink) ++run;
+      if (run > longest_run) continue;
+      for (int i : templates.by_run[size_t(run)]) {
+        const Template& t = templates.all[size_t(i)];
+        int x0 = x - t.anchor_x;
+        if (!matches(pixels, t, x0, y)) continue;
+        LegendMatch m;
+        m.ink = PixelRect{x0, y, x0 + t.w, y + t.h};
+        m.cell_x = x0 - t.cell_dx;
+        m.cell_y = y - t.cell_dy;
+        m.scale = t.scale;
+        m.ch = t.ch;
+        m.twin = t.twin;
+        m.ink_pixels = t.ink_pixels;
+        m.ground = uint8_t(ground_of(pixels, m.ink));
+        out.push_back(m);
+      }
+    }
+  }
+}
+
+std::vector<LegendMatch> choose_legends(std::vector<LegendMatch> candidates) {
+  std::sort(candidates.begin(), candidates.end(), [](const LegendMatch& a, const LegendMatch& b) {
+    if (a.ink_pixels != b.ink_pixels) return a.ink_pixels > b.ink_pixels;
+    if (a.ink.y1 != b.ink.y1) return a.ink.y1 < b.ink.y1;
+    if (a.ink.x1 != b.ink.x1) return a.ink.x1 < b.ink.x1;
+    return a.ch < b.ch;
+  });
+  std::vector<LegendMatch> chosen;
+  for (const LegendMatch& m : candidates) {
+    bool free = std::none_of(chosen.begin(), chosen.end(),
+                             [&](const LegendMatch& o) { return o.ink.intersects(m.ink); });
+    if (free) chosen.push_back(m);
+  }
+  for (LegendMatch& m : chosen) {
+    if (!m.twin) continue;
+    auto above = std::find_if(chosen.begin(), chosen.end(), [&](const LegendMatch& o) {
+      return o.ink.y2 <= m.ink.y1 && m.ink.y1 - o.ink.y2 <= hw::glyph_height &&
+             std::abs((o.ink.x1 + o.ink.x2) - (m.ink.x1 + m.ink.x2)) <= hw::glyph_width;
+    });
+    if (above == chosen.end()) continue;
+    auto under = [&](uint8_t c) {
+      std::optional<UsKey> k = us_key_for(c);
+      return k && !k->shift && us_char(k->scan, true) == above->ch;
+    };
+    if (!under(m.ch) && under(m.twin)) std::swap(m.ch, m.twin);
+  }
+  return chosen;
+}

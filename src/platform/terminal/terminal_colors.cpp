@@ -1,0 +1,70 @@
+#include "platform/terminal/terminal_colors.h"
+
+#include "platform/render.h"
+
+namespace {
+
+// The VGA numbers its colours blue = 1, red = 4; ANSI the other way round.
+constexpr int vga_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int distance(uint32_t a, uint32_t b) {
+  int dr = int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF), dg = int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF),
+      db = int(a & 0xFF) - int(b & 0xFF);
+  return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+}
+
+// The RGB of xterm's colours 16-255: a 6x6x6 cube, then 24 greys.
+uint32_t xterm256_rgb(int i) {
+  if (i >= 232) {
+    uint32_t v = uint32_t(8 + 10 * (i - 232));
+    return v << 16 | v << 8 | v;
+  }
+  static constexpr uint32_t level[6] = {0, 95, 135, 175, 215, 255};
+  int c = i - 16;
+  return level[c / 36] << 16 | level[c / 6 % 6] << 8 | level[c % 6];
+}
+
+}  // namespace
+
+int nearest_xterm256(uint32_t rgb) {
+  int best = 16, best_d = distance(rgb, xterm256_rgb(16));
+  for (int i = 17; i < 256; ++i)
+    if (int d = distance(rgb, xterm256_rgb(i)); d < best_d) best = i, best_d = d;
+  return best;
+}
+
+int nearest_vga(uint32_t rgb) {
+  int best = 0, best_d = distance(rgb, vga_default_rgb[0]);
+  for (int i = 1; i < 16; ++i)
+    if (int d = distance(rgb, vga_default_rgb[i]); d < best_d) best = i, best_d = d;
+  return best;
+}
+
+TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth) {
+  TermColors c;
+  switch (depth) {
+    case ColorDepth::direct:
+      c.fg = int(fg_rgb);
+      c.bg = int(bg_rgb);
+      break;
+    case ColorDepth::indexed256:
+      c.fg = nearest_xterm256(fg_rgb);
+      c.bg = nearest_xterm256(bg_rgb);
+      break;
+    case ColorDepth::ansi16: {
+      int f = nearest_vga(fg_rgb), b = nearest_vga(bg_rgb);
+      c.fg = vga_to_ansi[f & 7] + (f & 8);
+      c.bg = vga_to_ansi[b & 7] + (b & 8);
+      break;
+    }
+    case ColorDepth::ansi8: {
+      // Bright backgrounds become their dark colour; light grey stays light grey.
+      int f = nearest_vga(fg_rgb), b = nearest_vga(bg_rgb);
+      c.fg = vga_to_ansi[f & 7];
+      c.bold = f & 8;
+      c.bg = vga_to_ansi[b & 7];
+      break;
+    }
+  }
+  return c;
+}

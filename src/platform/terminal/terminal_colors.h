@@ -1,0 +1,18 @@
+// RGB colours as a terminal can show them: as they are where it takes direct colour, else
+// the nearest of xterm's 256 (from its fixed cube and greys, which no theme changes), else
+// the 16 ANSI colours, or 8 with bold for the bright ones (the Linux console).
+#pragma once
+#include <cstdint>
+
+enum class ColorDepth : uint8_t { direct, indexed256, ansi16, ansi8 };
+
+struct TermColors {
+  int fg = 7, bg = 0;  // colour numbers of the terminal (0xRRGGBB for direct colour)
+  bool bold = false;   // 8 colours: the bright foregrounds
+  friend bool operator==(const TermColors&, const TermColors&) = default;
+};
+
+TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth);
+
+int nearest_xterm256(uint32_t rgb);  // 16-255
+int nearest_vga(uint32_t rgb);       // 0-15, the VGA's own order

@@ -1,0 +1,521 @@
+// The terminal front end. curses writes the screen (and sends only the cells that changed);
+// input is read from standard input directly and decoded by decode_terminal_input, so that
+// Esc, Alt, the kitty keyboard protocol and the function-key alternatives are handled the
+// same on every terminal. The program polls; every wait becomes poll(2) on standard input
+// with a timeout, woken early by input, by SIGWINCH, SIGTERM and SIGHUP.
+#include "platform/terminal/terminal_frontend.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+
+#include "platform/hardware.h"
+#include "platform/keymap.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/signals.h"
+#include "platform/terminal/terminal_colors.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/tty_restore.h"
+
+namespace {
+
+constexpr int default_escape_ms = 25;  // ESCDELAY, as curses calls it, unless the user sets it
+constexpr int lowest_bell_hz = 50;     // the key click (25 Hz) rings no bell
+constexpr uint64_t bell_gap_ms = 250;  // the tones of one cue ring the bell once
+
+// The kitty keyboard protocol: disambiguate (1), event types (2), alternate keys (4), all
+// keys as escape codes (8), associated text (16).
+constexpr const char* kitty_query = "\x1b[?u\x1b[c";
+constexpr const char* kitty_push = "\x1b[>31u\x1b[?1004h";
+constexpr const char* kitty_pop = "\x1b[?1004l\x1b[<u";
+
+volatile std::sig_atomic_t resized = 0;
+extern "C" void on_winch(int) { resized = 1; }
+
+uint64_t monotonic_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
+}
+
+int64_t local_seconds_now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return int64_t(timegm(&tm));
+}
+
+void write_all(const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(STDOUT_FILENO, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= size_t(w);
+  }
+}
+
+void write_all(const std::string& s) { write_all(s.data(), s.size()); }
+
+// curses needs a UTF-8 character type for the box characters; a terminal run in the C
+// locale almost always shows UTF-8 all the same. Only the character type is taken from the
+// environment: numbers are printed the program's way, not the locale's.
+void choose_character_locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (!std::strcmp(nl_langinfo(CODESET), "UTF-8")) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (std::setlocale(LC_CTYPE, name)) return;
+}
+
+// What undoes the front end's terminal modes if the process dies without closing it.
+std::string crash_restore_bytes(bool kitty) {
+  std::string bytes = kitty ? kitty_pop : "";
+  char cnorm[] = "cnorm", sgr0[] = "sgr0", rmcup[] = "rmcup";
+  for (char* cap : {cnorm, sgr0, rmcup})
+    if (const char* v = tigetstr(cap); v && v != reinterpret_cast<char*>(-1)) bytes += v;
+  return bytes;
+}
+
+bool is_modifier_scan(uint8_t scan) { return scan == 0x2A || scan == 0x36 || scan == 0x1D || scan == 0x38; }
+
+// Modifier bits of the decoder as the BIOS flag byte and its extension.
+void bios_modifiers(uint8_t mods, uint8_t& flags, uint8_t& ext) {
+  flags = 0;
+  ext = 0;
+  if (mods & tm_lshift) flags |= hw::kf_left_shift;
+  if (mods & tm_rshift) flags |= hw::kf_right_shift;
+  if (mods & tm_ctrl) flags |= hw::kf_ctrl;
+  if (mods & tm_alt) flags |= hw::kf_alt;
+  if (mods & tm_lctrl) ext |= hw::kx_left_ctrl;
+  if (mods & tm_rctrl) ext |= hw::kx_right_ctrl;
+  if (mods & tm_lalt) ext |= hw::kx_left_alt;
+  if (mods & tm_ralt) ext |= hw::kx_right_alt;
+}
+
+class TerminalFrontEnd final : public FrontEnd {
+ public:
+  ~TerminalFrontEnd() override { close(); }
+  bool open(std::string& error);
+
+  const char* name() const override { return "terminal"; }
+  uint64_t now_ms() override { return monotonic_ms() - start_ms_; }
+  int64_t start_local_seconds() override { return start_local_; }
+  void pump() override;
+  void wait_until(uint64_t deadline_ms) override;
+  void present() override;
+  void sound(int hz) override {
+    if (audio_) sdl_audio_tone(hz);
+  }
+  void tone(int hz, int ticks) override;
+  void shutdown() override { close(); }
+
+ private:
+  bool read_input(int timeout_ms);
+  bool decode_input();
+  void deliver(const TermInput& in);
+  void press(const TermInput& in, uint8_t mods);
+  void follow_kitty_modifiers(uint8_t mods);
+  void check_signals();
+  void take_new_size();
+  void write_screen();
+  void write_cell(int row, int col, const TermCell& cell);
+  int pair_for(const TermColors& c);
+  void reset_pairs();
+  void set_cursor();
+  void close();
+
+  SCREEN* screen_ = nullptr;
+  termios saved_modes_{};
+  uint64_t start_ms_ = 0;
+  int64_t start_local_ = 0;
+  int escape_ms_ = default_escape_ms;
+  bool audio_ = false;
+  uint64_t last_bell_ms_ = 0;
+  bool rang_ = false;
+
+  // Input: bytes read and not yet decoded; when an unfinished sequence began.
+  std::string input_;
+  uint64_t unfinished_since_ = 0;
+  bool unfinished_ = false;
+  bool kitty_ = false;  // the terminal reports keys by the kitty protocol
+  uint8_t held_ = 0;    // kitty: tm_ bits of the modifier keys held down
+
+  // Output.
+  bool has_colors_ = false;
+  ColorDepth depth_ = ColorDepth::indexed256;
+  BlockChars blocks_ = BlockChars::quadrants;
+  attr_t blink_attr_ = A_BLINK;
+  const char* cursor_shape_ = nullptr;  // Ss: DECSCUSR, where the terminal has it
+  const char* cursor_reset_ = nullptr;  // Se
+  std::unordered_map<uint64_t, int> pairs_;
+  int next_pair_ = 1;
+  TermGrid grid_, shown_;
+  GraphicsMemory memory_;
+  int cursor_mode_ = -1;  // what curs_set was last given
+  int cursor_shape_sent_ = -1;
+};
+
+bool TerminalFrontEnd::open(std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "the terminal front end needs a terminal on standard input and output";
+    return false;
+  }
+  start_ms_ = monotonic_ms();
+  start_local_ = local_seconds_now();
+  if (const char* e = std::getenv("ESCDELAY"); e && *e) escape_ms_ = std::clamp(std::atoi(e), 1, 2000);
+  tcgetattr(STDIN_FILENO, &saved_modes_);
+
+  // Sound before the screen: whatever the sound system says on standard error goes nowhere.
+  {
+    int err = dup(STDERR_FILENO), null = ::open("/dev/null", O_WRONLY);
+    if (err >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    audio_ = sdl_audio_open();
+    if (err >= 0) dup2(err, STDERR_FILENO);
+    if (err >= 0) ::close(err);
+    if (null >= 0) ::close(null);
+  }
+
+  choose_character_locale();
+  const char* term = std::getenv("TERM");
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (!screen_) {
+    error = std::string("this terminal cannot be used (TERM=") + (term ? term : "") + ")";
+    if (audio_) sdl_audio_close();
+    audio_ = false;
+    return false;
+  }
+  set_term(screen_);
+  raw();  // Ctrl+C, Ctrl+Z and Ctrl+S are keys, not signals or flow control
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // the decoder reads the sequences itself
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+
+  if (has_colors()) {
+    has_colors_ = true;
+    start_color();
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is light grey on black
+    depth_ = COLORS >= 0x1000000 ? ColorDepth::direct
+             : COLORS >= 256     ? ColorDepth::indexed256
+             : COLORS >= 16      ? ColorDepth::ansi16
+                                 : ColorDepth::ansi8;
+  }
+  // The Linux console's font holds code page 437's blocks but not the quadrants.
+  if (term && !std::strncmp(term, "linux", 5)) blocks_ = BlockChars::halves;
+  char blink_cap[] = "blink", ss[] = "Ss", se[] = "Se";
+  const char* blink = tigetstr(blink_cap);
+  blink_attr_ = blink && blink != reinterpret_cast<char*>(-1) ? A_BLINK : A_BOLD;
+  const char* s = tigetstr(ss);
+  const char* e = tigetstr(se);
+  if (s && s != reinterpret_cast<char*>(-1)) cursor_shape_ = s;
+  if (e && e != reinterpret_cast<char*>(-1)) cursor_reset_ = e;
+
+  struct sigaction winch{};
+  winch.sa_handler = on_winch;
+  sigemptyset(&winch.sa_mask);
+  sigaction(SIGWINCH, &winch, nullptr);
+
+  curs_set(0);
+  cursor_mode_ = 0;
+  erase();
+  refresh();  // the terminal is now ours: the alternate screen, the modes
+
+  set_tty_restore_bytes(crash_restore_bytes(false));
+  arm_tty_restore(saved_modes_);
+
+  write_all(kitty_query);  // answered, or not, in the input
+  return true;
+}
+
+void TerminalFrontEnd::close() {
+  if (!screen_) return;
+  if (kitty_) write_all(kitty_pop);
+  kitty_ = false;
+  if (cursor_reset_) putp(cursor_reset_);
+  curs_set(1);
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
+  disarm_tty_restore();
+  struct sigaction dfl{};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGWINCH, &dfl, nullptr);
+  if (audio_) sdl_audio_close();
+  audio_ = false;
+}
+
+// --- Input --------------------------------------------------------------------------------
+
+// Reads what standard input holds, waiting up to `timeout_ms` (-1: no limit) for the first
+// byte. False on a timeout or a signal.
+bool TerminalFrontEnd::read_input(int timeout_ms) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  int n = poll(&p, 1, timeout_ms);
+  if (n <= 0) return false;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL) && !(p.revents & POLLIN)) {
+    request_quit();  // the terminal went away
+    return false;
+  }
+  char buf[512];
+  ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
+  if (got == 0) request_quit();
+  if (got <= 0) return false;
+  input_.append(buf, size_t(got));
+  return true;
+}
+
+// Delivers every input that is complete; an unfinished sequence waits for the escape time.
+// True when something came for the program.
+bool TerminalFrontEnd::decode_input() {
+  bool any = false;
+  while (!input_.empty()) {
+    bool waited = unfinished_ && now_ms() - unfinished_since_ >= uint64_t(escape_ms_);
+    TermInput in = decode_terminal_input(input_, !waited);
+    if (in.kind == InputKind::incomplete) {
+      if (!unfinished_) unfinished_since_ = now_ms();
+      unfinished_ = true;
+      break;
+    }
+    unfinished_ = false;
+    input_.erase(0, std::max<size_t>(in.used, 1));
+    deliver(in);
+    any |= in.kind == InputKind::key;
+  }
+  return any;
+}
+
+void TerminalFrontEnd::deliver(const TermInput& in) {
+  switch (in.kind) {
+    case InputKind::kitty_reply:
+      if (!kitty_) {
+        kitty_ = true;
+        write_all(kitty_push);
+        set_tty_restore_bytes(crash_restore_bytes(true));
+      }
+      return;
+    case InputKind::focus_out:
+      held_ = 0;  // keys let go while another window had the focus are never reported
+      machine_set_modifiers(0, 0);
+      return;
+    case InputKind::key_release:
+      if (in.modifier_bit) {
+        held_ &= uint8_t(~in.modifier_bit);
+        uint8_t flags, ext;
+        bios_modifiers(held_, flags, ext);
+        machine_set_modifiers(flags, ext);
+      }
+      return;
+    case InputKind::key:
+      break;
+    default:
+      return;
+  }
+  if (in.kitty) follow_kitty_modifiers(in.mods);
+  if (is_modifier_scan(in.scan)) {
+    if (in.kitty) held_ |= in.modifier_bit;
+    uint8_t flags, ext;
+    bios_modifiers(held_, flags, ext);
+    machine_set_modifiers(flags, ext);
+    return;
+  }
+  if (in.scan == hw::scan::caps_lock) {
+    // The machine's Caps Lock is the one that counts: the program may have switched it.
+    if (!in.repeat) machine_set_caps_lock(!(machine.kb.flags & hw::kf_caps_lock));
+    return;
+  }
+  press(in, in.kitty ? held_ : in.mods);
+}
+
+// A key event of the kitty protocol carries the whole modifier state: held keys that it no
+// longer shows were let go unseen, and shown ones that were never pressed count as left.
+void TerminalFrontEnd::follow_kitty_modifiers(uint8_t mods) {
+  for (uint8_t side : {tm_shift, tm_ctrl, tm_alt}) {
+    if (!(mods & side))
+      held_ &= uint8_t(~side);
+    else if (!(held_ & side))
+      held_ |= uint8_t(side & (tm_lshift | tm_lctrl | tm_lalt));
+  }
+}
+
+// The key with its modifiers held around it, as the machine forms the BIOS word from the
+// flag byte at the moment of the press.
+void TerminalFrontEnd::press(const TermInput& in, uint8_t mods) {
+  if (in.scan == 0) {
+    if (in.ch) machine_key_word(in.ch);  // a character no key types, as the keypad gives it
+    return;
+  }
+  uint8_t flags, ext;
+  bios_modifiers(mods, flags, ext);
+  if (bios_key_word(in.scan, in.ch, flags) == 0) return;  // a combination the BIOS ignores
+  machine_set_modifiers(flags, ext);
+  machine_key_press(in.scan, in.ch, in.host_caps);
+  bios_modifiers(kitty_ ? held_ : 0, flags, ext);
+  machine_set_modifiers(flags, ext);
+}
+
+void TerminalFrontEnd::check_signals() {
+  if (quit_signal_received()) request_quit();
+  if (resized) take_new_size();
+}
+
+void TerminalFrontEnd::take_new_size() {
+  resized = 0;
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resize_term(ws.ws_row, ws.ws_col);
+  clearok(curscr, TRUE);
+  shown_ = TermGrid{};
+  present();
+}
+
+void TerminalFrontEnd::pump() {
+  if (!screen_) return;
+  check_signals();
+  while (read_input(0)) {
+  }
+  decode_input();
+}
+
+void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
+  if (!screen_) return;
+  for (;;) {
+    check_signals();
+    if (decode_input() || machine.quit_requested) return;
+    uint64_t now = now_ms();
+    if (now >= deadline_ms) return;
+    uint64_t until = deadline_ms;
+    if (unfinished_) until = std::min(until, unfinished_since_ + uint64_t(escape_ms_));
+    int timeout = int(std::min<uint64_t>(until > now ? until - now : 0, 60000));
+    if (read_input(timeout))
+      while (read_input(0)) {
+      }
+  }
+}
+
+// --- Sound --------------------------------------------------------------------------------
+
+void TerminalFrontEnd::tone(int hz, int ticks) {
+  (void)ticks;
+  if (audio_ || !screen_ || hz < lowest_bell_hz) return;
+  uint64_t now = now_ms();
+  if (rang_ && now - last_bell_ms_ < bell_gap_ms) return;
+  rang_ = true;
+  last_bell_ms_ = now;
+  beep();
+}
+
+// --- Output -------------------------------------------------------------------------------
+
+void TerminalFrontEnd::present() {
+  if (!screen_) return;
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  compose_screen(grid_, cols, rows, blocks_, memory_);
+  write_screen();
+}
+
+void TerminalFrontEnd::reset_pairs() {
+  pairs_.clear();
+  next_pair_ = 1;
+  shown_ = TermGrid{};  // every cell is written again in the new pairs
+}
+
+int TerminalFrontEnd::pair_for(const TermColors& c) {
+  if (!has_colors_) return 0;
+  if (c.fg == COLOR_WHITE && c.bg == COLOR_BLACK && depth_ != ColorDepth::direct) return 0;
+  uint64_t key = uint64_t(uint32_t(c.fg)) << 32 | uint32_t(c.bg);
+  if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+  if (next_pair_ >= COLOR_PAIRS) return -1;
+  int pair = next_pair_++;
+  init_extended_pair(pair, c.fg, c.bg);
+  pairs_.emplace(key, pair);
+  return pair;
+}
+
+void TerminalFrontEnd::write_cell(int row, int col, const TermCell& cell) {
+  TermColors colors = terminal_colors(cell.fg, cell.bg, depth_);
+  int pair = pair_for(colors);
+  attr_t attr = A_NORMAL;
+  if (colors.bold) attr |= A_BOLD;
+  if (cell.blink) attr |= blink_attr_;
+  if (!has_colors_) {
+    // Without colours: light cells on dark show as they are, the others in reverse.
+    auto light = [](uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); };
+    if (light(cell.bg) > light(cell.fg)) attr |= A_REVERSE;
+  }
+  wchar_t text[2] = {wchar_t(cell.ch), 0};
+  cchar_t cc;
+  setcchar(&cc, text, attr, 0, &pair);
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void TerminalFrontEnd::write_screen() {
+  bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
+  for (int pass = 0; pass < 2; ++pass) {
+    bool out_of_pairs = false;
+    for (int r = 0; r < grid_.rows && !out_of_pairs; ++r)
+      for (int c = 0; c < grid_.cols; ++c) {
+        const TermCell& cell = grid_.at(r, c);
+        if (!all && shown_.at(r, c) == cell) continue;
+        if (has_colors_ && pair_for(terminal_colors(cell.fg, cell.bg, depth_)) < 0) {
+          out_of_pairs = true;
+          break;
+        }
+        write_cell(r, c, cell);
+      }
+    if (!out_of_pairs) break;
+    reset_pairs();  // more colour pairs than the terminal has: start the table again
+    all = true;
+  }
+  shown_ = grid_;
+  set_cursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalFrontEnd::set_cursor() {
+  int mode = grid_.cursor_row < 0 ? 0 : grid_.cursor_block ? 2 : 1;
+  if (mode != cursor_mode_) {
+    curs_set(mode);
+    cursor_mode_ = mode;
+  }
+  if (mode != 0) {
+    int shape = grid_.cursor_block ? 1 : 3;  // DECSCUSR: a blinking block or underline
+    if (cursor_shape_ && shape != cursor_shape_sent_) {
+      putp(tiparm(cursor_shape_, shape));
+      cursor_shape_sent_ = shape;
+    }
+    wmove(stdscr, grid_.cursor_row, grid_.cursor_col);
+  }
+}
+
+}  // namespace
+
+FrontEnd* make_terminal_frontend(std::string& error) {
+  auto* front = new TerminalFrontEnd;
+  if (!front->open(error)) {
+    delete front;
+    return nullptr;
+  }
+  return front;
+}

@@ -1,0 +1,15 @@
+// The terminal front end: the machine's screen in the terminal it was started from
+// (ncursesw), keys from the terminal's input, tones on the sound device or the bell.
+//
+// Implements: now_ms and start_local_seconds (monotonic and wall clock), pump and wait_until
+// (poll(2) on standard input, with the escape time that tells Esc from a sequence), present
+// (only the cells that changed), sound and tone (SDL audio when a device opens, else the
+// terminal bell), shutdown (the terminal restored; also on SIGTERM, SIGHUP and crashes).
+#pragma once
+#include <string>
+
+class FrontEnd;
+
+// Takes over the terminal; null with `error` set when standard input and output are not a
+// terminal that curses can drive.
+FrontEnd* make_terminal_frontend(std::string& error);

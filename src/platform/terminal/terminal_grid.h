@@ -1,0 +1,30 @@
+// The terminal's screen as the front end writes it: cells of one character in two colours.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct TermCell {
+  char32_t ch = U' ';
+  uint32_t fg = 0xAAAAAA;  // 0x00RRGGBB
+  uint32_t bg = 0x000000;
+  bool blink = false;
+  friend bool operator==(const TermCell&, const TermCell&) = default;
+};
+
+struct TermGrid {
+  int cols = 0, rows = 0;
+  std::vector<TermCell> cells;  // row by row
+  int cursor_row = -1, cursor_col = -1;  // -1: no cursor shown
+  bool cursor_block = false;             // a block cursor, else an underline
+
+  void resize(int c, int r) {
+    cols = c;
+    rows = r;
+    cells.assign(size_t(c) * size_t(r), TermCell{});
+  }
+  TermCell& at(int row, int col) { return cells[size_t(row) * size_t(cols) + size_t(col)]; }
+  const TermCell& at(int row, int col) const {
+    return cells[size_t(row) * size_t(cols) + size_t(col)];
+  }
+};

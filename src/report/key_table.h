@@ -1,0 +1,29 @@
+// The key record KEYSTATS.CSV as keystrelle-report reads it, and the per-key table made
+// from it: how often each key was asked for, how often it was missed and what was typed
+// instead, and how long the right key took.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+struct key_figures {
+  int asked = 0;                       // keystrokes while this key was asked for
+  int right = 0;                       // of them, the key itself
+  long long right_ms = 0;              // sum of the milliseconds of the right ones
+  std::map<std::string, int> instead;  // what was typed instead, and how often
+};
+
+struct key_record_read {
+  bool opened = false;  // false: `error` says why the file cannot be read
+  std::string error;
+  int keystrokes = 0;                       // sound lines
+  int runs = 0;                             // runs among them (date, time and selection together)
+  std::map<std::string, key_figures> keys;  // by the key's text in the record
+  std::vector<std::string> faults;          // lines left out, and why
+};
+
+key_record_read read_key_record(const std::string& path);
+
+// The report of --keys: the table of every key asked for, then the keys most often missed
+// with what was typed in their place.
+std::string key_report(const key_record_read& record);

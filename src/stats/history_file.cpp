@@ -1,0 +1,143 @@
+// Appending to the history file and reading its newest records back.
+#include "stats/history_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "control/error_box.h"
+#include "control/settings_record.h"
+#include "control/startup.h"
+#include "datafiles/message_table.h"
+#include "datafiles/record_io.h"
+#include "platform/dos.h"
+
+history_data history_record = [] {
+  history_data r{};
+  r.record_tag = history_tag;
+  r.end_marker = history_end;
+  return r;
+}();
+std::string history_path;
+history_data* history_records = nullptr;
+int16_t history_count = 0;
+
+namespace {
+
+constexpr int text_access_denied = 7691, text_too_many_files = 7733, text_seek_failed = 7785,
+              text_no_memory = 7837, text_read_failed = 7889;
+
+void build_history_path() {
+  if (history_path.empty()) history_path = data_file_path("HISTORY.HST");
+}
+
+// The length of the file, or -1 when it has none that can be taken (missing, or not a
+// regular file).
+off_t file_length(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+// Cuts the file to `length` bytes; a failure leaves it as it was, which the reader copes
+// with (it ignores a partial record at the end).
+void cut_to(const std::string& path, off_t length) {
+  if (truncate(path.c_str(), length) != 0) report_device_error(errno);
+}
+
+long read_fully(int fd, char* buffer, long size, int& err) {
+  long done = 0;
+  err = 0;
+  while (done < size) {
+    ssize_t n = read(fd, buffer + done, size_t(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+void show(int text) {
+  error_box(msg(text), history_path.c_str());
+}
+
+}  // namespace
+
+int append_history() {
+  if (!options_record.save_statistics_flag) return 0;
+  build_history_path();
+  // Records are found by their place in the file: a partial record left at the end by an
+  // earlier failed write would shift every later one, so it goes first, and a write that
+  // fails part way is taken back.
+  off_t before = file_length(history_path);
+  if (before > 0 && before % history_record_size != 0) {
+    before -= before % history_record_size;
+    cut_to(history_path, before);
+  }
+  int result =
+      record_io(record_history, record_append, history_path, &history_record, history_record_size);
+  if (result != 0 && before >= 0 && file_length(history_path) > before)
+    cut_to(history_path, before);
+  return result;
+}
+
+bool load_history() {
+  free_history();
+  build_history_path();
+  int fd = open(history_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    report_device_error(err);
+    if (err == EACCES) show(text_access_denied);
+    if (err == EMFILE || err == ENFILE) show(text_too_many_files);
+    return false;  // above all a file not made yet: nothing saved so far
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return false;
+  }
+  long long n = st.st_size / history_record_size;  // a partial record at the end is ignored
+  if (n == 0) {
+    close(fd);
+    return false;
+  }
+  long long skip = n > history_max_records ? n - history_max_records : 0;
+  n -= skip;
+  if (lseek(fd, off_t(skip * history_record_size), SEEK_SET) < 0) {
+    report_device_error(errno);
+    show(text_seek_failed);
+    close(fd);
+    return false;
+  }
+  history_records = new (std::nothrow) history_data[size_t(n)]();
+  if (!history_records) {
+    show(text_no_memory);
+    close(fd);
+    return false;
+  }
+  int err;
+  long got =
+      read_fully(fd, reinterpret_cast<char*>(history_records), long(n) * history_record_size, err);
+  close(fd);
+  if (err != 0) report_device_error(err);
+  // A file that shrank while it was read gives the whole records that arrived.
+  n = got / history_record_size;
+  if (err != 0 || n == 0) {
+    show(text_read_failed);
+    free_history();
+    return false;
+  }
+  history_count = int16_t(n);
+  return true;
+}
+
+void free_history() {
+  delete[] history_records;
+  history_records = nullptr;
+  history_count = 0;
+}

@@ -1,0 +1,203 @@
+// The statistics screen: the figures of the run in a green window, the selection in a
+// one-line window over it, the run appended to the history when the user wants that.
+#include "stats/statistics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "control/main_loop.h"
+#include "control/settings_record.h"
+#include "control/startup.h"
+#include "datafiles/message_table.h"
+#include "engine/clocks.h"
+#include "engine/keyboard_poll.h"
+#include "engine/selection.h"
+#include "engine/sound_cues.h"
+#include "engine/typing_run.h"
+#include "menus/menu_table.h"
+#include "platform/clock.h"
+#include "platform/textwin.h"
+#include "platform/video.h"
+#include "stats/history_file.h"
+#include "stats/key_record.h"
+#include "stats/performance_history.h"
+
+int16_t best_net_wpm = 0;
+int64_t net_wpm_sum = 0;
+int32_t statistics_count = 0;
+int16_t average_net_wpm = 0;
+int16_t drills_done = 0;
+int16_t exercises_done = 0;
+
+namespace {
+
+constexpr int text_best_average = 6825, text_net_wpm = 6901, text_session = 6780,
+              text_drills = 6795, text_gross_wpm = 6939, text_exercises = 6810,
+              text_asked_for = 6977, text_completed = 7009, text_keystrokes = 7041,
+              text_net_words = 7088, text_errors = 7066, text_accuracy = 7126, text_time = 7152,
+              text_keys_1 = 7190, text_keys_2 = 7236, text_closing = 7270, text_limit = 11094;
+constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
+constexpr int key_esc = 27, key_enter = 13, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f6 = 0x40,
+              scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43, scan_f10 = 0x44;
+constexpr int cue_statistics = 6, cue_no_key = 7;
+
+// A line of the window from a message-table format and one or two values; a plural line
+// gets an "s" when its value is not 1.
+void put_line(Window* w, int row, int col, int text, int value, bool plural = false) {
+  char line[100];
+  std::snprintf(line, sizeof line, msg(text), value);
+  if (plural && value != 1 && std::strlen(line) + 1 < sizeof line) std::strcat(line, "s");
+  wn_puts(w, row, col, line);
+}
+
+void put_line2(Window* w, int row, int col, int text, int first, int second, uint8_t attr) {
+  char line[100];
+  std::snprintf(line, sizeof line, msg(text), first, second);
+  wn_putsa(w, row, col, line, attr);
+}
+
+// The menu's title, the selection's name, and for the timed exercises their time limit.
+std::string selection_line() {
+  const char* description = describe_selection();
+  int menu = uint8_t(description[0]);
+  const char* title = menu < menu_count && menu_table[menu].title ? menu_table[menu].title : "";
+  const settings_data& s = settings_record;
+  std::string line = std::string(title) + " - " + (description + 1);
+  if (s.timed)
+    line += std::string(" - ") + msg(text_limit);
+  else if (s.long_paragraphs || s.open_typing)
+    line += " - No time limit";
+  squeeze_spaces(line.data());
+  return line.c_str();
+}
+
+int32_t time_of_day_number() {
+  DosTime t = dos_time();
+  return int32_t(t.hour) * 10000 + t.minute * 100 + t.second;
+}
+
+void save_to_history(const run_figures& f) {
+  history_data& r = history_record;
+  r.best_wpm = uint8_t(best_net_wpm);
+  r.net_wpm = uint8_t(f.net_wpm);
+  r.gross_wpm = uint8_t(f.gross_wpm);
+  r.accuracy = uint8_t(f.accuracy);
+  r.selection_code = settings_record.selection_code;
+  r.target_chars = target_chars;
+  r.chars_done = chars_done;
+  r.keystrokes = keystrokes;
+  r.error_count = error_count;
+  r.net_words = f.net_words;
+  r.run_time = int16_t(f.minutes * 100 + f.minute_seconds);
+  r.run_date = date_number;
+  r.time_of_day = time_of_day_number();
+  if (append_history() == 0) append_key_record();
+}
+
+}  // namespace
+
+run_figures figures_of_run(int16_t keystrokes, int16_t chars_done, int16_t error_count,
+                           int16_t elapsed_seconds) {
+  run_figures f{};
+  f.words = int16_t(chars_done / 5);
+  f.net_words = int16_t(std::max(0, f.words - error_count));
+  f.minutes = int16_t(elapsed_seconds / 60);
+  f.minute_seconds = int16_t(elapsed_seconds % 60);
+  f.seconds = elapsed_seconds > 0 ? elapsed_seconds : int16_t(1);
+  f.net_wpm = int16_t(int32_t(60) * f.net_words / f.seconds);
+  if (f.net_wpm < 0) f.net_wpm = 0;
+  f.gross_words = int16_t(keystrokes / 5);
+  if (f.gross_words <= 0) f.gross_words = 1;
+  f.gross_wpm = int16_t(int32_t(60) * f.gross_words / f.seconds);
+  if (f.gross_wpm <= 0 || f.net_wpm <= 1) f.gross_wpm = 0;
+  if (chars_done > 0) {
+    double a = 100.0 - 100.0 * error_count / chars_done;
+    f.accuracy = a <= 0.99 ? int16_t(0) : int16_t(a);
+  }
+  return f;
+}
+
+void show_statistics() {
+  settings_data& s = settings_record;
+  while (poll_keyboard()) {
+  }
+  play_cue(cue_statistics);
+  if (chars_done != 0) ++(s.exercise_kind != 0 ? exercises_done : drills_done);
+
+  run_figures f = figures_of_run(keystrokes, chars_done, error_count, elapsed_seconds);
+  if (elapsed_seconds <= 0) elapsed_seconds = 1;
+  best_net_wpm = std::max(best_net_wpm, f.net_wpm);
+  ++statistics_count;
+  net_wpm_sum += f.net_wpm;
+  average_net_wpm = int16_t(net_wpm_sum / statistics_count);
+
+  set_video_mode(3);
+  display_cursor(false);
+  set_text_window(1, 1, 25, 80);
+  set_text_position(1, 1);
+  set_box_chars(201, 187, 205, 186, 200, 188);
+
+  Window* w = open_window(wn_framed, 1, 4, 70, 21, window_attr, window_attr);
+  wn_sync(w, -1);
+  wn_title(w, "\xCD\xB9 Typing Statistics \xCC");
+  put_line2(w, 4, 4, text_best_average, best_net_wpm, average_net_wpm, bright_attr);
+  put_line(w, 6, 6, text_net_wpm, f.net_wpm);
+  wn_puts(w, 6, 53, msg(text_session));
+  put_line(w, 7, 53, text_drills, drills_done, true);
+  put_line(w, 8, 53, text_exercises, exercises_done, true);
+  put_line(w, 7, 7, text_gross_wpm, f.gross_wpm);
+  put_line(w, 8, 8, text_asked_for, target_chars, true);
+  put_line(w, 9, 11, text_completed, chars_done, true);
+  put_line(w, 10, 4, text_keystrokes, keystrokes);
+  put_line(w, 11, 5, text_net_words, f.net_words);
+  put_line(w, 12, 7, text_errors, error_count);
+  put_line(w, 13, 12, text_accuracy, f.accuracy);
+  put_line2(w, 14, 8, text_time, f.minutes, f.minute_seconds, window_attr);
+  wn_puts(w, 17, 5, msg(text_keys_1));
+  wn_puts(w, 18, 32, msg(text_keys_2));
+  wn_putsa(w, 20, 20, msg(text_closing), bright_attr);
+
+  std::string line = selection_line();
+  set_box_chars(218, 191, 196, 179, 192, 217);
+  Window* sel = open_window(wn_framed, 3, 7, 64, 1, window_attr, window_attr);
+  wn_title(sel, "Selections:  ");
+  set_box_chars(201, 187, 205, 186, 200, 188);
+  wn_activate(sel);
+  wn_putsa(sel, 0, 0, line.c_str(), bright_attr);
+  wn_sync(sel, -1);
+
+  bool enough_keys =
+      (s.exercise_kind == 0 && keystrokes > 9) || (s.exercise_kind > 0 && keystrokes > 19);
+  if (options_record.save_statistics_flag && enough_keys) save_to_history(f);
+
+  for (;;) {
+    int k = wait_menu_key();
+    menu_key = int16_t(k);
+    if (k == key_esc || k == scan_f10 || k == scan_f7) break;
+    if (k == key_enter) {
+      menu_key = scan_f10;
+      break;
+    }
+    if (k >= scan_f1 && k <= scan_f5) {
+      typing_help_flag = -1;
+      s.current_menu = int16_t(k - (scan_f1 - 1));
+      break;
+    }
+    if (k == scan_f6 || k == scan_f8 || k == scan_f9) play_cue(cue_no_key);
+  }
+  wn_close(w);
+  wn_close(sel);
+  if (menu_key == scan_f7) show_performance_history();
+}
+
+void squeeze_spaces(char* text) {
+  char* out = text;
+  for (const char* in = text; *in;) {
+    *out++ = *in;
+    if (*in++ == ' ')
+      while (*in == ' ') ++in;
+  }
+  *out = 0;
+}

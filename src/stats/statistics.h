@@ -1,0 +1,34 @@
+// The statistics screen after a drill or exercise: the run's speeds, accuracy and time, the
+// best and average speed of the session, the selection typed, and the key that decides what
+// comes next.
+#pragma once
+#include <cstdint>
+
+// Totals since start-up, changed only by show_statistics and never saved.
+extern int16_t best_net_wpm;
+// Kept wide, so that the average stays the average of every run however long the session.
+extern int64_t net_wpm_sum;
+extern int32_t statistics_count;
+extern int16_t average_net_wpm;
+extern int16_t drills_done;     // drills with at least one character done
+extern int16_t exercises_done;  // exercises with at least one character done
+
+// The figures of one run, from its counters. A word is five characters or keystrokes.
+struct run_figures {
+  int16_t words, net_words;
+  int16_t seconds;  // the run time, at least 1
+  int16_t net_wpm;
+  int16_t gross_words, gross_wpm;
+  int16_t accuracy;                 // whole percent
+  int16_t minutes, minute_seconds;  // the run time as shown, before it is raised to 1
+};
+run_figures figures_of_run(int16_t keystrokes, int16_t chars_done, int16_t error_count,
+                           int16_t elapsed_seconds);
+
+// The whole screen, from the counters of the run just ended. On return menu_key holds 27
+// (Esc), 0x44 (F10, also for Enter), 0x41 (F7, after the performance history, which may
+// have replaced it) or 0x3B-0x3F (F1-F5, with current_menu and typing_help_flag set).
+void show_statistics();
+
+// Collapses every run of spaces into one, in place.
+void squeeze_spaces(char* text);

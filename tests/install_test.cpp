@@ -1,0 +1,102 @@
+// The installed tree: `cmake --install` into a fresh prefix gives a program that starts from
+// any folder, finds its own files under the prefix and reaches its first screen; the report
+// command, the manual pages, the icons and the desktop entry that names the program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Installed : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "ks-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    // A prefix with a space in it, as a user's own folder may have.
+    prefix_ = dir_ / "my apps";
+    fs::path build = fs::path(KS_BIN_DIR).parent_path();
+    ASSERT_EQ(shell("cmake --install '" + build.string() + "' --prefix '" + prefix_.string() +
+                    "' >'" + (dir_ / "install.log").string() + "' 2>&1"),
+              0)
+        << read_text(dir_ / "install.log");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_, prefix_;
+};
+
+TEST_F(Installed, ProgramStartsFromAnotherFolderAndShowsItsFirstScreen) {
+  fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::ofstream(elsewhere / "script") << "snap first\nquit\n";
+  std::string command = "cd '" + elsewhere.string() + "' && timeout 60 env KSSPEC='" +
+                        (dir_ / "data").string() +
+                        "' KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
+                        "KEYSTRELLE_OUT=out '" +
+                        (prefix_ / "bin" / "keystrelle").string() + "' </dev/null >stdout 2>&1";
+  EXPECT_EQ(shell(command), 0) << read_text(elsewhere / "stdout");
+  std::string screen = read_text(elsewhere / "out" / "first.txt");
+  // The title window, drawn from the installed message table.
+  EXPECT_NE(screen.find("Keystrelle"), std::string::npos) << screen;
+  EXPECT_TRUE(fs::exists(elsewhere / "out" / "first.png"));
+
+  // The layouts are installed and chosen by name.
+  for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"})
+    EXPECT_TRUE(fs::exists(prefix_ / "share" / "keystrelle" / (std::string(name) + ".fil")))
+        << name;
+  std::string dvorak =
+      "cd '" + elsewhere.string() + "' && timeout 60 env KSSPEC='" + (dir_ / "data").string() +
+      "' KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
+      "KEYSTRELLE_OUT=out2 '" +
+      (prefix_ / "bin" / "keystrelle").string() + "' -Kdvorak </dev/null >stdout 2>&1";
+  EXPECT_EQ(shell(dvorak), 0) << read_text(elsewhere / "stdout");
+  EXPECT_EQ(read_text(elsewhere / "out2" / "first.txt"), screen);
+}
+
+TEST_F(Installed, ReportManualIconAndDesktopEntryAreInPlace) {
+  EXPECT_EQ(
+      shell("cd / && '" + (prefix_ / "bin" / "keystrelle-report").string() + "' --help >/dev/null"),
+      0);
+  EXPECT_TRUE(fs::exists(prefix_ / "share" / "man" / "man6" / "keystrelle.6"));
+  EXPECT_TRUE(fs::exists(prefix_ / "share" / "man" / "man1" / "keystrelle-report.1"));
+  for (int size : {32, 48, 64, 128, 256}) {
+    std::string n = std::to_string(size);
+    fs::path icon =
+        prefix_ / "share" / "icons" / "hicolor" / (n + "x" + n) / "apps" / "keystrelle.png";
+    ASSERT_TRUE(fs::exists(icon)) << icon;
+    EXPECT_EQ(read_text(icon).substr(1, 3), "PNG");
+  }
+  std::string entry = read_text(prefix_ / "share" / "applications" / "keystrelle.desktop");
+  EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
+  EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nName=Keystrelle\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nIcon=keystrelle\n"), std::string::npos);
+  EXPECT_NE(entry.find("\nExec=\"" + (prefix_ / "bin" / "keystrelle").string() + "\"\n"),
+            std::string::npos)
+      << entry;
+}
+
+}  // namespace

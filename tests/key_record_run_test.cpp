@@ -1,0 +1,106 @@
+// The key record written by the built program: a drill typed from a headless script, with
+// "Save Typing Statistics" on, leaves one line a keystroke in KEYSTATS.CSV beside the
+// history record of the run; with the switch off it leaves nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/settings_record.h"
+#include "stats/key_record_format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class KeyRecordRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "ks-keyrun-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    data_ = dir_ / "data";
+    fs::create_directories(data_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // The switches, and a drill of `count` f's so that the script knows what to type.
+  void write_records(int16_t save_statistics, int count) {
+    options_data o = default_options();
+    o.save_settings_flag = 1;
+    o.save_statistics_flag = save_statistics;
+    std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&o), sizeof o);
+    settings_data s = default_settings();
+    std::strcpy(s.drill_letters, "ff");
+    s.drill_count = int16_t(count);
+    std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&s), sizeof s);
+  }
+  // Through the title and the introduction, F10 starts the drill; after the statistics
+  // screen Esc goes to the menus and leaves the program.
+  int run(const std::string& typing) {
+    std::ofstream(dir_ / "script") << "key Space\nkey Space\nkey F10\n"
+                                   << typing << "\nwait 2000\nkey Esc\nkey Esc\nkey y\nkey x\n";
+    std::string command = "cd '" + dir_.string() + "' && timeout 60 env KSSPEC='" + data_.string() +
+                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
+                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out " KS_BIN_DIR
+                          "/keystrelle </dev/null >stdout 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path dir_, data_;
+};
+
+TEST_F(KeyRecordRun, ADrillWritesALineForEveryKeystroke) {
+  write_records(1, 12);
+  ASSERT_EQ(run("type fffjfffffdfffff"), 0) << read_text(dir_ / "stdout");
+  ASSERT_EQ(fs::file_size(data_ / "HISTORY.HST"), 28u);  // the run was saved
+
+  std::istringstream in(read_text(data_ / "KEYSTATS.CSV"));
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, key_record_header);
+  std::string typed;
+  long total_ms = 0;
+  std::vector<std::string> f;
+  while (std::getline(in, line)) {
+    ASSERT_TRUE(csv_split(line, f)) << line;
+    ASSERT_EQ(f.size(), 6u) << line;
+    EXPECT_EQ(f[0], "2026-03-05");
+    EXPECT_EQ(f[1].substr(0, 3), "14:");  // the end of the run, moments after the start
+    EXPECT_EQ(f[2], "1");                 // HOME Keys Only and the drills made from it
+    EXPECT_EQ(f[3], "f");
+    typed += f[4];
+    long ms = std::stol(f[5]);
+    EXPECT_GT(ms, 0);
+    total_ms += ms;
+  }
+  EXPECT_EQ(typed, "fffjfffffdffff");  // 12 right keys end the drill, and two wrong ones
+  EXPECT_LT(total_ms, 13 * 1000);      // keys typed every 50 ms of the script's clock
+}
+
+TEST_F(KeyRecordRun, NothingIsWrittenWithTheSwitchOff) {
+  write_records(0, 12);
+  ASSERT_EQ(run("type ffffffffffff"), 0) << read_text(dir_ / "stdout");
+  EXPECT_FALSE(fs::exists(data_ / "KEYSTATS.CSV"));
+  EXPECT_FALSE(fs::exists(data_ / "HISTORY.HST"));
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// Every shipped keyboard layout: it passes the loader's checks, HOME Keys Only drills its own
+// home row, every typable character has its key where the arrangement puts it with the shift
+// key of the other hand, and the home-key frames and finger lines stay between the keys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "control/error_box.h"
+#include "control/startup.h"
+#include "engine/typing_dispatch.h"
+#include "engine_fixture.h"
+#include "fake_frontend.h"
+#include "keyboard/layout.h"
+#include "menus/menu_commands.h"
+#include "platform/font.h"
+
+namespace {
+
+constexpr int left_shift = 27, right_shift = 28;
+
+// A layout, its home keys left to right, and characters whose key lies where another
+// character's key lies on the US layout.
+struct shipped_layout {
+  const char* name;
+  const char* home;
+  std::vector<std::pair<char, char>> placed_as_us;
+};
+
+const shipped_layout layouts[] = {
+    {"vgakybd", "asdfjkl;", {{'a', 'a'}, {'/', '/'}}},
+    {"dvorak",
+     "aoeuhtns",
+     {{'o', 's'},
+      {'e', 'd'},
+      {'u', 'f'},
+      {'h', 'j'},
+      {'s', ';'},
+      {'\'', 'q'},
+      {'p', 'r'},
+      {';', 'z'},
+      {'z', '/'},
+      {'[', '-'},
+      {'/', '['},
+      {'-', '\''},
+      {'i', 'g'}}},
+    {"colemak",
+     "arstneio",
+     {{'r', 's'},
+      {'s', 'd'},
+      {'t', 'f'},
+      {'n', 'j'},
+      {'o', ';'},
+      {'f', 'e'},
+      {';', 'p'},
+      {'k', 'n'},
+      {'d', 'g'},
+      {'q', 'q'}}},
+    {"uk", "asdfjkl;", {{'q', 'q'}, {'a', 'a'}, {'l', 'l'}, {'1', '1'}, {'"', '2'}}},
+};
+
+const key_shape& key(int c) {
+  return keyboard_layout.key_shapes[c];
+}
+
+bool inside_any_key(int x, int y) {
+  for (const key_shape& k : keyboard_layout.key_shapes)
+    if (k.character && x >= k.x1 && x <= k.x2 && y >= k.y1 && y <= k.y2) return true;
+  return false;
+}
+
+bool inside(const pixel_box& box, const key_shape& k) {
+  return k.x1 > box.x1 + 3 && k.x2 < box.x2 - 3 && k.y1 > box.y1 + 3 && k.y2 < box.y2 - 3;
+}
+
+int image_pixel(const uint8_t* im, int x, int y) {
+  int w = im[0] | im[1] << 8;
+  uint8_t b = im[4 + size_t(y) * size_t((w + 1) / 2) + size_t(x / 2)];
+  return x % 2 ? b & 15 : b >> 4;
+}
+
+void use_layout(const char* name) {
+  program_dir = KS_SHARE_DIR "/";
+  std::snprintf(keyboard_name, keyboard_name_size, "%s", name);
+}
+
+key_shape us_keys[layout_chars];
+
+class ShippedLayout : public testing::TestWithParam<shipped_layout> {
+ protected:
+  void SetUp() override {
+    start_machine(nullptr);
+    use_layout("vgakybd");
+    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    std::memcpy(us_keys, keyboard_layout.key_shapes, sizeof us_keys);
+    use_layout(GetParam().name);
+    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+  }
+  void TearDown() override { machine_stop(); }
+};
+
+TEST_P(ShippedLayout, HomeKeysComeFirstInTheLettersAndSitInTheirFrames) {
+  const layout_header& h = keyboard_layout;
+  const std::string home = GetParam().home;
+  EXPECT_EQ(std::string(h.master_letters, 9), home + " ");
+  EXPECT_NE(std::strchr(h.master_letters, 0x11), nullptr);  // the Enter key is drilled
+  for (size_t i = 0; i < home.size(); ++i) {
+    const key_shape& k = key(home[i]);
+    EXPECT_TRUE(inside(h.home_key_boxes[i / 4], k)) << home[i];
+    EXPECT_EQ(k.y1, key(home[0]).y1) << home[i];  // one row
+    EXPECT_EQ(k.shift_code, 0) << home[i];
+  }
+  // Nothing else is framed.
+  for (int c = 0; c < layout_chars; ++c)
+    if (key(c).character && home.find(char(c)) == std::string::npos && c != 13) {
+      const key_shape& k = key(c);
+      if (key(c).shift_code == 0) {
+        EXPECT_FALSE(inside(h.home_key_boxes[0], k) || inside(h.home_key_boxes[1], k)) << c;
+      }
+    }
+  // Every letter and its capital are drilled.
+  std::set<char> letters(h.master_letters, h.master_letters + std::strlen(h.master_letters));
+  std::set<char> capitals(h.master_capitals, h.master_capitals + std::strlen(h.master_capitals));
+  for (char c = 'a'; c <= 'z'; ++c) {
+    EXPECT_TRUE(letters.count(c)) << c;
+    EXPECT_TRUE(capitals.count(char(c - 'a' + 'A'))) << c;
+  }
+}
+
+TEST_P(ShippedLayout, EveryTypableCharacterHasItsKeyWithTheOtherHandsShift) {
+  const layout_header& h = keyboard_layout;
+  for (int c = 32; c < 127; ++c) EXPECT_EQ(key(c).character, c) << "'" << char(c) << "'";
+  for (char c = 'a'; c <= 'z'; ++c) {
+    EXPECT_EQ(key(c).x1, key(c - 'a' + 'A').x1) << c;
+    EXPECT_EQ(key(c).y1, key(c - 'a' + 'A').y1) << c;
+  }
+  // The fourth finger line runs between the two index fingers: keys left of it are typed by
+  // the left hand and take the right shift key.
+  int between_hands = 5 * h.finger_pitch;
+  for (int c = 33; c < 127; ++c) {
+    const key_shape& k = key(c);
+    if (k.shift_code == 0) continue;
+    int middle = (k.y1 + k.y2) / 2;
+    const pixel_box* line = nullptr;
+    for (int s = 0; s < finger_segment_count; s += 2)
+      if (h.finger_segments[s].y1 <= middle && middle <= h.finger_segments[s].y2)
+        line = &h.finger_segments[s];
+    ASSERT_NE(line, nullptr) << char(c);
+    bool left_hand = k.x2 < line->x1 + between_hands;
+    EXPECT_EQ(k.shift_code, left_hand ? right_shift : left_shift) << "'" << char(c) << "'";
+  }
+}
+
+TEST_P(ShippedLayout, KeysLieWhereTheArrangementPutsThem) {
+  for (auto [c, us] : GetParam().placed_as_us) {
+    EXPECT_EQ(key(c).x1, us_keys[int(us)].x1) << c << " at " << us;
+    EXPECT_EQ(key(c).y1, us_keys[int(us)].y1) << c << " at " << us;
+    EXPECT_EQ(key(c).x2, us_keys[int(us)].x2) << c << " at " << us;
+  }
+}
+
+TEST_P(ShippedLayout, KeysFramesAndFingerLinesDoNotOverlap) {
+  const layout_header& h = keyboard_layout;
+  for (int a = 0; a < layout_chars; ++a)
+    for (int b = a + 1; b < layout_chars; ++b) {
+      const key_shape &p = key(a), &q = key(b);
+      if (!p.character || !q.character) continue;
+      bool same = p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 && p.y2 == q.y2;
+      bool overlap = p.x1 <= q.x2 && q.x1 <= p.x2 && p.y1 <= q.y2 && q.y1 <= p.y2;
+      EXPECT_TRUE(same || !overlap) << a << " and " << b;
+    }
+  for (const pixel_box& box : h.home_key_boxes)
+    for (int y = box.y1; y <= box.y2; ++y)
+      for (int x = box.x1; x <= box.x2; ++x)
+        if (x < box.x1 + 4 || x > box.x2 - 4 || y < box.y1 + 4 || y > box.y2 - 4) {
+          ASSERT_FALSE(inside_any_key(x, y)) << "frame at " << x << "," << y;
+        }
+  int offset = 0;
+  for (int i = 1; i <= 7; ++i) {
+    offset += (i == 4 || i == 5) ? 2 * h.finger_pitch : h.finger_pitch;
+    for (const pixel_box& s : h.finger_segments)
+      for (int y = s.y1; y <= s.y2; ++y)
+        for (int x = s.x1 + offset; x <= s.x2 + offset; ++x) {
+          ASSERT_TRUE(x >= 0 && x < h.picture_width && y >= 0 && y < h.picture_height);
+          ASSERT_FALSE(inside_any_key(x, y)) << "line " << i << " at " << x << "," << y;
+        }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayout, testing::ValuesIn(layouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- What only the UK keyboard has -----------------------------------------------------
+
+class UkLayout : public testing::Test {
+ protected:
+  void SetUp() override {
+    start_machine(nullptr);
+    use_layout("uk");
+    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+  }
+  void TearDown() override { machine_stop(); }
+  static bool same_key(int a, int b) { return key(a).x1 == key(b).x1 && key(a).y1 == key(b).y1; }
+};
+
+TEST_F(UkLayout, HasTheIsoKeys) {
+  EXPECT_TRUE(same_key('#', '~'));
+  EXPECT_TRUE(same_key('\'', '@'));
+  EXPECT_TRUE(same_key('2', '"'));
+  EXPECT_TRUE(same_key('\\', '|'));
+  // The extra key stands left of Z in its row, the # key right of the apostrophe.
+  EXPECT_EQ(key('\\').y1, key('z').y1);
+  EXPECT_LT(key('\\').x2, key('z').x1);
+  EXPECT_EQ(key('#').y1, key('a').y1);
+  EXPECT_GT(key('#').x1, key('\'').x2);
+  // The Enter key reaches from the top of the Q row to the bottom of the home row.
+  EXPECT_EQ(key(10).y1, key('q').y1);
+  EXPECT_EQ(key(10).y2, key('a').y2);
+  EXPECT_GT(key(10).x1, key('#').x2);
+  EXPECT_TRUE(same_key(10, 13));
+}
+
+// The 3 key shows the pound sign of code page 437 (0x9C) above the 3, drawn from the
+// console font like every legend; the sign itself has no key record.
+TEST_F(UkLayout, ThreeKeyShowsThePoundSign) {
+  std::string error;
+  ASSERT_TRUE(load_font(KS_SHARE_DIR "/font8x16.psf", error)) << error;
+  const auto& glyph = font.glyphs[0x9C];
+  int top = 2;
+  for (int y = 0; y < 16; ++y)
+    if (glyph[size_t(y)]) {
+      top = std::min(top, y);
+      break;
+    }
+  const uint8_t* legend = layout_image(key('3').legend);
+  int ink = 0;
+  for (int y = top; y <= 11; ++y)
+    for (int x = 0; x < 8; ++x) {
+      bool on = glyph[size_t(y)] & (0x80 >> x);
+      EXPECT_EQ(image_pixel(legend, 1 + x, 1 + y - top) == 0, on) << x << "," << y;
+      ink += on;
+    }
+  EXPECT_GT(ink, 10);
+  EXPECT_EQ(key('#').shift_code, 0);  // # is typed without shift here
+}
+
+// --- HOME Keys Only on each layout, typed end to end ---------------------------------------
+
+int statistics_shown = 0;
+void count_statistics() {
+  ++statistics_shown;
+}
+
+class HomeKeysDrill : public EngineTest, public testing::WithParamInterface<shipped_layout> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    use_layout(GetParam().name);
+    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
+    TempKey = buffers_[0].data();
+    TempWrongKey = buffers_[1].data();
+    TempShiftKey = buffers_[2].data();
+    TempCapsLockKey = buffers_[3].data();
+    compute_screen_areas();
+    caps_lock_indicator(2);
+    statistics_shown = 0;
+    statistics_screen = count_statistics;
+  }
+  void TearDown() override {
+    statistics_screen = nullptr;
+    EngineTest::TearDown();
+  }
+};
+
+TEST_P(HomeKeysDrill, PromptsOnlyTheHomeRowOfTheLayout) {
+  choose_home_keys(0, 0);
+  EXPECT_EQ(std::string(settings_record.drill_letters), std::string(GetParam().home) + " ");
+  EXPECT_EQ(settings_record.exercise_kind, 0);
+  settings_record.drill_count = 100;
+
+  std::string targets;
+  int misplaced = 0;
+  fe_.next_key = [&]() -> std::optional<uint16_t> {
+    if (target_char == 0 || int(targets.size()) >= 100) return word_esc;
+    targets += char(target_char);
+    const key_shape& k = keyboard_layout.key_shapes[target_char];
+    if (prompt_key.x1 != k.x1 || prompt_key.y1 != k.y1) ++misplaced;
+    return word_for(target_char);
+  };
+  drill_dispatch();
+  EXPECT_EQ(chars_done, 100);
+  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(statistics_shown, 1);
+  EXPECT_EQ(misplaced, 0);
+  std::set<char> asked(targets.begin(), targets.end());
+  std::set<char> expected(GetParam().home, GetParam().home + 8);
+  expected.insert(' ');
+  EXPECT_EQ(asked, expected) << targets;  // 100 picks of 9 reach every one of them
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HomeKeysDrill, testing::ValuesIn(layouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,331 @@
+// The machine's screen as terminal cells: text mode cell for cell, and the graphics typing
+// screen with its text, its key legends read back from the picture, the blinking key, the
+// wrong-key mark and the keyboard helpers, on terminals of 30 lines and of 25, with
+// quadrant blocks and with code page 437's halves only.
+#include "platform/terminal/terminal_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_fixture.h"
+#include "platform/cp437.h"
+#include "platform/render.h"
+#include "platform/terminal/terminal_colors.h"
+
+namespace {
+
+std::string row_text(const TermGrid& g, int row) {
+  std::string s;
+  for (int c = 0; c < g.cols; ++c) append_utf8(s, g.at(row, c).ch);
+  return s;
+}
+
+// The printable ASCII characters of a row: the legends and text, without the blocks.
+std::string row_letters(const TermGrid& g, int row) {
+  std::string s;
+  for (int c = 0; c < g.cols; ++c)
+    if (char32_t ch = g.at(row, c).ch; ch > 0x20 && ch < 0x7F) s += char(ch);
+  return s;
+}
+
+std::string all_letters(const TermGrid& g) {
+  std::string s;
+  for (int r = 0; r < g.rows; ++r) s += row_letters(g, r) + "\n";
+  return s;
+}
+
+uint32_t palette_rgb(int i) { return dac_to_rgb(machine.gfx.palette[size_t(i)]); }
+
+// Cells whose either colour is palette entry `i`.
+int cells_in(const TermGrid& g, int i) {
+  int n = 0;
+  for (const TermCell& c : g.cells) n += c.fg == palette_rgb(i) || c.bg == palette_rgb(i);
+  return n;
+}
+
+// The cell that shows legend `ch` below row `from`; {-1, -1} when none does.
+std::pair<int, int> find_legend(const TermGrid& g, char32_t ch, int from = 15) {
+  for (int r = from; r < g.rows; ++r)
+    for (int c = 0; c < g.cols; ++c)
+      if (g.at(r, c).ch == ch) return {r, c};
+  return {-1, -1};
+}
+
+constexpr int yellow = 14, light_grey = 7, magenta = 5, light_red = 12;
+
+class TerminalGraphics : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    draw_keyboard_screen(1);
+    draw_drill_screen();
+  }
+  TermGrid compose(int cols = 80, int rows = 30, BlockChars blocks = BlockChars::quadrants) {
+    compose_screen(grid_, cols, rows, blocks, memory_);
+    return grid_;
+  }
+  static TermGrid compose_fresh(int cols = 80, int rows = 30) {
+    TermGrid g;
+    GraphicsMemory m;
+    compose_screen(g, cols, rows, BlockChars::quadrants, m);
+    return g;
+  }
+  // Prompts `c` as a run does: its key saved, then blinked from phase 0.
+  static void prompt(uint8_t c) {
+    fill_prompt_key(prompt_key, c);
+    use_area(keyboard_area);
+    get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, TempKey);
+    if (prompt_key.shift_code) {
+      const key_shape& s = keyboard_layout.key_shapes[prompt_key.shift_code];
+      get_image(s.x1, s.y1, s.x2, s.y2, TempShiftKey);
+    }
+    shift_shown = 0;
+    prompt_phase = 0;
+  }
+  TermGrid grid_;
+  GraphicsMemory memory_;
+};
+
+TEST_F(TerminalGraphics, TextIsWrittenAsCharactersAndLegendsOnTheirKeys) {
+  TermGrid g = compose();
+  // The graphics text layer keeps its rows: the title line and the drill's heading.
+  EXPECT_NE(row_text(g, 0).find(gfx_row(1).substr(1)), std::string::npos);
+  EXPECT_EQ(g.at(0, 1).fg, palette_rgb(13));
+  EXPECT_NE(row_text(g, 4).find("asdfjkl;"), std::string::npos);
+  // Every row of keys, in order, on the picture below the text.
+  std::string legends = all_letters(g);
+  for (const char* run : {"`1234567890-=", "~!@#$%^&*()_+", "TabQWERTYUIOP", "CapsASDFGHJKL;'",
+                          "ShiftZXCVBNM,./Shift", "CtrlAltAltCtrl", "Back", "space", "Enter", "Lock",
+                          "[]\\", "{}|", ":\"", "<>?"}) {
+    SCOPED_TRACE(run);
+    // A run is found in one row, or (stacked legends) across the rows of one key row.
+    bool found = false;
+    for (int r = 15; r < g.rows && !found; ++r) found = row_letters(g, r).find(run) != std::string::npos;
+    EXPECT_TRUE(found) << legends;
+  }
+  // A legend is ink on its key's face.
+  auto [r, c] = find_legend(g, U'Q');
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(g.at(r, c).fg, palette_rgb(0));
+  EXPECT_EQ(g.at(r, c).bg, palette_rgb(light_grey));
+}
+
+TEST_F(TerminalGraphics, TheBlinkingKeyIsSeenPressedAndReleased) {
+  TermGrid before = compose();
+  EXPECT_EQ(cells_in(before, yellow), 0);
+  prompt('j');
+  prompt_step();  // pressed
+  TermGrid pressed = compose();
+  auto [r, c] = find_legend(pressed, U'J');
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(pressed.at(r, c).bg, palette_rgb(yellow));
+  EXPECT_GE(cells_in(pressed, yellow), 6);
+  // Only the key's own cells changed, and the picture drawn afresh is the same.
+  int changed = 0;
+  for (size_t i = 0; i < before.cells.size(); ++i) changed += !(before.cells[i] == pressed.cells[i]);
+  EXPECT_GT(changed, 0);
+  EXPECT_LE(changed, 20);
+  EXPECT_EQ(pressed.cells, compose_fresh().cells);
+  prompt_step();  // released
+  TermGrid released = compose();
+  EXPECT_EQ(cells_in(released, yellow), 0);
+  EXPECT_EQ(released.cells, before.cells);
+}
+
+TEST_F(TerminalGraphics, AShiftedCharacterShowsItsShiftKeyPressed) {
+  prompt('J');
+  prompt_step();
+  TermGrid g = compose();
+  // The left Shift key goes with the right hand's letters: its legend is on yellow.
+  int shift_row = -1;
+  for (int r = 15; r < g.rows && shift_row < 0; ++r)
+    if (row_letters(g, r).rfind("ShiftZ", 0) == 0) shift_row = r;
+  ASSERT_GE(shift_row, 0);
+  int col = 0;
+  while (g.at(shift_row, col).ch != U'S') ++col;
+  EXPECT_EQ(g.at(shift_row, col).bg, palette_rgb(yellow));
+  EXPECT_GT(cells_in(g, light_red), 0);  // the shift mark
+}
+
+TEST_F(TerminalGraphics, AWrongKeyShowsItsMarkWhileItLasts) {
+  TermGrid during;
+  fe_.on_tone = [&](int hz) {
+    if (hz == 750) during = compose();
+  };
+  flash_wrong_key('x');
+  ASSERT_FALSE(during.cells.empty());
+  EXPECT_GE(cells_in(during, light_red), 2);
+  // The mark lies on the X key, where the legend was.
+  auto [r, c] = find_legend(compose_fresh(), U'X');
+  ASSERT_GE(r, 0);
+  bool red_near = false;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -2; dc <= 2; ++dc) {
+      const TermCell& cell = during.at(r + dr, c + dc);
+      red_near |= cell.fg == palette_rgb(light_red) || cell.bg == palette_rgb(light_red);
+    }
+  EXPECT_TRUE(red_near);
+  EXPECT_EQ(cells_in(compose(), light_red), 0);
+}
+
+TEST_F(TerminalGraphics, HomeKeyBoxesAndFingerLinesAreDrawn) {
+  EXPECT_EQ(cells_in(compose(), magenta), 0);
+  settings_record.outline_home_keys = 1;
+  draw_keyboard_screen(1);
+  TermGrid boxes = compose();
+  // Around A S D F and J K L ;: the row of the home keys and the rows above and below it.
+  auto [r, c] = find_legend(boxes, U'A');
+  ASSERT_GE(r, 0);
+  auto magenta_in_row = [&](const TermGrid& g, int row) {
+    int n = 0;
+    for (int col = 0; col < g.cols; ++col)
+      n += g.at(row, col).fg == palette_rgb(magenta) || g.at(row, col).bg == palette_rgb(magenta);
+    return n;
+  };
+  EXPECT_GE(magenta_in_row(boxes, r), 4);       // the frames' sides
+  EXPECT_GE(magenta_in_row(boxes, r - 1), 16);  // their tops
+  settings_record.outline_home_keys = 0;
+  settings_record.finger_lines = 1;
+  draw_keyboard_screen(1);
+  TermGrid lines = compose();
+  // Seven lines through the four rows of keys above the space bar.
+  for (auto ch : {U'W', U'S', U'X'}) {
+    auto [lr, lc] = find_legend(lines, ch);
+    ASSERT_GE(lr, 0);
+    EXPECT_GE(magenta_in_row(lines, lr), 7);
+  }
+}
+
+TEST_F(TerminalGraphics, HiddenKeysHideTheLegends) {
+  settings_record.hidden_keys = 1;
+  draw_keyboard_screen(1);
+  std::string legends = all_letters(compose());
+  EXPECT_EQ(legends.find('Q'), std::string::npos);
+  EXPECT_EQ(legends.find('7'), std::string::npos);
+  EXPECT_NE(legends.find("Enter"), std::string::npos);  // the keys the option leaves
+  EXPECT_NE(legends.find("Shift"), std::string::npos);
+}
+
+TEST_F(TerminalGraphics, ATerminalOf25LinesShowsTheWholeKeyboard) {
+  TermGrid g = compose(80, 25);
+  ASSERT_EQ(g.rows, 25);
+  EXPECT_NE(row_text(g, 0).find(gfx_row(1).substr(1)), std::string::npos);
+  std::string legends = all_letters(g);
+  for (const char* run : {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM", "CtrlAltAltCtrl"})
+    EXPECT_NE(legends.find(run), std::string::npos) << run << "\n" << legends;
+  for (char d = '0'; d <= '9'; ++d) EXPECT_NE(legends.find(d), std::string::npos) << d;
+  // The text rows keep a line each; the picture fills the lines below them.
+  EXPECT_NE(row_text(g, 4).find("asdfjkl;"), std::string::npos);
+  EXPECT_EQ(find_legend(g, U'C', 22).first >= 22, true);
+}
+
+TEST_F(TerminalGraphics, ALargerTerminalShowsTheScreenInTheMiddle) {
+  TermGrid g = compose(100, 40);
+  EXPECT_NE(row_text(g, 5).find(gfx_row(1).substr(1)), std::string::npos);
+  EXPECT_EQ(g.at(5, 10 + 1).fg, palette_rgb(13));
+}
+
+TEST_F(TerminalGraphics, HalvesOnlyUseCodePage437Characters) {
+  TermGrid g = compose(80, 30, BlockChars::halves);
+  for (const TermCell& c : g.cells) ASSERT_GE(unicode_to_cp437(c.ch), 0) << uint32_t(c.ch);
+  EXPECT_NE(all_letters(g).find("QWERTYUIOP"), std::string::npos);
+  prompt('k');
+  prompt_step();
+  EXPECT_GE(cells_in(compose(80, 30, BlockChars::halves), yellow), 6);
+}
+
+TEST_F(TerminalGraphics, TheSameScreenDrawnTwiceChangesNothing) {
+  TermGrid a = compose();
+  TermGrid b = compose();
+  EXPECT_EQ(a.cells, b.cells);
+  EXPECT_EQ(a.cells, compose_fresh().cells);
+}
+
+class TerminalText : public testing::Test {
+ protected:
+  void SetUp() override { start_machine(&fe_); }
+  void TearDown() override { machine_stop(); }
+  static void put(int row, int col, uint8_t ch, uint8_t attr) {
+    machine.text.cells[size_t(row) * hw::text_cols + size_t(col)] = uint16_t(attr << 8 | ch);
+  }
+  FakeFrontEnd fe_;
+};
+
+TEST_F(TerminalText, CellsMapOneForOne) {
+  put(0, 0, 0xC9, 0x1F);  // ╔ white on blue
+  put(0, 1, 0xFB, 0x70);  // √ black on light grey
+  put(0, 2, 0x10, 0x0E);  // ► yellow
+  put(0, 3, 'A', 0x8C);   // blinking light red
+  put(24, 79, 0xDB, 0x07);
+  TermGrid g;
+  GraphicsMemory m;
+  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  EXPECT_EQ(g.at(0, 0).ch, U'\u2554');
+  EXPECT_EQ(g.at(0, 0).fg, vga_default_rgb[15]);
+  EXPECT_EQ(g.at(0, 0).bg, vga_default_rgb[1]);
+  EXPECT_EQ(g.at(0, 1).ch, U'\u221A');
+  EXPECT_EQ(g.at(0, 1).fg, vga_default_rgb[0]);
+  EXPECT_EQ(g.at(0, 1).bg, vga_default_rgb[7]);
+  EXPECT_EQ(g.at(0, 2).ch, U'\u25BA');
+  EXPECT_EQ(g.at(0, 3).ch, U'A');
+  EXPECT_TRUE(g.at(0, 3).blink);
+  EXPECT_FALSE(g.at(0, 2).blink);
+  EXPECT_EQ(g.at(0, 3).fg, vga_default_rgb[12]);
+  EXPECT_EQ(g.at(0, 3).bg, vga_default_rgb[0]);
+  EXPECT_EQ(g.at(24, 79).ch, U'\u2588');
+  // A larger terminal shows the 80x25 screen in its middle.
+  compose_screen(g, 90, 31, BlockChars::quadrants, m);
+  EXPECT_EQ(g.at(3, 5).ch, U'\u2554');
+}
+
+TEST_F(TerminalText, TheCursorKeepsItsPlaceAndShape) {
+  TermGrid g;
+  GraphicsMemory m;
+  machine.text.cursor_row = 3;
+  machine.text.cursor_col = 7;
+  machine.text.cursor_start = 6;
+  machine.text.cursor_end = 7;
+  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  EXPECT_EQ(g.cursor_row, 3);
+  EXPECT_EQ(g.cursor_col, 7);
+  EXPECT_FALSE(g.cursor_block);
+  machine.text.cursor_start = 0;
+  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  EXPECT_TRUE(g.cursor_block);
+  machine.text.cursor_row = hw::text_rows;  // below the screen: hidden
+  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  EXPECT_EQ(g.cursor_row, -1);
+  machine.text.cursor_row = 3;
+  machine.text.cursor_start = 0x20;  // the BIOS's "no cursor" bit
+  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  EXPECT_EQ(g.cursor_row, -1);
+}
+
+TEST_F(TerminalText, ATerminalTooSmallAsksToBeMadeLarger) {
+  for (auto [cols, rows] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{20, 5}}) {
+    TermGrid g;
+    GraphicsMemory m;
+    compose_screen(g, cols, rows, BlockChars::quadrants, m);
+    std::string all;
+    for (int r = 0; r < g.rows; ++r) all += row_text(g, r);
+    EXPECT_NE(all.find("Keystrelle needs"), std::string::npos) << cols << "x" << rows;
+    EXPECT_EQ(g.cursor_row, -1);
+  }
+}
+
+TEST(TerminalColors, VgaColoursAtEachDepth) {
+  // Light red on blue.
+  uint32_t red = vga_default_rgb[12], blue = vga_default_rgb[1];
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::direct), (TermColors{0xFF5555, 0x0000AA, false}));
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::indexed256), (TermColors{203, 19, false}));
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi16), (TermColors{9, 4, false}));
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi8), (TermColors{1, 4, true}));
+  // Brown, light grey and dark grey on the cube and the grey ramp.
+  EXPECT_EQ(nearest_xterm256(vga_default_rgb[6]), 130);
+  EXPECT_EQ(nearest_xterm256(vga_default_rgb[7]), 248);
+  EXPECT_EQ(nearest_xterm256(vga_default_rgb[8]), 240);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(nearest_vga(vga_default_rgb[i]), i);
+}
+
+}  // namespace

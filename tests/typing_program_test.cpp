@@ -1,0 +1,148 @@
+// Typing runs in the built program, driven by headless scripts from the main menu: a drill
+// typed right to its end, a wrong key heard in the speaker log, and an exercise. A settings
+// file whose drill letters are "ff" makes every drill target an f.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/settings_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Past the title pause and the introduction to the menus.
+constexpr const char* to_the_menus = "key Space\nkey Space\n";
+// From the menus to the end of the program.
+constexpr const char* to_the_end = "key Esc\nkey y\nkey x\n";
+
+class TypingProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "ks-typing-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    data_ = dir_ / "data";
+    out_ = dir_ / "out";
+    fs::create_directories(data_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  void write_settings(const settings_data& s) {
+    std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&s), sizeof s);
+  }
+  static settings_data f_drill(int count) {
+    settings_data s = default_settings();
+    std::strcpy(s.drill_letters, "ff");
+    s.drill_count = int16_t(count);
+    return s;
+  }
+
+  int run(const std::string& script) {
+    std::ofstream(dir_ / "script") << script;
+    std::string command = "cd '" + dir_.string() + "' && timeout 60 env KSSPEC='" + data_.string() +
+                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
+                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR
+                          "/keystrelle' </dev/null >stdout 2>stderr";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string snap(const std::string& name) const { return read_text(out_ / (name + ".txt")); }
+  std::vector<int> logged_tones() const {
+    std::ifstream in(out_ / "speaker.log");
+    std::vector<int> hz;
+    uint64_t ms;
+    int f, ticks;
+    while (in >> ms >> f >> ticks) hz.push_back(f);
+    return hz;
+  }
+
+  fs::path dir_, data_, out_;
+};
+
+TEST_F(TypingProgram, ADrillTypedRightEndsOnTheStatistics) {
+  write_settings(f_drill(20));
+  std::string script = std::string(to_the_menus) +
+                       "key F10\n"
+                       "type fffff\n"
+                       "snap drill\n"
+                       "type fffffffffffffff\n"
+                       "wait 3000\n"
+                       "snap statistics\n"
+                       "key Esc\n" +
+                       to_the_end;
+  ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
+  std::string drill = snap("drill");
+  EXPECT_NE(drill.find("RANDOM KEY DRILL      15"), std::string::npos) << drill;
+  EXPECT_NE(drill.find("Letters:  ff"), std::string::npos) << drill;
+  EXPECT_NE(drill.find("Time: 00:0"), std::string::npos) << drill;
+  std::string stats = snap("statistics");
+  EXPECT_NE(stats.find("Typing Statistics"), std::string::npos) << stats;
+  std::vector<int> t = logged_tones();
+  const std::vector<int> cue = {750, 550, 650};
+  EXPECT_EQ(std::search(t.begin(), t.end(), cue.begin(), cue.end()), t.end()) << "no wrong key";
+}
+
+TEST_F(TypingProgram, AWrongKeyIsHeard) {
+  write_settings(f_drill(3));
+  std::string script = std::string(to_the_menus) + "key F10\ntype fjff\nkey Esc\n" + to_the_end;
+  ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
+  std::vector<int> t = logged_tones();
+  const std::vector<int> cue = {750, 550, 650};
+  EXPECT_NE(std::search(t.begin(), t.end(), cue.begin(), cue.end()), t.end());
+}
+
+TEST_F(TypingProgram, QuietModeIsSilent) {
+  settings_data s = f_drill(3);
+  s.quiet_mode = 1;
+  write_settings(s);
+  std::string script = std::string(to_the_menus) + "key F10\ntype fjff\nkey Esc\n" + to_the_end;
+  ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
+  EXPECT_TRUE(logged_tones().empty());
+}
+
+TEST_F(TypingProgram, F3InADrillGoesToTheIntermediateMenu) {
+  write_settings(f_drill(20));
+  std::string script =
+      std::string(to_the_menus) + "key F10\ntype fff\nkey F3\nsnap menus\nkey Esc\n" + to_the_end;
+  ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
+  std::string menus = snap("menus");
+  EXPECT_NE(menus.find("INTERMEDIATE EXERCISES"), std::string::npos) << menus;
+  EXPECT_EQ(menus.find("Typing Statistics"), std::string::npos) << menus;
+}
+
+TEST_F(TypingProgram, AnExerciseStartsFromTheIntermediateMenu) {
+  write_settings(f_drill(20));
+  // F3 opens INTERMEDIATE EXERCISES, F2 chooses the 3-letter groups, F10 begins.
+  std::string script = std::string(to_the_menus) +
+                       "key F3\nkey F2\nkey F10\nwait 3000\nsnap exercise\nkey Esc\n"
+                       "wait 3000\nsnap statistics\nkey Esc\n" +
+                       to_the_end;
+  ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
+  std::string exercise = snap("exercise");
+  EXPECT_NE(exercise.find("WORDS AND PHRASES"), std::string::npos) << exercise;
+  EXPECT_NE(exercise.find("\u2302"), std::string::npos) << "the cursor marker\n" << exercise;
+  EXPECT_NE(snap("statistics").find("Typing Statistics"), std::string::npos);
+}
+
+}  // namespace

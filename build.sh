@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libncurses-dev
           console-data)
 if [ "${1:-}" = test ]; then
-  packages+=(libgtest-dev xvfb xdotool imagemagick x11-utils tmux)
+  packages+=(libgtest-dev xvfb xdotool imagemagick x11-utils tmux clang libclang-rt-14-dev)
 fi
 
 missing=()
@@ -41,6 +41,7 @@ if [ "${1:-}" = test ]; then
   build build-asan -DKS_SANITIZE=ON
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")
+  fuzz/run.sh 20
   echo "All tests passed."
 else
   build build

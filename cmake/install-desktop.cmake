@@ -9,6 +9,10 @@ foreach(c "\\" "\"" "`" "$")
 endforeach()
 string(REPLACE "%" "%%" program "${program}")
 set(KS_INSTALLED_PROGRAM "\"${program}\"")
-configure_file("${KS_DESKTOP_TEMPLATE}" "${KS_DESKTOP_WORK}/keystrelle.desktop" @ONLY)
+# Made in a folder of its own for each prefix, so that installs into two prefixes at once do
+# not share the file.
+string(MD5 work "${prefix}")
+set(work "${KS_DESKTOP_WORK}/${work}")
+configure_file("${KS_DESKTOP_TEMPLATE}" "${work}/keystrelle.desktop" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
-     FILES "${KS_DESKTOP_WORK}/keystrelle.desktop")
+     FILES "${work}/keystrelle.desktop")

@@ -59,12 +59,17 @@ TEST_F(HistoryFile, EachAppendAddsOneRecordAtTheEnd) {
   EXPECT_EQ(both[28 + 10], 12);
 }
 
-TEST_F(HistoryFile, TheDataFolderIsMadeByTheFirstAppend) {
-  data_dir = file("not/yet");
+TEST_F(HistoryFile, ADeepDataFolderIsMadeByTheFirstAppend) {
+  // Far longer than the 65 characters a DOS path could hold.
+  std::string deep = "not/made/yet/" + std::string(60, 'd') + "/keystrelle";
+  data_dir = file(deep.c_str());
   history_path.clear();
   options_record.save_statistics_flag = 1;
   EXPECT_EQ(append_history(), 0);
-  EXPECT_EQ(read_bytes(file("not/yet/HISTORY.HST")).size(), 28u);
+  EXPECT_GT(history_path.size(), 100u);
+  EXPECT_EQ(read_bytes(file((deep + "/HISTORY.HST").c_str())).size(), 28u);
+  EXPECT_TRUE(load_history());
+  EXPECT_EQ(history_count, 1);
 }
 
 TEST_F(HistoryFile, APartialRecordLeftAtTheEndIsDroppedBeforeTheNextAppend) {
@@ -74,8 +79,8 @@ TEST_F(HistoryFile, APartialRecordLeftAtTheEndIsDroppedBeforeTheNextAppend) {
   EXPECT_EQ(history().size(), 84u);
   ASSERT_TRUE(load_history());
   ASSERT_EQ(history_count, 3);
-  EXPECT_EQ(history_records[1].keystrokes, 2);
-  EXPECT_EQ(history_records[2].end_marker, -1);
+  EXPECT_EQ(+history_records[1].keystrokes, 2);
+  EXPECT_EQ(+history_records[2].end_marker, -1);
 }
 
 TEST_F(HistoryFile, AFailedAppendWritesNothingAndIsReported) {
@@ -105,8 +110,8 @@ TEST_F(HistoryFile, ReadingBack) {
     EXPECT_EQ(history_count, c.count);
     EXPECT_EQ(last_error_message, "");
     if (c.loaded) {
-      EXPECT_EQ(history_records[0].keystrokes, c.oldest);
-      EXPECT_EQ(history_records[c.count - 1].keystrokes, c.records);
+      EXPECT_EQ(+history_records[0].keystrokes, c.oldest);
+      EXPECT_EQ(+history_records[c.count - 1].keystrokes, c.records);
     }
     free_history();
     EXPECT_EQ(history_records, nullptr);

@@ -73,7 +73,8 @@ TEST_F(KeyRecordRun, ADrillWritesALineForEveryKeystroke) {
   ASSERT_EQ(run("type fffjfffffdfffff"), 0) << read_text(dir_ / "stdout");
   ASSERT_EQ(fs::file_size(data_ / "HISTORY.HST"), 28u);  // the run was saved
 
-  std::istringstream in(read_text(data_ / "KEYSTATS.CSV"));
+  const std::string csv = read_text(data_ / "KEYSTATS.CSV");
+  std::istringstream in(csv);
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   EXPECT_EQ(line, key_record_header);
@@ -87,13 +88,20 @@ TEST_F(KeyRecordRun, ADrillWritesALineForEveryKeystroke) {
     EXPECT_EQ(f[1].substr(0, 3), "14:");  // the end of the run, moments after the start
     EXPECT_EQ(f[2], "1");                 // HOME Keys Only and the drills made from it
     EXPECT_EQ(f[3], "f");
-    typed += f[4];
+    // The first key was typed ahead, before the drill began; the others as the drill took
+    // them.
     long ms = std::stol(f[5]);
-    EXPECT_GT(ms, 0);
+    if (!typed.empty()) {
+      EXPECT_GT(ms, 0) << csv;
+    }
     total_ms += ms;
+    typed += f[4];
   }
   EXPECT_EQ(typed, "fffjfffffdffff");  // 12 right keys end the drill, and two wrong ones
-  EXPECT_LT(total_ms, 13 * 1000);      // keys typed every 50 ms of the script's clock
+  EXPECT_LT(total_ms, 10 * 1000);      // moments of the script's clock
+  // As many lines as the history record counts keystrokes.
+  std::string history = read_text(data_ / "HISTORY.HST");
+  EXPECT_EQ(uint8_t(history[10]) | uint8_t(history[11]) << 8, int(typed.size()));
 }
 
 TEST_F(KeyRecordRun, NothingIsWrittenWithTheSwitchOff) {

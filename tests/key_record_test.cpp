@@ -97,6 +97,19 @@ TEST_F(KeyRecord, NothingIsWrittenWhileSavingIsOff) {
   EXPECT_FALSE(fs::exists(file("KEYSTATS.CSV")));
 }
 
+TEST_F(KeyRecord, KeysLeftFromADrillAreNotWrittenForATimedExercise) {
+  type_run({{'a', 'a'}}, 100);  // a drill too short to be saved
+  for (int16_t timed_kind : {3, 4}) {
+    settings_record.exercise_kind = timed_kind;
+    EXPECT_EQ(append_key_record(), 0);
+  }
+  EXPECT_FALSE(fs::exists(file("KEYSTATS.CSV")));
+  settings_record.exercise_kind = 2;
+  type_run({{'a', 'a'}}, 100);
+  EXPECT_EQ(append_key_record(), 0);
+  EXPECT_TRUE(fs::exists(file("KEYSTATS.CSV")));
+}
+
 TEST_F(KeyRecord, ALineCutShortByAnotherProgramIsEndedFirst) {
   write_bytes(file("KEYSTATS.CSV"), "date,time,selection,expected,typed,ms\n2026-01-04,1", 50);
   type_run({{'a', 'a'}}, 100);

@@ -2,9 +2,15 @@
 // home row, every typable character has its key where the arrangement puts it with the shift
 // key of the other hand, and the home-key frames and finger lines stay between the keys.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +66,11 @@ const shipped_layout layouts[] = {
       {'q', 'q'}}},
     {"uk", "asdfjkl;", {{'q', 'q'}, {'a', 'a'}, {'l', 'l'}, {'1', '1'}, {'"', '2'}}},
 };
+
+// Test names and messages name a layout by its file.
+void PrintTo(const shipped_layout& layout, std::ostream* out) {
+  *out << layout.name;
+}
 
 const key_shape& key(int c) {
   return keyboard_layout.key_shapes[c];
@@ -302,6 +313,35 @@ TEST_P(HomeKeysDrill, PromptsOnlyTheHomeRowOfTheLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HomeKeysDrill, testing::ValuesIn(layouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The built program started with -K and no settings of the user's: Begin Typing drills the
+// home keys of the layout named.
+class ChosenLayout : public testing::TestWithParam<shipped_layout> {};
+
+TEST_P(ChosenLayout, BeginTypingDrillsItsHomeKeys) {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "ks-layout-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  fs::path dir = tmpl;
+  std::ofstream(dir / "script") << "key Space\nkey Space\nkey F10\nwait 500\nsnap drill\nquit\n";
+  std::string command = "cd '" + dir.string() + "' && timeout 60 env KSSPEC=data " +
+                        "KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out " +
+                        KS_BIN_DIR "/keystrelle -K" + GetParam().name +
+                        " </dev/null >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(dir / "out" / "drill.txt");
+  std::ostringstream screen;
+  screen << in.rdbuf();
+  EXPECT_NE(screen.str().find(std::string("Letters:  ") + GetParam().home + "\n"),
+            std::string::npos)
+      << screen.str();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ChosenLayout, testing::ValuesIn(layouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

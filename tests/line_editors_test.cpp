@@ -115,14 +115,20 @@ TEST_F(LineEditors, OwnCharsRefusals) {
     const char* list;  // after the keys
   } cases[] = {
       {"asdf", typing("s"), " Character already selected; try another", "asdf"},
-      {"asdf", {keys::left, keys::left, word_for('d')},  // even where it stands
-       " Character already selected; try another", "asdf"},
+      {"asdf",
+       {keys::left, keys::left, word_for('d')},  // even where it stands
+       " Character already selected; try another",
+       "asdf"},
       {"asdf", {keys::f(1)}, " Not a valid character; try another", "asdf"},
       {"asdf", {keys::tab}, " Not a valid character; try another", "asdf"},
       {"asdf", {keys::neutral}, " Not a valid character; try another", "asdf"},
-      {"asdf", {0x2960 /* ` is a symbol */, 0x297E /* ~ never is */},
-       " Not a valid character; try another", "asdf`"},
-      {"as", {keys::enter, keys::enter}, " Enter Key (\x11) - already selected; try another",
+      {"asdf",
+       {0x2960 /* ` is a symbol */, 0x297E /* ~ never is */},
+       " Not a valid character; try another",
+       "asdf`"},
+      {"as",
+       {keys::enter, keys::enter},
+       " Enter Key (\x11) - already selected; try another",
        "as\x11"},
   };
   for (const Case& c : cases) {
@@ -265,11 +271,20 @@ TEST_F(FileNameEditor, Refusals) {
     std::string name;
     int message;
   } cases[] = {
-      {"con", 5173},       {"CON", 5173},       {"Con.txt", 5173},
-      {"nul.dat", 5173},   {"lpt1", 5173},      {"COM9.x", 5173},
-      {"prog.exe", 5131},  {"PROG.EXE", 5131},  {"game.Com", 5131},
-      {"a.comics", 5131},  {"", 5221},          {(dir_ / "missing.txt").string(), 5221},
-      {(dir_ / "folder").string(), 5221},       {"console", 5221},
+      {"con", 5173},
+      {"CON", 5173},
+      {"Con.txt", 5173},
+      {"nul.dat", 5173},
+      {"lpt1", 5173},
+      {"COM9.x", 5173},
+      {"prog.exe", 5131},
+      {"PROG.EXE", 5131},
+      {"game.Com", 5131},
+      {"a.comics", 5131},
+      {"", 5221},
+      {(dir_ / "missing.txt").string(), 5221},
+      {(dir_ / "folder").string(), 5221},
+      {"console", 5221},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -359,7 +374,10 @@ TEST_F(LineEditors, DrillCounts) {
       {typing("\r\x1b"), " Sorry, number range limited to 11 -> 999", -1, "", 1},
       {typing("1x"), " Not a valid digit - must be 0 to 9", 0, "", 1},
       {{keys::backspace, word_for('5'), keys::f(9), word_for('7'), keys::backspace, keys::esc},
-       "", -1, "", 1},
+       "",
+       -1,
+       "",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

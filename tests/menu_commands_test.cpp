@@ -1,5 +1,7 @@
 // The menu commands, chosen with their keys in the running menus: what each one changes in
 // the settings and options records and which marks the menus show afterwards.
+#include "menus/menu_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "editors/own_chars_editor.h"
 #include "menu_fixture.h"
 #include "menus/exercise_file.h"
-#include "menus/menu_commands.h"
 
 namespace {
 
@@ -244,9 +245,9 @@ TEST_F(MenuCommands, ExerciseFiles) {
     uint16_t menu_key, entry_key;
     int menu, entry, number, kind, code;
   } cases[] = {
-      {f(3), f(2), 3, 2, 32, 1, 5},  {f(3), f(3), 3, 3, 33, 1, 6},   {f(3), f(4), 3, 4, 34, 1, 7},
-      {f(3), f(5), 3, 5, 35, 1, 8},  {f(3), f(6), 3, 6, 36, 1, 9},   {f(4), f(2), 4, 2, 42, 2, 10},
-      {f(4), f(3), 4, 3, 43, 2, 11}, {f(4), f(4), 4, 4, 44, 2, 12},  {f(4), f(5), 4, 5, 45, 4, 13},
+      {f(3), f(2), 3, 2, 32, 1, 5},  {f(3), f(3), 3, 3, 33, 1, 6},  {f(3), f(4), 3, 4, 34, 1, 7},
+      {f(3), f(5), 3, 5, 35, 1, 8},  {f(3), f(6), 3, 6, 36, 1, 9},  {f(4), f(2), 4, 2, 42, 2, 10},
+      {f(4), f(3), 4, 3, 43, 2, 11}, {f(4), f(4), 4, 4, 44, 2, 12}, {f(4), f(5), 4, 5, 45, 4, 13},
   };
   const settings_data& s = settings_record;
   for (const Case& c : cases) {

@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "datafiles/message_table.h"
 #include "menu_fixture.h"
 #include "menus/menu_commands.h"
+#include "menus/submenus.h"
 #include "platform/textwin.h"
 
 namespace {
@@ -92,11 +94,19 @@ TEST_F(MenuTables, HotKeys) {
     uint16_t scan;
     int entry;
   } cases[] = {
-      {main_menu, 0x44, 0},       {main_menu, 0x3B, 1},      {main_menu, 0x3F, 5},
-      {main_menu, 0x4D, 11},      {main_menu, 0x4B, -1},     {main_menu, 0x40, -1},
+      {main_menu, 0x44, 0},
+      {main_menu, 0x3B, 1},
+      {main_menu, 0x3F, 5},
+      {main_menu, 0x4D, 11},
+      {main_menu, 0x4B, -1},
+      {main_menu, 0x40, -1},
       {main_menu, 0, -1},  // no shortcut is not a shortcut: not "Beginner SKILL"
-      {beginner_menu, 0, -1},     {beginner_menu, 0x4B, 11}, {beginner_menu, 0x43, 9},
-      {intermediate_menu, 0x40, 6}, {advanced_menu, 0x41, 7}, {keyboard_helpers_menu, 0x4D, 11},
+      {beginner_menu, 0, -1},
+      {beginner_menu, 0x4B, 11},
+      {beginner_menu, 0x43, 9},
+      {intermediate_menu, 0x40, 6},
+      {advanced_menu, 0x41, 7},
+      {keyboard_helpers_menu, 0x4D, 11},
       {keyboard_helpers_menu, 0x3C, 2},
   };
   for (const Case& c : cases) {
@@ -114,8 +124,8 @@ TEST_F(MenuDriver, MainMenuScreen) {
   const TextCells& s = shots_[0];
   // The banner, the menu with its title in the top frame, and the description line.
   EXPECT_EQ(cells_row(s, 0).substr(0, 22), "\xC9" + std::string(19, '\xCD') + "\xBB ");
-  EXPECT_EQ(cells_row(s, 0).substr(22), "\xC9" + std::string(12, '\xCD') + "MAIN MENU" +
-                                            std::string(12, '\xCD') + "\xBB");
+  EXPECT_EQ(cells_row(s, 0).substr(22),
+            "\xC9" + std::string(12, '\xCD') + "MAIN MENU" + std::string(12, '\xCD') + "\xBB");
   EXPECT_EQ(cells_row(s, 2).substr(0, 17), "\xBA  * KEYSTRELLE *");
   EXPECT_EQ(cells_row(s, 3).substr(0, 18), "\xBA     Typing Tutor");
   for (int e = 0; e < 13; ++e)
@@ -166,16 +176,26 @@ TEST_F(MenuDriver, HighlightMoves) {
     uint16_t key;
     int to;
   } cases[] = {
-      {main_menu, 0, keys::up, 12},        {main_menu, 12, keys::down, 0},
-      {main_menu, 5, 0x1E61 /* a */, 4},   {main_menu, 5, keys::neutral, 4},
-      {main_menu, 5, keys::home, 4},       {main_menu, 5, keys::pgup, 4},
-      {main_menu, 5, keys::backspace, 4},  {main_menu, 5, keys::left, 4},
-      {main_menu, 5, keys::end, 6},        {main_menu, 5, keys::pgdn, 6},
-      {main_menu, 5, keys::tab, 6},        {main_menu, 5, keys::space, 6},
-      {main_menu, 5, keys::down, 6},       {main_menu, 5, keys::f(12) /* no shortcut */, 4},
-      {beginner_menu, 0, keys::up, 12},    {beginner_menu, 12, keys::down, 0},
-      {intermediate_menu, 8, keys::down, 0}, {advanced_menu, 0, keys::home, 9},
-      {keyboard_helpers_menu, 11, keys::end, 0}, {keyboard_helpers_menu, 3, 0x2D78 /* x */, 2},
+      {main_menu, 0, keys::up, 12},
+      {main_menu, 12, keys::down, 0},
+      {main_menu, 5, 0x1E61 /* a */, 4},
+      {main_menu, 5, keys::neutral, 4},
+      {main_menu, 5, keys::home, 4},
+      {main_menu, 5, keys::pgup, 4},
+      {main_menu, 5, keys::backspace, 4},
+      {main_menu, 5, keys::left, 4},
+      {main_menu, 5, keys::end, 6},
+      {main_menu, 5, keys::pgdn, 6},
+      {main_menu, 5, keys::tab, 6},
+      {main_menu, 5, keys::space, 6},
+      {main_menu, 5, keys::down, 6},
+      {main_menu, 5, keys::f(12) /* no shortcut */, 4},
+      {beginner_menu, 0, keys::up, 12},
+      {beginner_menu, 12, keys::down, 0},
+      {intermediate_menu, 8, keys::down, 0},
+      {advanced_menu, 0, keys::home, 9},
+      {keyboard_helpers_menu, 11, keys::end, 0},
+      {keyboard_helpers_menu, 3, 0x2D78 /* x */, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.menu << ": " << c.from << " key " << c.key);
@@ -351,13 +371,15 @@ TEST_F(MenuDriver, Navigation) {
         if (cells_row(s, r).find(t) != std::string::npos) found += std::string(t) + ";";
     return found;
   };
-  give_keys({keys::f(2), keys::right, keys::right, keys::right, keys::left, keys::left,
-             keys::right, keys::right, keys::right, keys::f(10)});
+  give_keys({keys::f(2), keys::right, keys::right, keys::right, keys::left, keys::left, keys::right,
+             keys::right, keys::right, keys::f(10)});
   show_menus(main_menu);
   ASSERT_EQ(shots_.size(), 10u);
-  EXPECT_EQ(titles_on(shots_[4]),
-            "MAIN MENU;BEGINNER DRILLS;INTERMEDIATE EXERCISES;ADVANCED EXERCISES;KEYBOARD HELPERS;");
-  EXPECT_EQ(titles_on(shots_[5]), "MAIN MENU;BEGINNER DRILLS;INTERMEDIATE EXERCISES;ADVANCED EXERCISES;");
+  EXPECT_EQ(
+      titles_on(shots_[4]),
+      "MAIN MENU;BEGINNER DRILLS;INTERMEDIATE EXERCISES;ADVANCED EXERCISES;KEYBOARD HELPERS;");
+  EXPECT_EQ(titles_on(shots_[5]),
+            "MAIN MENU;BEGINNER DRILLS;INTERMEDIATE EXERCISES;ADVANCED EXERCISES;");
   EXPECT_EQ(titles_on(shots_[6]), "MAIN MENU;BEGINNER DRILLS;INTERMEDIATE EXERCISES;");
   EXPECT_EQ(titles_on(shots_[9]), "MAIN MENU;");  // after "Display MAIN Menu"
   EXPECT_EQ(highlighted_on(shots_[9], main_menu), 2);
@@ -370,6 +392,19 @@ TEST_F(MenuDriver, Navigation) {
   EXPECT_EQ(titles_on(shots_[12]), "MAIN MENU;ADVANCED EXERCISES;");
   EXPECT_EQ(titles_on(shots_[13]), "MAIN MENU;ADVANCED EXERCISES;KEYBOARD HELPERS;");
   EXPECT_EQ(titles_on(shots_[14]), "MAIN MENU;");
+}
+
+// A window that cannot be opened is reported in the error box, and the driver leaves.
+TEST_F(MenuDriver, AWindowThatCannotOpenIsReported) {
+  give_keys({keys::esc});                                       // for the error box
+  EXPECT_EQ(run_menu(main_menu, 20, 22, 33, 16), leave_menus);  // would reach below the screen
+  EXPECT_EQ(last_error_message, msg(8478));
+  EXPECT_EQ(menu_table[main_menu].window_open, 0);
+
+  give_keys({keys::esc});
+  EXPECT_EQ(run_submenu(letters_submenu, 3, 60, 24, 16), leave_menus);
+  EXPECT_EQ(last_error_message, msg(8573));
+  EXPECT_EQ(submenu_window, nullptr);
 }
 
 }  // namespace

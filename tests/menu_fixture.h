@@ -20,8 +20,8 @@
 namespace keys {
 inline constexpr uint16_t esc = 0x011B, enter = 0x1C0D, space = 0x3920, tab = 0x0F09,
                           backspace = 0x0E08, up = 0x4800, down = 0x5000, left = 0x4B00,
-                          right = 0x4D00, home = 0x4700, end = 0x4F00, pgup = 0x4900,
-                          pgdn = 0x5100, ins = 0x5200, del = 0x5300,
+                          right = 0x4D00, home = 0x4700, end = 0x4F00, pgup = 0x4900, pgdn = 0x5100,
+                          ins = 0x5200, del = 0x5300,
                           neutral = 0x001F;  // Ctrl+C and the Del combinations
 inline constexpr uint16_t f(int n) {
   return uint16_t((0x3A + n) << 8);
@@ -124,7 +124,7 @@ class MenuTest : public EngineTest {
     return t;
   }
 
-  std::vector<TextCells> shots_;   // the screen as it was when each key was handed over
+  std::vector<TextCells> shots_;     // the screen as it was when each key was handed over
   std::vector<uint64_t> key_times_;  // and the moment
   std::function<void()> on_pump;     // called whenever the program looks for a key
 

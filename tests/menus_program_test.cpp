@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,7 +94,8 @@ class MenusProgram : public testing::Test {
     std::string command = "cd '" + dir_.string() +
                           "' && timeout 60 env KSSPEC=data KEYSTRELLE_CLOCK='2026-03-05 14:00:00' "
                           "KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
-                          "KEYSTRELLE_OUT=out '" KS_BIN_DIR "/keystrelle' </dev/null >stdout 2>stderr";
+                          "KEYSTRELLE_OUT=out '" KS_BIN_DIR
+                          "/keystrelle' </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -175,15 +177,16 @@ TEST_F(MenusProgram, MainMenuFirstScreen) {
     int row, col;
     const char* attr;
   } cells[] = {
-      {0, 0, "70"},  {2, 3, "70"},   // the banner
-      {0, 22, "30"}, {0, 35, "31"},  // the frame and the title
-      {1, 23, "0f"}, {1, 55, "0f"},  // the highlighted entry
-      {2, 23, "30"}, {13, 55, "30"}, {14, 24, "31"}, {16, 54, "31"},  // entries, key help
-      {22, 0, "70"}, {23, 2, "70"},  {23, 78, "70"},                  // the description line
-      {1, 57, "00"}, {7, 70, "00"},  // the hint's window, black while not idle
+      {0, 0, "70"},   {2, 3, "70"},                                    // the banner
+      {0, 22, "30"},  {0, 35, "31"},                                   // the frame and the title
+      {1, 23, "0f"},  {1, 55, "0f"},                                   // the highlighted entry
+      {2, 23, "30"},  {13, 55, "30"}, {14, 24, "31"}, {16, 54, "31"},  // entries, key help
+      {22, 0, "70"},  {23, 2, "70"},  {23, 78, "70"},                  // the description line
+      {1, 57, "00"},  {7, 70, "00"},  // the hint's window, black while not idle
       {19, 40, "07"},
   };
-  for (const Cell& c : cells) EXPECT_EQ(attr("main", c.row, c.col), c.attr) << c.row << "," << c.col;
+  for (const Cell& c : cells)
+    EXPECT_EQ(attr("main", c.row, c.col), c.attr) << c.row << "," << c.col;
   std::string png = read_text(dir_ / "out" / "main.png");
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
@@ -193,8 +196,8 @@ TEST_F(MenusProgram, MainMenuHighlightMoves) {
   const struct {
     const char* key;
     int entry;  // highlighted after it
-  } moves[] = {{"Up", 12},  {"Down", 0}, {"a", 12},   {"Down", 0},  {"End", 1},
-               {"PgDn", 2}, {"Tab", 3},  {"Space", 4}, {"Home", 3}, {"PgUp", 2},
+  } moves[] = {{"Up", 12},       {"Down", 0}, {"a", 12},    {"Down", 0}, {"End", 1},
+               {"PgDn", 2},      {"Tab", 3},  {"Space", 4}, {"Home", 3}, {"PgUp", 2},
                {"Backspace", 1}, {"Left", 0}, {"Down", 1}};
   std::string script;
   for (size_t i = 0; i < std::size(moves); ++i)
@@ -205,7 +208,8 @@ TEST_F(MenusProgram, MainMenuHighlightMoves) {
     EXPECT_EQ(highlighted_row(snap, 23), 1 + moves[i].entry) << moves[i].key;
     EXPECT_EQ(highlighted_row(snap, 23, 2 + moves[i].entry), -1) << "only one highlight";
   }
-  EXPECT_EQ(text("m0", 23, 1), "ENDS your Keystrelle session and returns to the MS-DOS Operating System  ║");
+  EXPECT_EQ(text("m0", 23, 2, 76),
+            "ENDS your Keystrelle session and returns to the MS-DOS Operating System");
 }
 
 TEST_F(MenusProgram, HotKeysChooseAtOnce) {
@@ -243,8 +247,8 @@ TEST_F(MenusProgram, EscInMenusTwoToFive) {
   ASSERT_EQ(run("key F2\nkey Right\nkey Right\nkey Right\nsnap cascade\nkey Esc\nsnap main\n"
                 "key F4\nkey Esc\nsnap again\n"),
             0);
-  for (const char* title : {"BEGINNER DRILLS", "INTERMEDIATE EXERCISES", "ADVANCED EXERCISES",
-                            "KEYBOARD HELPERS"}) {
+  for (const char* title :
+       {"BEGINNER DRILLS", "INTERMEDIATE EXERCISES", "ADVANCED EXERCISES", "KEYBOARD HELPERS"}) {
     EXPECT_TRUE(shows("cascade", title)) << title;
     EXPECT_FALSE(shows("main", title)) << title;
   }
@@ -262,19 +266,19 @@ TEST_F(MenusProgram, KeysTypedAheadAreDiscarded) {
 
 TEST_F(MenusProgram, NoNumbersRule) {
   ASSERT_EQ(run("key F2\nkey F4\nsnap open\nkey Down\nkey Down\nkey Down\nkey Enter\nsnap ticked\n"
-                "key Up\nkey Enter\nsnap unticked\nkey Enter\nkey Enter\nkey Up\nkey Up\nkey Up\n"
+                "key Up\nkey Enter\nsnap unticked\nkey Enter\nkey Up\nkey Up\nkey Up\nkey Up\n"
                 "key Enter\nsnap none\n"),
             0);
   // Frame at row 3, column 26: entry e on row 5 + e, its tick in column 27.
-  EXPECT_EQ(text("open", 3, 26, 26), "╔═══╡ ADD NUMBERS ╞════╗");
+  EXPECT_EQ(text("open", 3, 26, 26), "╔════╡ ADD NUMBERS ╞═════╗");
   EXPECT_EQ(text("open", 5, 27, 24), "  Quick HELP          F1");
   EXPECT_EQ(text("open", 6, 27, 24), "√ NO NUMBERS");
   EXPECT_EQ(attr("open", 5, 27), "0f");
   EXPECT_EQ(attr("open", 6, 27), "70");
   EXPECT_EQ(attr("open", 3, 30), "71");
-  EXPECT_EQ(text("ticked", 8, 27, 1), "√");   // 3  8
-  EXPECT_EQ(text("ticked", 6, 27, 1), "");    // NO NUMBERS
-  EXPECT_EQ(attr("ticked", 9, 28), "0f");     // Enter moved down
+  EXPECT_EQ(text("ticked", 8, 27, 1), "√");  // 3  8
+  EXPECT_EQ(text("ticked", 6, 27, 1), "");   // NO NUMBERS
+  EXPECT_EQ(attr("ticked", 9, 28), "0f");    // Enter moved down
   EXPECT_EQ(text("unticked", 8, 27, 1), "");
   EXPECT_EQ(text("unticked", 6, 27, 1), "√");
   // 3 8 and 2 9 ticked, then NO NUMBERS: every group unticked.
@@ -326,7 +330,9 @@ TEST_F(MenusProgram, CommandEffectsAreSaved) {
        [](const settings_data& s) {
          EXPECT_EQ(s.exercise_kind, 1);
          EXPECT_EQ(s.selection_code, 6);
-         EXPECT_EQ(std::string(s.exercise_file), std::string(KS_SHARE_DIR) + "/ks33.typ");
+         // The full path when the field holds it, else the name alone.
+         std::string full = std::string(KS_SHARE_DIR) + "/ks33.typ";
+         EXPECT_EQ(std::string(s.exercise_file), full.size() < 66 ? full : "ks33.typ");
        },
        {0x106, 0x109, 0x303, 0x505, 0x507, 0x600, 0x601, 0x701, 0x801}},
       {"key F4\nkey F7\n",
@@ -375,7 +381,7 @@ TEST_F(MenusProgram, TicksSurviveARestart) {
   ASSERT_EQ(run(std::string(saving) + "key F3\nkey F3\nkey Left\nkey Left\nkey F5\nkey F4\n"), 0);
   ASSERT_EQ(run("snap main\nkey F3\nsnap words\nkey Esc\nkey F5\nsnap helpers\n"), 0);
   EXPECT_EQ(text("main", 10, 23, 33), "√ Save Program Settings");
-  EXPECT_EQ(text("words", 5, 27, 33), "√ WORDS - 4 Letter Groups      F3");
+  EXPECT_EQ(text("words", 6, 27, 33), "√ WORDS - 4 Letter Groups      F3");
   EXPECT_EQ(text("helpers", 9, 31, 33), "√ Outline HOME Keys            F4");
   settings_data s = saved_settings();
   EXPECT_EQ(s.exercise_kind, 1);
@@ -404,12 +410,12 @@ TEST_F(MenusProgram, FileNameEditor) {
                 "key F9\ntype missing.txt\nkey Enter\nsnap missing\nkey F9\ntype MyText.txt\n"
                 "key Enter\nsnap accepted\n"),
             0);
-  EXPECT_EQ(text("device", 14, 20, 50), "con");
+  EXPECT_EQ(text("device", 14, 20, 50), "con" + std::string(47, '_'));
   EXPECT_EQ(text("device", 15, 19, 52), " Sorry, that name belongs to a device");
   EXPECT_EQ(text("device2", 15, 19, 52), " Sorry, that name belongs to a device");
   EXPECT_EQ(text("program", 15, 19, 52), " Sorry, program files cannot be typed");
   EXPECT_EQ(text("missing", 15, 19, 52), " File not found; please try again");
-  EXPECT_EQ(text("accepted", 9, 29, 33), "√ Type YOUR Own Text...        F6");
+  EXPECT_EQ(text("accepted", 10, 29, 33), "√ Type YOUR Own Text...        F6");
   settings_data s = saved_settings();
   EXPECT_STREQ(s.exercise_file, "MyText.txt");  // as typed, relative to the current folder
   EXPECT_STREQ(s.own_text_name, "MyText.txt");
@@ -423,12 +429,24 @@ TEST_F(MenusProgram, OwnCharsEditor) {
                 "snap accepted\n"),
             0);
   EXPECT_EQ(text("nine", 19, 14, 52), " Sorry, must select at least 10 characters");
-  EXPECT_EQ(text("accepted", 10, 25, 33), "√ Choose Your Own...           F9");
+  EXPECT_EQ(text("accepted", 11, 25, 33), "√ Choose Your Own...           F9");
   settings_data s = saved_settings();
   EXPECT_STREQ(s.own_chars, "asdfjkl;gh");
   EXPECT_STREQ(s.drill_letters, "asdfjkl;gh");
   EXPECT_EQ(s.own_choice, -1);
   EXPECT_EQ(s.selection_code, 4);
+}
+
+// The 50th character is taken, a 51st only beeps.
+TEST_F(MenusProgram, OwnCharsTakeFifty) {
+  const std::string fifty = "asdfjkl; eirughtyqwopcvnzxbm1234567890.,:?!'\"-()/=";
+  ASSERT_EQ(fifty.size(), 50u);
+  ASSERT_EQ(run(std::string(saving) + "key F2\nkey F9\ntype " + fifty + "@\nkey F10\n"), 0);
+  EXPECT_EQ(std::string(saved_settings().own_chars), fifty);
+  std::istringstream log(read_text(dir_ / "out" / "speaker.log"));
+  int beeps = 0;
+  for (uint64_t ms, hz, ticks; log >> ms >> hz >> ticks;) beeps += hz == 1000;
+  EXPECT_EQ(beeps, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main_loop.h"
+#include "platform/cp437.h"
 #include "timed_fixture.h"
 
 namespace {
@@ -263,6 +264,24 @@ TEST_F(PerformanceHistory, F7AsksForThePrinterAndEscCancels) {
   EXPECT_EQ(shots_[1].attr(10, 14), 0x2E);
   EXPECT_EQ(shots_[1].attr(9, 9), 0x2F);
   EXPECT_EQ(listed(shots_[2]), range(1, 3));  // the list again after the box
+}
+
+TEST_F(PerformanceHistory, AKeyPrintsThroughTheSpooler) {
+  // A spooler of the test's own keeps what it is given.
+  std::filesystem::create_directory(file("bin"));
+  write_bytes(file("bin/lp"), "#!/bin/sh\nexec /bin/cat > '" + file("printed") + "'\n");
+  std::filesystem::permissions(file("bin/lp"), std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  std::string saved_path = path ? path : "";
+  setenv("PATH", file("bin").c_str(), 1);
+  write_records(50);
+  keys({{word_f7}, {word_space}, {word_esc}});
+  show_performance_history();
+  setenv("PATH", saved_path.c_str(), 1);
+  ASSERT_EQ(shots_.size(), 3u);
+  EXPECT_EQ(listed(shots_[2]), range(41, 50));  // the list again after printing
+  ASSERT_TRUE(load_history());
+  EXPECT_EQ(read_bytes(file("printed")), cp437_to_utf8(history_print_text()));
 }
 
 }  // namespace

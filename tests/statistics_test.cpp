@@ -242,21 +242,21 @@ TEST_F(Statistics, TheHistoryRecordOfARun) {
   ASSERT_EQ(bytes.size(), 28u);
   history_data r;
   std::memcpy(&r, bytes.data(), sizeof r);
-  EXPECT_EQ(r.record_tag, 0x56);
-  EXPECT_EQ(r.best_wpm, 1);  // 3 net words in 125 seconds
-  EXPECT_EQ(r.net_wpm, 1);
-  EXPECT_EQ(r.gross_wpm, 0);
-  EXPECT_EQ(r.accuracy, 95);
-  EXPECT_EQ(r.selection_code, 6);
-  EXPECT_EQ(r.target_chars, 30);
-  EXPECT_EQ(r.chars_done, 23);
-  EXPECT_EQ(r.keystrokes, 40);
-  EXPECT_EQ(r.error_count, 1);
-  EXPECT_EQ(r.net_words, 3);
-  EXPECT_EQ(r.run_time, 205);
-  EXPECT_EQ(r.run_date, 20260305);
-  EXPECT_EQ(r.time_of_day, 93015);
-  EXPECT_EQ(r.end_marker, -1);
+  EXPECT_EQ(+r.record_tag, 0x56);
+  EXPECT_EQ(+r.best_wpm, 1);  // 3 net words in 125 seconds
+  EXPECT_EQ(+r.net_wpm, 1);
+  EXPECT_EQ(+r.gross_wpm, 0);
+  EXPECT_EQ(+r.accuracy, 95);
+  EXPECT_EQ(+r.selection_code, 6);
+  EXPECT_EQ(+r.target_chars, 30);
+  EXPECT_EQ(+r.chars_done, 23);
+  EXPECT_EQ(+r.keystrokes, 40);
+  EXPECT_EQ(+r.error_count, 1);
+  EXPECT_EQ(+r.net_words, 3);
+  EXPECT_EQ(+r.run_time, 205);
+  EXPECT_EQ(+r.run_date, 20260305);
+  EXPECT_EQ(+r.time_of_day, 93015);
+  EXPECT_EQ(+r.end_marker, -1);
 
   // The next run adds its record after the first.
   keys_and_look({{word_esc}});

@@ -1,11 +1,12 @@
 // The character-group submenus: their screen, the moves of the highlight, the rule of the
 // NO entries, the lists built on leaving and when they make the drill, and F1.
+#include "menus/submenus.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "menu_fixture.h"
-#include "menus/submenus.h"
 
 namespace {
 
@@ -32,12 +33,11 @@ TEST_F(Submenus, LettersScreen) {
   const TextCells& s = shots_[2];  // in ADD MORE LETTERS
   EXPECT_EQ(cells_row(s, 3).substr(26, 26),
             "\xC9\xCD\xCD\xB5 ADD MORE LETTERS\xC6\xCD\xCD\xCD\xBB");
-  const char* rows[] = {"\xFB a s d f  j k l ;      ", "\xFB          + Space bar  ",
-                        "                        ", "  Quick HELP          F1",
-                        "  e i   ( + Enter Key)  ", "  r u                   ",
-                        "  g h                   ", "  t y                   ",
-                        "  q w o p               ", "  c v n                 ",
-                        "  z x b m               ", "  EXIT               ESC"};
+  const char* rows[] = {
+      "\xFB a s d f  j k l ;      ", "\xFB          + Space bar  ", "                        ",
+      "  Quick HELP          F1",    "  e i   ( + Enter Key)  ",    "  r u                   ",
+      "  g h                   ",    "  t y                   ",    "  q w o p               ",
+      "  c v n                 ",    "  z x b m               ",    "  EXIT               ESC"};
   EXPECT_EQ(cells_row(s, 4).substr(26, 26), "\xBA" + std::string(24, ' ') + "\xBA");
   for (int e = 0; e < 12; ++e)
     EXPECT_EQ(cells_row(s, item_row(e)).substr(26, 26), "\xBA" + std::string(rows[e]) + "\xBA");
@@ -72,9 +72,8 @@ TEST_F(Submenus, TickedLettersMakeTheDrill) {
       {{down, down, enter}, "asdfjkl; ru"},
       {{down, enter}, "asdfjkl; ei\x11"},
       {{down, enter, enter, up, up, enter}, "asdfjkl; ru"},  // e i on and off again
-      {{up, up, enter, enter}, "asdfjkl; zxbm"},              // z x b m; then Enter on EXIT
-      {{down, enter, enter, enter, enter, enter, enter, enter},
-       "asdfjkl; ei\x11rughtyqwopcvnzxbm"},
+      {{up, up, enter, enter}, "asdfjkl; zxbm"},             // z x b m; then Enter on EXIT
+      {{down, enter, enter, enter, enter, enter, enter, enter}, "asdfjkl; ei\x11rughtyqwopcvnzxbm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letters);
@@ -97,12 +96,13 @@ TEST_F(Submenus, TickedLettersMakeTheDrill) {
 // Enter toggles and moves down; Enter on the last group reaches EXIT, whose Enter leaves.
 // Other keys move up: in ADD MORE LETTERS the highlight cycles between Quick HELP and EXIT.
 TEST_F(Submenus, HighlightMoves) {
-  give_keys({f(2), f(3), up, 0x1E61 /* a */, keys::home, keys::end, keys::tab, up, up, enter,
-             enter, esc, f(10)});
+  give_keys({f(2), f(3), up, 0x1E61 /* a */, keys::home, keys::end, keys::tab, up, up, enter, enter,
+             esc, f(10)});
   show_menus(main_menu);
   ASSERT_EQ(shots_.size(), 13u);
   const int expected[] = {3, 11, 10, 9, 10, 11, 10, 9, 10, 11};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(highlighted(shots_[size_t(i) + 2], letters_submenu), expected[i]) << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(highlighted(shots_[size_t(i) + 2], letters_submenu), expected[i]) << i;
   EXPECT_TRUE(ticked(letters_submenu, 9));
   EXPECT_TRUE(ticked(letters_submenu, 10));
   EXPECT_EQ(menu_table[letters_submenu].items[9].param1, group_chosen);
@@ -129,7 +129,8 @@ TEST_F(Submenus, NoNumbersRule) {
   settings_record.exercise_kind = 2;
   choose({f(2), f(4), down, enter, esc});
   EXPECT_EQ(ticks(numbers_submenu), std::vector<int>{no});
-  for (int e = 2; e <= 5; ++e) EXPECT_EQ(menu_table[numbers_submenu].items[e].param1, group_not_chosen);
+  for (int e = 2; e <= 5; ++e)
+    EXPECT_EQ(menu_table[numbers_submenu].items[e].param1, group_not_chosen);
   EXPECT_STREQ(settings_record.drill_numbers, "");
   EXPECT_FALSE(ticked(beginner_menu, 4));
   EXPECT_EQ(settings_record.exercise_kind, 2);  // nothing else changed
@@ -163,7 +164,7 @@ TEST_F(Submenus, HelpFromASubmenu) {
     int topic;
   } cases[] = {
       {f(3), {down, down, enter, up, up, up, up, f(1)}, 7},  // r u ticked, F1 on EXIT
-      {f(3), {enter}, 7},                             // Enter on Quick HELP
+      {f(3), {enter}, 7},                                    // Enter on Quick HELP
       {f(4), {down, down, enter, f(1)}, 8},
       {f(5), {f(1)}, 9},
   };

@@ -77,10 +77,19 @@ const Case keys[] = {
     {"Shift+Tab", "\x1b[Z", sc::tab, 0, tm_lshift},
     {"Alt+x", "\x1bx", 0x2D, 0, tm_lalt},
     {"Alt+X", "\x1bX", 0x2D, 0, tm_lalt | tm_lshift},
-    {"Alt+Backspace", "\x1b\x7f", sc::backspace, 8, tm_lalt},
-    {"Alt+1 is F1", "\x1b" "1", sc::f1, 0, none},
-    {"Alt+9 is F9", "\x1b" "9", 0x43, 0, none},
-    {"Alt+0 is F10", "\x1b" "0", sc::f10, 0, none},
+    {"Alt+Backspace", "\x1b\x7f", sc::backspace, 0, tm_lalt},
+    {"Alt+1 is F1",
+     "\x1b"
+     "1",
+     sc::f1, 0, none},
+    {"Alt+9 is F9",
+     "\x1b"
+     "9",
+     0x43, 0, none},
+    {"Alt+0 is F10",
+     "\x1b"
+     "0",
+     sc::f10, 0, none},
     {"Alt+- is F11", "\x1b-", sc::f11, 0, none},
     {"Alt+= is F12", "\x1b=", sc::f12, 0, none},
     {"keypad Enter (application mode)", "\x1bOM", sc::enter, 13, none},
@@ -120,14 +129,23 @@ TEST(TerminalKeys, GiveTheBiosWordsOfThePc) {
     std::string bytes;
     uint16_t word;
   };
-  const Word words[] = {{"a", 0x1E61}, {"A", 0x1E41}, {"\r", 0x1C0D}, {"\x1b[21~", 0x4400},
-                        {"\x1b" "1", 0x3B00}, {"\x01", 0x1E01}, {"\x1bx", 0x2D00},
-                        {"\x7f", 0x0E08}, {"\x1b[3~", 0x5300}, {"\x1b[1;5D", 0x7300}};
+  const Word words[] = {{"a", 0x1E61},
+                        {"A", 0x1E41},
+                        {"\r", 0x1C0D},
+                        {"\x1b[21~", 0x4400},
+                        {"\x1b"
+                         "1",
+                         0x3B00},
+                        {"\x01", 0x1E01},
+                        {"\x1bx", 0x2D00},
+                        {"\x7f", 0x0E08},
+                        {"\x1b[3~", 0x5300},
+                        {"\x1b[1;5D", 0x7300}};
   for (const Word& w : words) {
     SCOPED_TRACE(w.bytes);
     TermInput in = decode_terminal_input(w.bytes, true);
-    uint8_t flags = (in.mods & tm_shift ? hw::kf_left_shift : 0) | (in.mods & tm_ctrl ? hw::kf_ctrl : 0) |
-                    (in.mods & tm_alt ? hw::kf_alt : 0);
+    uint8_t flags = (in.mods & tm_shift ? hw::kf_left_shift : 0) |
+                    (in.mods & tm_ctrl ? hw::kf_ctrl : 0) | (in.mods & tm_alt ? hw::kf_alt : 0);
     EXPECT_EQ(bios_key_word(in.scan, in.ch, flags), w.word);
   }
 }

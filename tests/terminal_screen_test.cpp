@@ -35,7 +35,9 @@ std::string all_letters(const TermGrid& g) {
   return s;
 }
 
-uint32_t palette_rgb(int i) { return dac_to_rgb(machine.gfx.palette[size_t(i)]); }
+uint32_t palette_rgb(int i) {
+  return dac_to_rgb(machine.gfx.palette[size_t(i)]);
+}
 
 // Cells whose either colour is palette entry `i`.
 int cells_in(const TermGrid& g, int i) {
@@ -50,6 +52,20 @@ std::pair<int, int> find_legend(const TermGrid& g, char32_t ch, int from = 15) {
     for (int c = 0; c < g.cols; ++c)
       if (g.at(r, c).ch == ch) return {r, c};
   return {-1, -1};
+}
+
+// The legends of the keyboard picture, row by row, as a terminal of 30 lines shows them.
+const std::vector<std::string> legend_rows_30 = {
+    "~!@#$%^&*()_+Back", "`1234567890-=space",   "TabQWERTYUIOP{}|",     "[]\\",
+    "Caps:\"",           "LockASDFGHJKL;'Enter", "ShiftZXCVBNM<>?Shift", ",./",
+    "CtrlAltAltCtrl"};
+
+// The rows of legends below the text (row 15 on), blank ones left out.
+std::vector<std::string> legend_rows(const TermGrid& g, int from = 15) {
+  std::vector<std::string> rows;
+  for (int r = from; r < g.rows; ++r)
+    if (std::string l = row_letters(g, r); !l.empty()) rows.push_back(l);
+  return rows;
 }
 
 constexpr int yellow = 14, light_grey = 7, magenta = 5, light_red = 12;
@@ -92,18 +108,11 @@ TEST_F(TerminalGraphics, TextIsWrittenAsCharactersAndLegendsOnTheirKeys) {
   // The graphics text layer keeps its rows: the title line and the drill's heading.
   EXPECT_NE(row_text(g, 0).find(gfx_row(1).substr(1)), std::string::npos);
   EXPECT_EQ(g.at(0, 1).fg, palette_rgb(13));
-  EXPECT_NE(row_text(g, 4).find("asdfjkl;"), std::string::npos);
-  // Every row of keys, in order, on the picture below the text.
-  std::string legends = all_letters(g);
-  for (const char* run : {"`1234567890-=", "~!@#$%^&*()_+", "TabQWERTYUIOP", "CapsASDFGHJKL;'",
-                          "ShiftZXCVBNM,./Shift", "CtrlAltAltCtrl", "Back", "space", "Enter", "Lock",
-                          "[]\\", "{}|", ":\"", "<>?"}) {
-    SCOPED_TRACE(run);
-    // A run is found in one row, or (stacked legends) across the rows of one key row.
-    bool found = false;
-    for (int r = 15; r < g.rows && !found; ++r) found = row_letters(g, r).find(run) != std::string::npos;
-    EXPECT_TRUE(found) << legends;
-  }
+  EXPECT_NE(row_text(g, 4).find("Letters:"), std::string::npos);
+  EXPECT_EQ(g.at(4, 16).fg, palette_rgb(13));
+  // Every row of keys, in order, on the picture below the text: the upper legends of the
+  // keys with two on the row above the lower ones.
+  EXPECT_EQ(legend_rows(g), legend_rows_30);
   // A legend is ink on its key's face.
   auto [r, c] = find_legend(g, U'Q');
   ASSERT_GE(r, 0);
@@ -123,14 +132,17 @@ TEST_F(TerminalGraphics, TheBlinkingKeyIsSeenPressedAndReleased) {
   EXPECT_GE(cells_in(pressed, yellow), 6);
   // Only the key's own cells changed, and the picture drawn afresh is the same.
   int changed = 0;
-  for (size_t i = 0; i < before.cells.size(); ++i) changed += !(before.cells[i] == pressed.cells[i]);
+  for (size_t i = 0; i < before.cells.size(); ++i)
+    changed += !(before.cells[i] == pressed.cells[i]);
   EXPECT_GT(changed, 0);
   EXPECT_LE(changed, 20);
   EXPECT_EQ(pressed.cells, compose_fresh().cells);
-  prompt_step();  // released
+  prompt_step();  // released, and the run's clock written on the title line
   TermGrid released = compose();
   EXPECT_EQ(cells_in(released, yellow), 0);
-  EXPECT_EQ(released.cells, before.cells);
+  for (int r = 1; r < released.rows; ++r)
+    for (int c = 0; c < released.cols; ++c)
+      ASSERT_EQ(released.at(r, c), before.at(r, c)) << r << "," << c;
 }
 
 TEST_F(TerminalGraphics, AShiftedCharacterShowsItsShiftKeyPressed) {
@@ -211,13 +223,22 @@ TEST_F(TerminalGraphics, ATerminalOf25LinesShowsTheWholeKeyboard) {
   TermGrid g = compose(80, 25);
   ASSERT_EQ(g.rows, 25);
   EXPECT_NE(row_text(g, 0).find(gfx_row(1).substr(1)), std::string::npos);
-  std::string legends = all_letters(g);
-  for (const char* run : {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM", "CtrlAltAltCtrl"})
-    EXPECT_NE(legends.find(run), std::string::npos) << run << "\n" << legends;
-  for (char d = '0'; d <= '9'; ++d) EXPECT_NE(legends.find(d), std::string::npos) << d;
-  // The text rows keep a line each; the picture fills the lines below them.
-  EXPECT_NE(row_text(g, 4).find("asdfjkl;"), std::string::npos);
-  EXPECT_EQ(find_legend(g, U'C', 22).first >= 22, true);
+  // The text rows keep a line each; the picture, drawn closer, fills the lines below them
+  // with all its legends.
+  EXPECT_NE(row_text(g, 4).find("Letters:"), std::string::npos);
+  auto sorted_legends = [](const TermGrid& grid, int from) {
+    std::string all;
+    for (const std::string& r : legend_rows(grid, from)) all += r;
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  EXPECT_EQ(sorted_legends(g, 12), sorted_legends(compose_fresh(), 15));
+  for (const char* run : {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM", "CtrlAltAltCtrl"}) {
+    std::vector<std::string> rows = legend_rows(g, 12);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+      return r.find(run) != std::string::npos;
+    })) << run;
+  }
 }
 
 TEST_F(TerminalGraphics, ALargerTerminalShowsTheScreenInTheMiddle) {
@@ -317,7 +338,8 @@ TEST_F(TerminalText, ATerminalTooSmallAsksToBeMadeLarger) {
 TEST(TerminalColors, VgaColoursAtEachDepth) {
   // Light red on blue.
   uint32_t red = vga_default_rgb[12], blue = vga_default_rgb[1];
-  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::direct), (TermColors{0xFF5555, 0x0000AA, false}));
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::direct),
+            (TermColors{0xFF5555, 0x0000AA, false}));
   EXPECT_EQ(terminal_colors(red, blue, ColorDepth::indexed256), (TermColors{203, 19, false}));
   EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi16), (TermColors{9, 4, false}));
   EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi8), (TermColors{1, 4, true}));

@@ -284,9 +284,9 @@ TEST_F(TimedProgram, SavedRunsAndTheHistoryFromTheStatistics) {
   ASSERT_EQ(bytes.size(), 28u);
   history_data r;
   std::memcpy(&r, bytes.data(), sizeof r);
-  EXPECT_EQ(r.keystrokes, 12);
-  EXPECT_EQ(r.chars_done, 12);
-  EXPECT_EQ(r.run_date, 20260305);
+  EXPECT_EQ(+r.keystrokes, 12);
+  EXPECT_EQ(+r.chars_done, 12);
+  EXPECT_EQ(+r.run_date, 20260305);
   EXPECT_EQ(r.time_of_day / 100, 1400);  // 14:00 and some seconds
   std::string history = snap("history");
   EXPECT_TRUE(has(history, "YOUR TYPING HISTORY")) << history;

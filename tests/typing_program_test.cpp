@@ -2,6 +2,7 @@
 // typed right to its end, a wrong key heard in the speaker log, and an exercise. A settings
 // file whose drill letters are "ff" makes every drill target an f.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "control/settings_record.h"
+#include "control/startup.h"
+#include "keyboard/layout.h"
 
 namespace {
 
@@ -25,6 +28,29 @@ std::string read_text(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// A snapshot's picture as 8-bit RGB.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* at(int x, int y) const {
+    return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+  }
+};
+
+bool read_png(const fs::path& path, Picture& pic) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  pic.width = int(image.width);
+  pic.height = int(image.height);
+  pic.rgb.resize(PNG_IMAGE_SIZE(image));
+  bool ok = png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
 }
 
 // Past the title pause and the introduction to the menus.
@@ -129,6 +155,35 @@ TEST_F(TypingProgram, F3InADrillGoesToTheIntermediateMenu) {
   std::string menus = snap("menus");
   EXPECT_NE(menus.find("INTERMEDIATE EXERCISES"), std::string::npos) << menus;
   EXPECT_EQ(menus.find("Typing Statistics"), std::string::npos) << menus;
+}
+
+// The Caps Lock key is drawn pressed (in the yellow of a pressed cap) where the layout has
+// it, once Caps Lock is switched on during a drill.
+TEST_F(TypingProgram, CapsLockIsShownOnItsKey) {
+  write_settings(f_drill(20));
+  std::string script = std::string(to_the_menus) +
+                       "key F10\ntype ff\nsnap before\ncaps on\ntype F\nsnap after\ncaps off\n"
+                       "key Esc\nkey Esc\n" +
+                       to_the_end;
+  ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
+  program_dir = KS_SHARE_DIR "/";
+  ASSERT_EQ(load_keyboard_layout(), 0);
+  const key_shape& caps = keyboard_layout.key_shapes[5];
+  int left = (640 - keyboard_layout.picture_width) / 2;
+  int top = 480 - keyboard_layout.picture_height - 1;
+  auto yellow_pixels = [&](const char* name) {
+    Picture pic;
+    EXPECT_TRUE(read_png(out_ / (std::string(name) + ".png"), pic));
+    int n = 0;
+    for (int y = caps.y1; y <= caps.y2; ++y)
+      for (int x = caps.x1; x <= caps.x2; ++x) {
+        const uint8_t* p = pic.at(left + x, top + y);
+        n += p[0] > 200 && p[1] > 200 && p[2] < 150;
+      }
+    return n;
+  };
+  EXPECT_EQ(yellow_pixels("before"), 0);
+  EXPECT_GT(yellow_pixels("after"), 100);
 }
 
 TEST_F(TypingProgram, AnExerciseStartsFromTheIntermediateMenu) {

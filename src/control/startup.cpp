@@ -22,6 +22,7 @@
 #include "control/title_sequence.h"
 #include "datafiles/message_table.h"
 #include "engine/drill_set.h"
+#include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
@@ -129,8 +130,8 @@ std::string find_program_dir() {
 }
 
 std::string find_data_dir() {
-  std::string spec = env("KSSPEC");
-  if (!spec.empty()) return without_final_slash(spec);
+  std::string ksspec = env("KSSPEC");
+  if (!ksspec.empty()) return without_final_slash(ksspec);
   std::string xdg = env("XDG_DATA_HOME");
   if (xdg.empty() || xdg[0] != '/') xdg = home_dir() + "/.local/share";
   return without_final_slash(xdg) + "/keystrelle";
@@ -194,7 +195,7 @@ int keystrelle_main(int argc, char** argv) {
 
   clear_screen(clear_all);
   show_title_sequence();
-  // The keyboard drawing takes its Caps Lock key data here (caps_lock_indicator(2)).
+  caps_lock_indicator(2);  // the keyboard drawing takes its Caps Lock key data
   bios_fill_attr(0, 0, 24, 79, 0);
 
   load_options_file();

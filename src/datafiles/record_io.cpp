@@ -114,10 +114,17 @@ int read_record(int kind, const std::string& path, char* buffer, int size) {
 }
 
 int write_record(int kind, int operation, const std::string& path, const char* buffer, int size) {
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (operation == record_append ? O_APPEND : 0);
-  int fd = open(path.c_str(), flags, 0666);
-  if (fd < 0 && errno == ENOENT && data_dir_kind(kind) && make_parent_dirs(path))
-    fd = open(path.c_str(), flags, 0666);
+  // A file made by this write goes again when the write fails (a full disk): an empty or
+  // partial record left behind would be refused as damaged on the next start.
+  int flags = O_WRONLY | O_CLOEXEC | (operation == record_append ? O_APPEND : 0);
+  bool created = false;
+  int fd = open(path.c_str(), flags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == ENOENT && data_dir_kind(kind) && make_parent_dirs(path))
+      fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    created = fd >= 0;
+  }
   if (fd < 0) {
     int err = errno;
     report_device_error(err);
@@ -138,6 +145,7 @@ int write_record(int kind, int operation, const std::string& path, const char* b
   // A file system may report a failed write only when the file is closed.
   if (close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
   if (put == size && err == 0) return 0;
+  if (created) unlink(path.c_str());
   if (err != 0) report_device_error(err);
   switch (err != 0 ? dos_error_from_errno(err) : dos_other) {
     case dos_bad_handle:

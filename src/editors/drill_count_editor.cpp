@@ -27,10 +27,7 @@ void draw_count() {
 
 int edit_drill_count() {
   open_editor();
-  if (!open_editor_window(15, 25, 43, 5)) {
-    close_editor_window();
-    return -1;
-  }
+  if (!open_editor_window(15, 25, 43, 5)) return -1;
   char current[48];
   std::snprintf(current, sizeof current, "Your Current Drill Count is %3d Characters",
                 int(target_chars));

@@ -71,10 +71,7 @@ const char* edit_file_name(int row, int column) {
   constexpr size_t size = sizeof settings_record.own_text_name;
   static_assert(size == text_field_size);
   open_editor();
-  if (!open_editor_window(row, column, 54, 6)) {
-    close_editor_window();
-    return name;
-  }
+  if (!open_editor_window(row, column, 54, 6)) return name;
   start_field(name, size, name_row, name_column);
   wn_putsa(editor_window, 0, 5, "Key in a filename or full path and filename:", label_attr);
   draw_name();

@@ -24,6 +24,16 @@ namespace {
 
 CursorPosition saved_cursor{};
 
+// Frame characters: top-left, top-right, horizontal, vertical, bottom-left, bottom-right.
+// The editors' double horizontal and single vertical lines, and the double lines of every
+// other window.
+constexpr uint8_t editor_frame[6] = {0xD5, 0xB8, 0xCD, 0xB3, 0xD4, 0xBE};
+constexpr uint8_t double_frame[6] = {0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC};
+
+void use_frame(const uint8_t (&f)[6]) {
+  set_box_chars(f[0], f[1], f[2], f[3], f[4], f[5]);
+}
+
 // Cursor shapes in scan lines: the editors' half block, and the underline put back after.
 constexpr int edit_cursor_start = 4, edit_cursor_end = 7;
 constexpr int plain_cursor_start = 12, plain_cursor_end = 13;
@@ -41,12 +51,15 @@ void open_editor() {
   placeholder[sizeof placeholder - 1] = 0;
   std::memset(blank_row, ' ', sizeof blank_row - 1);
   blank_row[sizeof blank_row - 1] = 0;
-  set_box_chars(0xD5, 0xB8, 0xCD, 0xB3, 0xD4, 0xBE);
+  use_frame(editor_frame);
 }
 
 Window* open_editor_window(int row, int column, int width, int height) {
   editor_window = open_window(wn_framed, row, column, width, height, editor_attr, editor_attr);
-  if (!editor_window) return nullptr;
+  if (!editor_window) {
+    use_frame(double_frame);
+    return nullptr;
+  }
   wn_activate(editor_window);
   saved_cursor = bios_get_cursor();
   wn_sync(editor_window, 1);
@@ -63,7 +76,7 @@ void close_editor_window() {
   bios_set_cursor_shape(plain_cursor_start, plain_cursor_end);
   wn_close(editor_window);
   editor_window = nullptr;
-  set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
+  use_frame(double_frame);
 }
 
 void start_field(char* field, size_t size, int row, int column) {

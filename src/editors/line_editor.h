@@ -29,7 +29,8 @@ extern char blank_row[53];                 // 52 spaces: clears the message row
 // editors' double horizontal, single vertical lines.
 void open_editor();
 // Opens the editor window (framed, no shadow) and activates it: the window moves the
-// screen cursor, which takes the half-block shape. Null when it cannot be opened.
+// screen cursor, which takes the half-block shape. Null when it cannot be opened (the
+// frame characters are then back to the double lines).
 Window* open_editor_window(int row, int column, int width, int height);
 // Puts back the cursor as it was, closes the window and the double-line frame.
 void close_editor_window();

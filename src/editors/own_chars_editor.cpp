@@ -89,10 +89,7 @@ int edit_own_chars() {
   constexpr size_t size = sizeof settings_record.own_chars;
   static_assert(size == text_field_size);
   open_editor();
-  if (!open_editor_window(12, 12, 55, 10)) {
-    close_editor_window();
-    return list[0] ? own_chars_kept : own_chars_empty;
-  }
+  if (!open_editor_window(12, 12, 55, 10)) return list[0] ? own_chars_kept : own_chars_empty;
   start_field(list, size, list_row, list_column);
   draw_frame_texts();
   place_field_cursor();

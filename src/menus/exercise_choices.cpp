@@ -20,14 +20,14 @@ struct exercise_choice {
   int menu;
 };
 constexpr exercise_choice exercise_choices[] = {
-    {32, kind_words, 5, intermediate_menu},  // WORDS - 3 Letter Groups
-    {33, kind_words, 6, intermediate_menu},  // WORDS - 4 Letter Groups
-    {34, kind_words, 7, intermediate_menu},  // WORDS - 5 Letter Groups
-    {35, kind_words, 8, intermediate_menu},  // More WORDS
-    {36, kind_words, 9, intermediate_menu},  // PHRASES - Common Phrases
-    {42, kind_text, 10, advanced_menu},      // EASY Sentences
-    {43, kind_text, 11, advanced_menu},      // HARD Sentences
-    {44, kind_text, 12, advanced_menu},      // SHORT Paragraphs
+    {32, kind_words, 5, intermediate_menu},         // WORDS - 3 Letter Groups
+    {33, kind_words, 6, intermediate_menu},         // WORDS - 4 Letter Groups
+    {34, kind_words, 7, intermediate_menu},         // WORDS - 5 Letter Groups
+    {35, kind_words, 8, intermediate_menu},         // More WORDS
+    {36, kind_words, 9, intermediate_menu},         // PHRASES - Common Phrases
+    {42, kind_text, 10, advanced_menu},             // EASY Sentences
+    {43, kind_text, 11, advanced_menu},             // HARD Sentences
+    {44, kind_text, 12, advanced_menu},             // SHORT Paragraphs
     {45, kind_long_paragraphs, 13, advanced_menu},  // LONG Paragraphs
 };
 

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "control/settings_record.h"
-
-inline constexpr int leave_menus = 99;
+#include "menus/menu_driver.h"
 
 // Leaving the menus.
 int begin_typing(int, int);

@@ -5,8 +5,8 @@
 #include "control/main_loop.h"
 #include "control/settings_record.h"
 #include "datafiles/message_table.h"
-#include "engine/selection.h"
 #include "engine/keyboard_poll.h"
+#include "engine/selection.h"
 #include "menus/menu_keys.h"
 #include "menus/menu_table.h"
 #include "platform/bios_text.h"
@@ -40,8 +40,12 @@ const char* const key_help[] = {" \x18 \x19  Keys to move the cursor;  ",
                                 "F-key=shortcut select; or <ESC> "};
 
 // The idle hint, ended by an empty text: an arrow pointing at the menu's first entry.
-const char* const idle_hint[] = {"\x11\xC4\xC4\xC4\xC4<<", " Select this", " item or press",
-                                 " F10 anytime",           " to start",    " typing.",
+const char* const idle_hint[] = {"\x11\xC4\xC4\xC4\xC4<<",
+                                 " Select this",
+                                 " item or press",
+                                 " F10 anytime",
+                                 " to start",
+                                 " typing.",
                                  ""};
 constexpr uint8_t hint_arrow_attr = 0x84, hint_text_attr = 0x04;
 
@@ -134,9 +138,9 @@ void show_menus(int menu) {
     wn_close(hint_window);
     hint_window = nullptr;
     if (r == menu_escaped) continue;
-    if (r == menu_left) break;
+    if (r == leave_menus) break;
     const menu_item& item = menu_table[shown_menu].items[r];
-    if (item.command(item.param1, item.param2) == menu_left) break;
+    if (item.command(item.param1, item.param2) == leave_menus) break;
   }
 
   close_all_menus();
@@ -149,7 +153,7 @@ void show_menus(int menu) {
 int run_menu(int menu, int row, int column, int width, int height) {
   active_menu = &menu_table[menu];
   if (!active_menu->window_open && !open_menu_window(menu, row, column, width, height))
-    return menu_left;
+    return leave_menus;
   active_window = active_menu->window;
   wn_activate(active_window);
 
@@ -166,7 +170,7 @@ int run_menu(int menu, int row, int column, int width, int height) {
       if (menu == main_menu) {
         resume_kind = settings_record.exercise_kind;
         settings_record.exercise_kind = kind_exit_prompt;
-        return menu_left;
+        return leave_menus;
       }
       close_all_menus();
       shown_menu = main_menu;

@@ -6,14 +6,16 @@
 struct Window;
 struct menu_record;
 
-// Results of run_menu besides the chosen entry's index.
-inline constexpr int menu_escaped = 98;  // Esc in menus 2-5: every menu closed, shown_menu 1
-inline constexpr int menu_left = 99;     // Esc in the main menu, or a window that cannot open
+// Results of run_menu besides the chosen entry's index: Esc in menus 2-5 (every menu closed,
+// shown_menu 1); leaving the menus (Esc in the main menu, or a window that cannot open),
+// which is also the result of a command that leaves.
+inline constexpr int menu_escaped = 98;
+inline constexpr int leave_menus = 99;
 
-extern int16_t shown_menu;        // the menu show_menus shows next
-extern int16_t highlighted_item;  // the highlighted entry; after a choice, the chosen one
-extern menu_record* active_menu;  // the menu being driven
-extern Window* active_window;     // its window
+extern int16_t shown_menu;           // the menu show_menus shows next
+extern int16_t highlighted_item;     // the highlighted entry; after a choice, the chosen one
+extern menu_record* active_menu;     // the menu being driven
+extern Window* active_window;        // its window
 extern Window*& description_window;  // the bottom line: menu 0's window
 extern Window* banner_window;
 extern Window* hint_window;
@@ -23,7 +25,7 @@ extern Window* hint_window;
 // stores the last menu shown in current_menu.
 void show_menus(int menu);
 // Shows menu 1-5 at the given frame position and interior size and runs its keys: the
-// chosen entry's index, menu_escaped or menu_left.
+// chosen entry's index, menu_escaped or leave_menus.
 int run_menu(int menu, int row, int column, int width, int height);
 // The first entry of active_menu whose hot key is `scan`; -1 when none (and for scan 0,
 // which stands for no shortcut).

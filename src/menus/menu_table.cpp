@@ -243,15 +243,15 @@ menu_record menu_table[menu_count] = {
 // take their colours from their own driver.
 const menu_window_geometry menu_geometry[menu_count] = {
     // row, column, width, height, background, border, title, entries, key help
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // the description line has a window of its own
-    {0, 22, 33, 16, 0x30, 0, 1, 0, 1},
-    {1, 24, 33, 16, 0x20, 0, 1, 0, 1},
-    {2, 26, 33, 16, 0x50, 0, 14, 0, 14},
-    {3, 28, 33, 16, 0x10, 0, 0, 10, 0},
-    {4, 30, 33, 16, 0x70, 0, 1, 0, 1},
-    {3, 26, 24, 16, 0, 0, 0, 0, 0},
-    {3, 26, 24, 16, 0, 0, 0, 0, 0},
-    {3, 26, 24, 16, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},          // the description line has a window of its own
+    {0, 22, 33, 16, 0x30, 0, 1, 0, 1},    // 1: black on cyan
+    {1, 24, 33, 16, 0x20, 0, 1, 0, 1},    // 2: black on green
+    {2, 26, 33, 16, 0x50, 0, 14, 0, 14},  // 3: black on magenta
+    {3, 28, 33, 16, 0x10, 0, 0, 10, 0},   // 4: light green on blue
+    {4, 30, 33, 16, 0x70, 0, 1, 0, 1},    // 5: black on light grey
+    {3, 26, 24, 16, 0, 0, 0, 0, 0},       // 6
+    {3, 26, 24, 16, 0, 0, 0, 0, 0},       // 7
+    {3, 26, 24, 16, 0, 0, 0, 0, 0},       // 8
 };
 
 int menu_entry_count(int menu) {

@@ -102,7 +102,8 @@ int run_submenu(int menu, int row, int column, int width, int height) {
   wn_sync(submenu_window, 0);
   wn_titlea(submenu_window, active_menu->title, frame_attr);
   for (int e = 0; e < menu_entry_count(menu); ++e) draw_item(e, window_attr);
-  for (int i = 0; i < 3; ++i) wn_putsa(submenu_window, key_help_row + i, 1, key_help[i], frame_attr);
+  for (int i = 0; i < 3; ++i)
+    wn_putsa(submenu_window, key_help_row + i, 1, key_help[i], frame_attr);
 
   submenu_item = active_menu->first_item;
   for (;;) {
@@ -132,7 +133,8 @@ void toggle_submenu_item(int menu) {
   bool with_no_entry = menu == numbers_submenu || menu == capitals_submenu;
   if (with_no_entry && item.param1 == no_group_entry) {
     mark_item(item, true);
-    for (int e = submenu_item + 1; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
+    for (int e = submenu_item + 1; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry;
+         ++e)
       choose_group(m.items[e], false);
     return;
   }
@@ -147,18 +149,25 @@ void toggle_submenu_item(int menu) {
 
 int add_more_letters(int entry, int) {
   settings_data& s = settings_record;
-  return run_group_command(entry, {letters_submenu, s.drill_letters, sizeof s.drill_letters, 0, 9,
-                                   {1, 0, 1, 1, 1, 0, 1}, 7});
+  return run_group_command(
+      entry,
+      {letters_submenu, s.drill_letters, sizeof s.drill_letters, 0, 9, {1, 0, 1, 1, 1, 0, 1}, 7});
 }
 
 int add_numbers(int entry, int) {
   settings_data& s = settings_record;
-  return run_group_command(entry, {numbers_submenu, s.drill_numbers, sizeof s.drill_numbers, 2, 0,
-                                   {1, 1, 0, 1, 1, 0, 1}, 8});
+  return run_group_command(
+      entry,
+      {numbers_submenu, s.drill_numbers, sizeof s.drill_numbers, 2, 0, {1, 1, 0, 1, 1, 0, 1}, 8});
 }
 
 int add_capitals(int entry, int) {
   settings_data& s = settings_record;
-  return run_group_command(entry, {capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2,
-                                   0, {1, 1, 1, 0, 1, 0, 0}, 9});
+  return run_group_command(entry, {capitals_submenu,
+                                   s.drill_capitals,
+                                   sizeof s.drill_capitals,
+                                   2,
+                                   0,
+                                   {1, 1, 1, 0, 1, 0, 0},
+                                   9});
 }

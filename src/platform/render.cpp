@@ -2,6 +2,10 @@
 // graphics screen through the palette.
 #include "platform/render.h"
 
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
 #include "platform/font.h"
 #include "platform/machine.h"
 
@@ -13,18 +17,24 @@ const uint32_t vga_default_rgb[16] = {
 
 uint32_t dac_to_rgb(uint32_t v) {
   // Six bits a component, widened as the DAC's output is: v * 255 / 63.
-  uint32_t r = (v & 0x3F) * 255 / 63, g = (v >> 8 & 0x3F) * 255 / 63, b = (v >> 16 & 0x3F) * 255 / 63;
+  uint32_t r = (v & 0x3F) * 255 / 63, g = (v >> 8 & 0x3F) * 255 / 63,
+           b = (v >> 16 & 0x3F) * 255 / 63;
   return r << 16 | g << 8 | b;
 }
 
 namespace {
 
-void render_text(Frame& f, bool blink_on) {
+bool cursor_hidden(const TextScreen& t) {
+  return (t.cursor_start & 0x20) || t.cursor_row >= hw::text_rows || !machine.cursor_shown;
+}
+
+// Text rows [first, last) of the text screen.
+void render_text_rows(Frame& f, bool blink_on, int first, int last) {
   f.width = hw::text_cols * hw::glyph_width;
   f.height = hw::text_rows * hw::glyph_height;
   f.rgb.resize(size_t(f.width) * size_t(f.height));
   const TextScreen& t = machine.text;
-  for (int row = 0; row < hw::text_rows; ++row) {
+  for (int row = first; row < last; ++row) {
     for (int col = 0; col < hw::text_cols; ++col) {
       uint16_t cell = t.cells[size_t(row) * hw::text_cols + size_t(col)];
       uint8_t ch = uint8_t(cell & 0xFF), attr = uint8_t(cell >> 8);
@@ -33,34 +43,69 @@ void render_text(Frame& f, bool blink_on) {
       const auto& glyph = font.glyphs[ch];
       for (int y = 0; y < hw::glyph_height; ++y) {
         uint8_t bits = hide_fg ? 0 : glyph[size_t(y)];
-        uint32_t* p = &f.rgb[size_t(row * hw::glyph_height + y) * size_t(f.width) + size_t(col * 8)];
+        uint32_t* p =
+            &f.rgb[size_t(row * hw::glyph_height + y) * size_t(f.width) + size_t(col * 8)];
         for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
       }
     }
   }
   // The cursor: scan lines given in the BIOS's 8-line terms are doubled for 16-line cells.
-  bool hidden = (t.cursor_start & 0x20) || t.cursor_row >= hw::text_rows || !machine.cursor_shown;
-  if (blink_on && !hidden) {
+  if (blink_on && !cursor_hidden(t) && t.cursor_row >= first && t.cursor_row < last) {
     int start = t.cursor_start & 0x1F, end = t.cursor_end & 0x1F;
     if (start <= 7 && end <= 7) start *= 2, end = end * 2 + 1;
     if (end > 15) end = 15;
     uint16_t cell = t.cells[size_t(t.cursor_row) * hw::text_cols + size_t(t.cursor_col)];
     uint32_t fg = vga_default_rgb[cell >> 8 & 15];
     for (int y = start; y <= end; ++y) {
-      uint32_t* p = &f.rgb[size_t(t.cursor_row * 16 + y) * size_t(f.width) + size_t(t.cursor_col * 8)];
+      uint32_t* p =
+          &f.rgb[size_t(t.cursor_row * 16 + y) * size_t(f.width) + size_t(t.cursor_col * 8)];
       for (int x = 0; x < 8; ++x) p[x] = fg;
     }
   }
 }
 
-void render_graphics(Frame& f) {
+void render_text(Frame& f, bool blink_on) {
+  render_text_rows(f, blink_on, 0, hw::text_rows);
+}
+
+// Redraws the text rows that differ from `shown`; returns the first and one past the last.
+std::pair<int, int> render_changed_text_rows(Frame& f, const ShownScreen& shown, bool blink_on) {
+  const TextScreen& t = machine.text;
+  bool hidden = cursor_hidden(t);
+  bool cursor_moved = hidden != shown.cursor_hidden || t.cursor_row != shown.cursor_row ||
+                      t.cursor_col != shown.cursor_col || t.cursor_start != shown.cursor_start ||
+                      t.cursor_end != shown.cursor_end;
+  bool phase_changed = blink_on != shown.blink_on;
+  int first = hw::text_rows, last = 0;
+  for (int row = 0; row < hw::text_rows; ++row) {
+    const uint16_t* now = &t.cells[size_t(row) * hw::text_cols];
+    const uint16_t* was = &shown.cells[size_t(row) * hw::text_cols];
+    bool dirty = std::memcmp(now, was, hw::text_cols * sizeof(uint16_t)) != 0;
+    if (!dirty && phase_changed)
+      for (int col = 0; col < hw::text_cols && !dirty; ++col) dirty = now[col] & 0x8000;
+    if (!dirty && (cursor_moved || phase_changed))
+      dirty = (!hidden && row == t.cursor_row) || (!shown.cursor_hidden && row == shown.cursor_row);
+    if (!dirty) continue;
+    render_text_rows(f, blink_on, row, row + 1);
+    first = std::min(first, row);
+    last = row + 1;
+  }
+  return {first, std::max(first, last)};
+}
+
+void render_graphics_rows(Frame& f, int first, int last) {
   f.width = hw::gfx_width;
   f.height = hw::gfx_height;
   f.rgb.resize(size_t(f.width) * size_t(f.height));
   uint32_t pal[16];
   for (int i = 0; i < 16; ++i) pal[i] = dac_to_rgb(machine.gfx.palette[size_t(i)]);
   const auto& px = machine.gfx.pixels;
-  for (size_t i = 0; i < px.size(); ++i) f.rgb[i] = pal[px[i] & 15];
+  for (size_t i = size_t(first) * hw::gfx_width; i < size_t(last) * hw::gfx_width; ++i)
+    f.rgb[i] = pal[px[i] & 15];
+}
+
+void render_graphics(Frame& f) {
+  render_graphics_rows(f, 0, hw::gfx_height);
 }
 
 }  // namespace
@@ -70,6 +115,44 @@ void render_frame(Frame& frame, bool blink_on) {
     render_graphics(frame);
   else
     render_text(frame, blink_on);
+}
+
+std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_on) {
+  bool graphics = machine.video_mode == hw::mode_vga12;
+  int first = 0, last = graphics ? hw::gfx_height : hw::text_rows;
+  bool same_kind = shown.mode == machine.video_mode &&
+                   frame.rgb.size() == size_t(frame.width) * size_t(frame.height);
+  const auto& px = machine.gfx.pixels;
+  const TextScreen& t = machine.text;
+  if (graphics) {
+    if (same_kind && shown.palette == machine.gfx.palette) {
+      auto row_same = [&](int y) {
+        size_t at = size_t(y) * hw::gfx_width;
+        return std::memcmp(&px[at], &shown.pixels[at], hw::gfx_width) == 0;
+      };
+      while (first < last && row_same(first)) ++first;
+      while (last > first && row_same(last - 1)) --last;
+    }
+    shown.pixels.assign(px.begin(), px.end());
+    shown.palette = machine.gfx.palette;
+    if (first < last) render_graphics_rows(frame, first, last);
+  } else {
+    if (same_kind)
+      std::tie(first, last) = render_changed_text_rows(frame, shown, blink_on);
+    else
+      render_text(frame, blink_on);
+    shown.cells.assign(t.cells.begin(), t.cells.end());
+    shown.cursor_hidden = cursor_hidden(t);
+    shown.cursor_row = t.cursor_row;
+    shown.cursor_col = t.cursor_col;
+    shown.cursor_start = t.cursor_start;
+    shown.cursor_end = t.cursor_end;
+    shown.blink_on = blink_on;
+    first *= hw::glyph_height;
+    last *= hw::glyph_height;
+  }
+  shown.mode = machine.video_mode;
+  return {first, last};
 }
 
 bool frame_has_blink() {

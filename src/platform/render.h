@@ -1,12 +1,14 @@
 // Turns the machine's screen state into RGB pixels: shared by every front end that shows
 // pixels and by the snapshot writer.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct Frame {
-  int width = 0, height = 0;   // 640x400 for text mode, 640x480 for graphics
-  std::vector<uint32_t> rgb;   // 0x00RRGGBB
+  int width = 0, height = 0;  // 640x400 for text mode, 640x480 for graphics
+  std::vector<uint32_t> rgb;  // 0x00RRGGBB
 };
 // The standard 16 colours of text mode and the default graphics palette (0x00RRGGBB).
 extern const uint32_t vga_default_rgb[16];
@@ -17,3 +19,18 @@ void render_frame(Frame& frame, bool blink_on);
 // Whether anything on the screen blinks (blinking text, a visible text cursor), so that a
 // front end knows to show the blink phases.
 bool frame_has_blink();
+
+// The screen as last rendered into a frame, so that the next frame redraws only the rows
+// that changed: a keystroke on a typing screen changes a few rows of many.
+struct ShownScreen {
+  int mode = -1;  // none yet
+  std::vector<uint8_t> pixels;
+  std::array<uint32_t, 16> palette{};
+  std::vector<uint16_t> cells;
+  int cursor_row = 0, cursor_col = 0, cursor_start = 0, cursor_end = 0;
+  bool cursor_hidden = true;
+  bool blink_on = true;
+};
+// Brings `frame` up to date from `shown` as render_frame would draw it whole. Returns the
+// pixel rows redrawn as [first, last), empty when nothing changed.
+std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_on);

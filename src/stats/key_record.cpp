@@ -25,6 +25,8 @@ struct keystroke {
   uint32_t ms;  // since the key before
 };
 
+constexpr int last_noting_kind = 2;  // drills 0, word and sentence exercises 1 and 2
+
 std::vector<keystroke> run_keys;
 uint64_t last_key_ms = 0;
 
@@ -81,8 +83,12 @@ void key_record_note(uint8_t expected, uint8_t typed) {
 }
 
 int append_key_record() {
-  // The keys are written with their run or not at all: none is kept for a later run.
-  bool wanted = options_record.save_statistics_flag && !run_keys.empty();
+  // The keys are written with their run or not at all: none is kept for a later run. Only
+  // drills and window exercises note their keys; the keys left from one of them are not the
+  // keys of a timed exercise saved after it.
+  bool wanted = options_record.save_statistics_flag && !run_keys.empty() &&
+                settings_record.exercise_kind >= 0 &&
+                settings_record.exercise_kind <= last_noting_kind;
   std::string text = wanted ? run_lines() : std::string();
   run_keys.clear();
   if (!wanted) return 0;

@@ -9,7 +9,8 @@
 void key_record_start();
 // A keystroke of the run: the character asked for and the character typed.
 void key_record_note(uint8_t expected, uint8_t typed);
-// Appends the noted keys of the run, one line each, when "Save Typing Statistics" is on, and
-// forgets them. 0 when written or when there is nothing to write; 3 after a failure shown in
-// the error box. The file gains whole lines or nothing.
+// Appends the noted keys of the run, one line each, when "Save Typing Statistics" is on and
+// the run is a drill or a window exercise (the timed exercises note no keys), and forgets
+// them. 0 when written or when there is nothing to write; 3 after a failure shown in the
+// error box. The file gains whole lines or nothing.
 int append_key_record();

@@ -65,7 +65,9 @@ bool sdl_audio_open() {
   return true;
 }
 
-void sdl_audio_tone(int hz) { speaker.hz.store(hz, std::memory_order_relaxed); }
+void sdl_audio_tone(int hz) {
+  speaker.hz.store(hz, std::memory_order_relaxed);
+}
 
 void sdl_audio_close() {
   if (!speaker.device) return;

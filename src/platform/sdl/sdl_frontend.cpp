@@ -5,13 +5,17 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/hardware.h"
@@ -124,6 +128,19 @@ bool gl_on_the_cpu(SDL_Renderer* renderer) {
                   std::strstr(name, "Software Rasterizer"));
 }
 
+uint64_t clock_ns(clockid_t id) {
+  timespec t{};
+  clock_gettime(id, &t);
+  return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+}
+
+// A DRI render node is what a hardware GL needs.
+bool graphics_card_present() {
+  for (int i = 128; i < 136; ++i)
+    if (access(("/dev/dri/renderD" + std::to_string(i)).c_str(), R_OK | W_OK) == 0) return true;
+  return false;
+}
+
 int64_t local_seconds_now() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -156,11 +173,14 @@ class SdlFrontEnd final : public FrontEnd {
   void open_audio();
   void close_idle_audio();
   void close();
+  void bench_note_key();
+  void bench_note_present();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Frame frame_;
+  ShownScreen shown_;  // what frame_ holds
   Speaker speaker_;
   uint64_t start_ticks_ = 0;
   int64_t start_local_ = 0;
@@ -168,10 +188,20 @@ class SdlFrontEnd final : public FrontEnd {
   bool blinking_ = false;     // the frame shown has blinking text or the cursor
   uint64_t shown_phase_ = 0;  // blink phase (now / blink_phase_ms) of the frame shown
   bool redraw_ = false;       // the window needs the frame again (exposed, resized)
+  int changed_first_ = INT_MAX, changed_last_ = 0;  // rows of the texture not yet drawn
+  SDL_Rect drawn_{0, 0, 0, 0};                      // where the whole frame was last drawn
+  bool software_ = false;  // the renderer is SDL's own, on the window's framebuffer
   bool sdl_up_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;
   bool audio_usable_ = false;  // the sound system started and no device has failed to open
   uint64_t silent_since_ = 0;  // when the last tone ended
+  uint64_t last_pump_ms_ = UINT64_MAX;
+  // KEYSTRELLE_BENCH_LOG: the wall time of the first frame shown, and for each key the
+  // time from its event to the first frame that shows the program's answer to it.
+  std::FILE* bench_log_ = nullptr;
+  bool bench_first_shown_ = false;
+  uint64_t bench_key_ns_ = 0;  // a key is waiting to be shown; its event time
+  uint32_t bench_key_generation_ = 0;
 };
 
 bool SdlFrontEnd::open(std::string& error) {
@@ -185,6 +215,7 @@ bool SdlFrontEnd::open(std::string& error) {
     return false;
   }
   sdl_up_ = true;
+  if (const char* log = std::getenv("KEYSTRELLE_BENCH_LOG")) bench_log_ = std::fopen(log, "w");
   start_ticks_ = SDL_GetTicks64();
   start_local_ = local_seconds_now();
 
@@ -196,10 +227,18 @@ bool SdlFrontEnd::open(std::string& error) {
   window_ = SDL_CreateWindow("Keystrelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              hw::gfx_width * k, hw::gfx_height * k,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  // Unless the user chose a renderer: a GL without a graphics card gives way to the
-  // software renderer on the window system's own (shared-memory) framebuffer.
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && gl_on_the_cpu(renderer_)) {
+  // Unless the user chose a renderer: without a graphics card (no DRI render node) GL
+  // could only be drawn by the CPU, so the software renderer is taken at once, sparing the
+  // tens of megabytes and the threads that loading Mesa costs.
+  bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (window_ && !chosen && !graphics_card_present()) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // A GL without a graphics card gives way to the software renderer on the window
+  // system's own (shared-memory) framebuffer.
+  if (renderer_ && !chosen && gl_on_the_cpu(renderer_)) {
     SDL_DestroyRenderer(renderer_);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -212,6 +251,8 @@ bool SdlFrontEnd::open(std::string& error) {
     close();
     return false;
   }
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetWindowMinimumSize(window_, hw::gfx_width / 2, hw::gfx_height / 2);
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // nothing uses the mouse: no wake-ups for it
   SDL_StartTextInput();
@@ -264,35 +305,82 @@ void SdlFrontEnd::close() {
   renderer_ = nullptr;
   window_ = nullptr;
   SDL_Quit();
+  if (bench_log_) std::fclose(bench_log_);
+  bench_log_ = nullptr;
+}
+
+void SdlFrontEnd::bench_note_key() {
+  if (!bench_log_ || bench_key_ns_) return;
+  bench_key_ns_ = clock_ns(CLOCK_MONOTONIC);
+  bench_key_generation_ = machine.generation;
+}
+
+// The black window drawn before the machine starts is not a frame of the program's.
+void SdlFrontEnd::bench_note_present() {
+  if (!bench_first_shown_ && frame_.width > 0) {
+    bench_first_shown_ = true;
+    std::fprintf(bench_log_, "first %llu\n", (unsigned long long)clock_ns(CLOCK_REALTIME));
+    std::fflush(bench_log_);
+  }
+  if (bench_key_ns_ && machine.generation != bench_key_generation_) {
+    std::fprintf(bench_log_, "key %llu\n",
+                 (unsigned long long)(clock_ns(CLOCK_MONOTONIC) - bench_key_ns_));
+    std::fflush(bench_log_);
+    bench_key_ns_ = 0;
+  }
 }
 
 void SdlFrontEnd::present() {
   if (!texture_) return;
   uint64_t phase = now_ms() / blink_phase_ms;
   if (machine.generation != machine.presented || (blinking_ && phase != shown_phase_)) {
-    render_frame(frame_, phase % 2 == 0);
+    auto [first, last] = render_changes(frame_, shown_, phase % 2 == 0);
     blinking_ = frame_has_blink();
     shown_phase_ = phase;
-    SDL_Rect area{0, 0, frame_.width, frame_.height};
-    SDL_UpdateTexture(texture_, &area, frame_.rgb.data(), frame_.width * int(sizeof(uint32_t)));
+    int pitch = frame_.width * int(sizeof(uint32_t));
+    SDL_Rect area{0, first, frame_.width, last - first};
+    if (first < last) {
+      SDL_UpdateTexture(texture_, &area, &frame_.rgb[size_t(first) * size_t(frame_.width)], pitch);
+      changed_first_ = std::min(changed_first_, first);
+      changed_last_ = std::max(changed_last_, last);
+    }
     machine.presented = machine.generation;
-    redraw_ = true;
   }
-  if (redraw_) draw();
+  if (redraw_ || changed_first_ < changed_last_) draw();
 }
 
+// The software renderer draws into the window's own framebuffer, which keeps what was
+// drawn: there only the rows that changed are scaled again. Anything else draws it all.
 void SdlFrontEnd::draw() {
-  redraw_ = false;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (frame_.width > 0 && out_w > 0 && out_h > 0) {
-    SDL_Rect src{0, 0, frame_.width, frame_.height};
-    SDL_Rect dst = fit(out_w, out_h, frame_.width, frame_.height);
-    SDL_RenderCopy(renderer_, texture_, &src, &dst);
+  SDL_Rect dst{0, 0, 0, 0};
+  if (frame_.width > 0 && out_w > 0 && out_h > 0)
+    dst = fit(out_w, out_h, frame_.width, frame_.height);
+  bool whole = redraw_ || !software_ || !SDL_RectEquals(&dst, &drawn_) || dst.h == 0 ||
+               dst.h % frame_.height != 0;
+  redraw_ = false;
+  if (whole) {
+    // The bars around a frame that does not fill the window; a frame that does covers all.
+    if (dst.w < out_w || dst.h < out_h) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    if (dst.w > 0) {
+      SDL_Rect src{0, 0, frame_.width, frame_.height};
+      SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    }
+    drawn_ = dst;
+  } else {
+    int k = dst.h / frame_.height;
+    SDL_Rect src{0, changed_first_, frame_.width, changed_last_ - changed_first_};
+    SDL_Rect part{dst.x, dst.y + changed_first_ * k, dst.w, src.h * k};
+    SDL_RenderCopy(renderer_, texture_, &src, &part);
   }
+  changed_first_ = INT_MAX;
+  changed_last_ = 0;
   SDL_RenderPresent(renderer_);
+  if (bench_log_) bench_note_present();
 }
 
 // A new blink phase, or a window that lost its contents.
@@ -303,8 +391,13 @@ void SdlFrontEnd::refresh() {
     draw();
 }
 
+// The program polls the keyboard many times between two keys while it redraws; asking the
+// window system more than once a millisecond finds nothing new and costs a system call.
 void SdlFrontEnd::pump() {
   if (!texture_) return;
+  uint64_t now = now_ms();
+  if (now == last_pump_ms_) return;
+  last_pump_ms_ = now;
   handle_events();
   if (redraw_) draw();
 }
@@ -345,6 +438,7 @@ bool SdlFrontEnd::handle(const SDL_Event& e) {
       flush_pending();
       set_modifiers(e.key.keysym.mod);
       key_down(e.key);
+      bench_note_key();
       return true;
     case SDL_KEYUP:
       flush_pending();

@@ -25,9 +25,9 @@ struct Template {
   uint8_t twin = 0;  // a later character of the same shape
   int scale = 1;
   int w = 0, h = 0;
-  std::vector<int8_t> px;  // w * h of paper, ink, either
+  std::vector<int8_t> px;        // w * h of paper, ink, either
   int cell_dx = 0, cell_dy = 0;  // the ink's top-left corner within the glyph's font cell
-  int anchor_x = 0;        // first ink pixel of the top row
+  int anchor_x = 0;              // first ink pixel of the top row
   int run_min = 0, run_max = 0;  // ink run from the anchor: at least run_min, at most run_max
   int ink_pixels = 0;
 };
@@ -58,7 +58,8 @@ bool make_template(uint8_t ch, int scale, Template& t) {
       bool thinned = scale > 1 && x % scale == scale - 1 && glyph_ink(ch, sx - 1, sy) &&
                      !glyph_ink(ch, sx + 1, sy);
       full[size_t(y * gw + x)] = thinned ? either : ink;
-      if (!thinned) x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+      if (!thinned)
+        x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
     }
   if (x2 < 0) return false;
   t.ch = ch;

@@ -16,12 +16,12 @@ struct PixelRect {  // x1, y1 inclusive; x2, y2 exclusive
 };
 
 struct LegendMatch {
-  PixelRect ink;      // the glyph's ink
-  int cell_x = 0;     // left edge of the glyph's font cell (its ink need not start there)
-  int cell_y = 0;     // top edge of the glyph's font cell
-  int scale = 1;      // 1 as the font has it, 2 doubled
-  uint8_t ch = 0;     // the character, code page 437
-  uint8_t twin = 0;   // another character of the same shape in the font, 0 for none
+  PixelRect ink;       // the glyph's ink
+  int cell_x = 0;      // left edge of the glyph's font cell (its ink need not start there)
+  int cell_y = 0;      // top edge of the glyph's font cell
+  int scale = 1;       // 1 as the font has it, 2 doubled
+  uint8_t ch = 0;      // the character, code page 437
+  uint8_t twin = 0;    // another character of the same shape in the font, 0 for none
   uint8_t ground = 0;  // the colour it is drawn on: the commonest around it other than ink
   int ink_pixels = 0;
   friend bool operator==(const LegendMatch&, const LegendMatch&) = default;

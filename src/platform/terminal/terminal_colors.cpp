@@ -7,12 +7,6 @@ namespace {
 // The VGA numbers its colours blue = 1, red = 4; ANSI the other way round.
 constexpr int vga_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int distance(uint32_t a, uint32_t b) {
-  int dr = int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF), dg = int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF),
-      db = int(a & 0xFF) - int(b & 0xFF);
-  return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
-}
-
 // The RGB of xterm's colours 16-255: a 6x6x6 cube, then 24 greys.
 uint32_t xterm256_rgb(int i) {
   if (i >= 232) {
@@ -26,17 +20,23 @@ uint32_t xterm256_rgb(int i) {
 
 }  // namespace
 
+int colour_distance(uint32_t a, uint32_t b) {
+  int dr = int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF), dg = int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF),
+      db = int(a & 0xFF) - int(b & 0xFF);
+  return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+}
+
 int nearest_xterm256(uint32_t rgb) {
-  int best = 16, best_d = distance(rgb, xterm256_rgb(16));
+  int best = 16, best_d = colour_distance(rgb, xterm256_rgb(16));
   for (int i = 17; i < 256; ++i)
-    if (int d = distance(rgb, xterm256_rgb(i)); d < best_d) best = i, best_d = d;
+    if (int d = colour_distance(rgb, xterm256_rgb(i)); d < best_d) best = i, best_d = d;
   return best;
 }
 
 int nearest_vga(uint32_t rgb) {
-  int best = 0, best_d = distance(rgb, vga_default_rgb[0]);
+  int best = 0, best_d = colour_distance(rgb, vga_default_rgb[0]);
   for (int i = 1; i < 16; ++i)
-    if (int d = distance(rgb, vga_default_rgb[i]); d < best_d) best = i, best_d = d;
+    if (int d = colour_distance(rgb, vga_default_rgb[i]); d < best_d) best = i, best_d = d;
   return best;
 }
 

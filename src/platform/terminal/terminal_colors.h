@@ -16,3 +16,5 @@ TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth);
 
 int nearest_xterm256(uint32_t rgb);  // 16-255
 int nearest_vga(uint32_t rgb);       // 0-15, the VGA's own order
+// How far apart two colours look: squared distance, green counting most.
+int colour_distance(uint32_t a, uint32_t b);

@@ -47,7 +47,9 @@ constexpr const char* kitty_push = "\x1b[>31u\x1b[?1004h";
 constexpr const char* kitty_pop = "\x1b[?1004l\x1b[<u";
 
 volatile std::sig_atomic_t resized = 0;
-extern "C" void on_winch(int) { resized = 1; }
+extern "C" void on_winch(int) {
+  resized = 1;
+}
 
 uint64_t monotonic_ms() {
   timespec ts{};
@@ -72,7 +74,9 @@ void write_all(const char* s, size_t n) {
   }
 }
 
-void write_all(const std::string& s) { write_all(s.data(), s.size()); }
+void write_all(const std::string& s) {
+  write_all(s.data(), s.size());
+}
 
 // curses needs a UTF-8 character type for the box characters; a terminal run in the C
 // locale almost always shows UTF-8 all the same. Only the character type is taken from the
@@ -84,16 +88,23 @@ void choose_character_locale() {
     if (std::setlocale(LC_CTYPE, name)) return;
 }
 
+// A string capability of the terminal's description; null when it has none.
+const char* capability(const char* name) {
+  const char* v = tigetstr(name);
+  return v && v != reinterpret_cast<const char*>(-1) ? v : nullptr;
+}
+
 // What undoes the front end's terminal modes if the process dies without closing it.
 std::string crash_restore_bytes(bool kitty) {
   std::string bytes = kitty ? kitty_pop : "";
-  char cnorm[] = "cnorm", sgr0[] = "sgr0", rmcup[] = "rmcup";
-  for (char* cap : {cnorm, sgr0, rmcup})
-    if (const char* v = tigetstr(cap); v && v != reinterpret_cast<char*>(-1)) bytes += v;
+  for (const char* name : {"cnorm", "sgr0", "rmcup"})
+    if (const char* v = capability(name)) bytes += v;
   return bytes;
 }
 
-bool is_modifier_scan(uint8_t scan) { return scan == 0x2A || scan == 0x36 || scan == 0x1D || scan == 0x38; }
+bool is_modifier_scan(uint8_t scan) {
+  return scan == 0x2A || scan == 0x36 || scan == 0x1D || scan == 0x38;
+}
 
 // Modifier bits of the decoder as the BIOS flag byte and its extension.
 void bios_modifiers(uint8_t mods, uint8_t& flags, uint8_t& ext) {
@@ -179,7 +190,8 @@ bool TerminalFrontEnd::open(std::string& error) {
   }
   start_ms_ = monotonic_ms();
   start_local_ = local_seconds_now();
-  if (const char* e = std::getenv("ESCDELAY"); e && *e) escape_ms_ = std::clamp(std::atoi(e), 1, 2000);
+  if (const char* e = std::getenv("ESCDELAY"); e && *e)
+    escape_ms_ = std::clamp(std::atoi(e), 1, 2000);
   tcgetattr(STDIN_FILENO, &saved_modes_);
 
   // Sound before the screen: whatever the sound system says on standard error goes nowhere.
@@ -213,7 +225,6 @@ bool TerminalFrontEnd::open(std::string& error) {
   if (has_colors()) {
     has_colors_ = true;
     start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is light grey on black
     depth_ = COLORS >= 0x1000000 ? ColorDepth::direct
              : COLORS >= 256     ? ColorDepth::indexed256
              : COLORS >= 16      ? ColorDepth::ansi16
@@ -221,15 +232,11 @@ bool TerminalFrontEnd::open(std::string& error) {
   }
   // The Linux console's font holds code page 437's blocks but not the quadrants.
   if (term && !std::strncmp(term, "linux", 5)) blocks_ = BlockChars::halves;
-  char blink_cap[] = "blink", ss[] = "Ss", se[] = "Se";
-  const char* blink = tigetstr(blink_cap);
-  blink_attr_ = blink && blink != reinterpret_cast<char*>(-1) ? A_BLINK : A_BOLD;
-  const char* s = tigetstr(ss);
-  const char* e = tigetstr(se);
-  if (s && s != reinterpret_cast<char*>(-1)) cursor_shape_ = s;
-  if (e && e != reinterpret_cast<char*>(-1)) cursor_reset_ = e;
+  blink_attr_ = capability("blink") ? A_BLINK : A_BOLD;
+  cursor_shape_ = capability("Ss");
+  cursor_reset_ = capability("Se");
 
-  struct sigaction winch{};
+  struct sigaction winch {};
   winch.sa_handler = on_winch;
   sigemptyset(&winch.sa_mask);
   sigaction(SIGWINCH, &winch, nullptr);
@@ -257,7 +264,7 @@ void TerminalFrontEnd::close() {
   screen_ = nullptr;
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes_);
   disarm_tty_restore();
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGWINCH, &dfl, nullptr);
   if (audio_) sdl_audio_close();
@@ -441,8 +448,9 @@ void TerminalFrontEnd::reset_pairs() {
 }
 
 int TerminalFrontEnd::pair_for(const TermColors& c) {
+  // Pair 0 stands for the terminal's own colours, which may be anything: every cell names
+  // its colours.
   if (!has_colors_) return 0;
-  if (c.fg == COLOR_WHITE && c.bg == COLOR_BLACK && depth_ != ColorDepth::direct) return 0;
   uint64_t key = uint64_t(uint32_t(c.fg)) << 32 | uint32_t(c.bg);
   if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
   if (next_pair_ >= COLOR_PAIRS) return -1;
@@ -454,7 +462,7 @@ int TerminalFrontEnd::pair_for(const TermColors& c) {
 
 void TerminalFrontEnd::write_cell(int row, int col, const TermCell& cell) {
   TermColors colors = terminal_colors(cell.fg, cell.bg, depth_);
-  int pair = pair_for(colors);
+  int pair = std::max(pair_for(colors), 0);  // past the terminal's pairs: its own colours
   attr_t attr = A_NORMAL;
   if (colors.bold) attr |= A_BOLD;
   if (cell.blink) attr |= blink_attr_;
@@ -477,14 +485,15 @@ void TerminalFrontEnd::write_screen() {
       for (int c = 0; c < grid_.cols; ++c) {
         const TermCell& cell = grid_.at(r, c);
         if (!all && shown_.at(r, c) == cell) continue;
-        if (has_colors_ && pair_for(terminal_colors(cell.fg, cell.bg, depth_)) < 0) {
+        if (pass == 0 && pair_for(terminal_colors(cell.fg, cell.bg, depth_)) < 0) {
           out_of_pairs = true;
           break;
         }
         write_cell(r, c, cell);
       }
     if (!out_of_pairs) break;
-    reset_pairs();  // more colour pairs than the terminal has: start the table again
+    // More colour pairs than the terminal has: the table starts again with this screen's.
+    reset_pairs();
     all = true;
   }
   shown_ = grid_;

@@ -14,7 +14,7 @@ struct TermCell {
 
 struct TermGrid {
   int cols = 0, rows = 0;
-  std::vector<TermCell> cells;  // row by row
+  std::vector<TermCell> cells;           // row by row
   int cursor_row = -1, cursor_col = -1;  // -1: no cursor shown
   bool cursor_block = false;             // a block cursor, else an underline
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/hardware.h"
@@ -140,7 +141,8 @@ struct Csi {
 // not finished yet.
 int parse_csi(std::string_view s, Csi& csi) {
   size_t i = 2;
-  if (i < s.size() && (s[i] == '?' || s[i] == '>' || s[i] == '<' || s[i] == '=')) csi.marker = s[i++];
+  if (i < s.size() && (s[i] == '?' || s[i] == '>' || s[i] == '<' || s[i] == '='))
+    csi.marker = s[i++];
   size_t param = 0, part = 0;
   bool any = false;
   for (; i < s.size() && i < longest_sequence; ++i) {
@@ -202,44 +204,40 @@ std::optional<CodeKey> functional_key(int code) {
   return std::nullopt;
 }
 
-// Keys of the form CSI number ~ (number, then the modifier parameter).
-std::optional<uint8_t> tilde_key(int n) {
-  switch (n) {
-    case 1: case 7: return sc::home;
-    case 2: return sc::ins;
-    case 3: return sc::del;
-    case 4: case 8: return sc::end;
-    case 5: return sc::pgup;
-    case 6: return sc::pgdn;
-    case 11: case 12: case 13: case 14: case 15: return uint8_t(sc::f1 + (n - 11));
-    case 17: case 18: case 19: case 20: case 21: return uint8_t(sc::f1 + 5 + (n - 17));
-    case 23: return sc::f11;
-    case 24: return sc::f12;
-    default: return std::nullopt;
-  }
+template <typename Key, size_t N>
+std::optional<uint8_t> look_up(const std::pair<Key, uint8_t> (&table)[N], Key key) {
+  for (const auto& [k, scan] : table)
+    if (k == key) return scan;
+  return std::nullopt;
 }
 
+// Keys of the form CSI number ; modifiers ~.
+// clang-format off
+constexpr std::pair<int, uint8_t> tilde_keys[] = {
+    {1, sc::home}, {2, sc::ins}, {3, sc::del}, {4, sc::end}, {5, sc::pgup}, {6, sc::pgdn},
+    {7, sc::home}, {8, sc::end},                                  // rxvt's Home and End
+    {11, 0x3B}, {12, 0x3C}, {13, 0x3D}, {14, 0x3E}, {15, 0x3F},  // F1-F5 (F1-F4: rxvt)
+    {17, 0x40}, {18, 0x41}, {19, 0x42}, {20, 0x43}, {21, sc::f10},  // F6-F10
+    {23, sc::f11}, {24, sc::f12},
+};
 // Keys of the form CSI 1 ; modifiers letter, and SS3 letter.
+constexpr std::pair<char, uint8_t> letter_keys[] = {
+    {'A', sc::up}, {'B', sc::down}, {'C', sc::right}, {'D', sc::left}, {'H', sc::home},
+    {'F', sc::end}, {'P', sc::f1}, {'Q', 0x3C}, {'R', 0x3D}, {'S', 0x3E},
+};
+// clang-format on
+
+std::optional<uint8_t> tilde_key(int n) {
+  return look_up(tilde_keys, n);
+}
 std::optional<uint8_t> letter_key(char c) {
-  switch (c) {
-    case 'A': return sc::up;
-    case 'B': return sc::down;
-    case 'C': return sc::right;
-    case 'D': return sc::left;
-    case 'H': return sc::home;
-    case 'F': return sc::end;
-    case 'P': return sc::f1;
-    case 'Q': return uint8_t(sc::f1 + 1);
-    case 'R': return uint8_t(sc::f1 + 2);
-    case 'S': return uint8_t(sc::f1 + 3);
-    default: return std::nullopt;
-  }
+  return look_up(letter_keys, c);
 }
 
 // The key of a kitty report (CSI code[:shifted[:base]] ; mods[:event] ; text u) or of the
 // modifyOtherKeys form (CSI 27 ; mods ; code ~).
-TermInput code_report(size_t used, int code, int shifted, int base, int mod_param,
-                      const Csi& csi, bool kitty) {
+TermInput code_report(size_t used, int code, int shifted, int base, int mod_param, const Csi& csi,
+                      bool kitty) {
   uint8_t mods = modifier_bits(mod_param);
   char32_t text = csi.count >= 3 ? char32_t(csi.params[2][0]) : 0;  // the first code point
   TermInput in;
@@ -280,14 +278,16 @@ TermInput code_report(size_t used, int code, int shifted, int base, int mod_para
 TermInput decode_csi(std::string_view s, bool more_may_come) {
   // The Linux console's F1-F5: ESC [ [ A ... ESC [ [ E.
   if (s.size() >= 3 && s[2] == '[') {
-    if (s.size() == 3) return more_may_come ? other(InputKind::incomplete, 0) : other(InputKind::ignored, 3);
+    if (s.size() == 3)
+      return more_may_come ? other(InputKind::incomplete, 0) : other(InputKind::ignored, 3);
     char c = s[3];
     if (c >= 'A' && c <= 'E') return key(4, uint8_t(sc::f1 + (c - 'A')), 0, 0);
     return other(InputKind::ignored, 4);
   }
   Csi csi;
   int n = parse_csi(s, csi);
-  if (n < 0) return more_may_come ? other(InputKind::incomplete, 0) : other(InputKind::ignored, s.size());
+  if (n < 0)
+    return more_may_come ? other(InputKind::incomplete, 0) : other(InputKind::ignored, s.size());
   if (n == 0) return other(InputKind::ignored, 2);
   size_t used = size_t(n);
   int p0 = csi.params[0][0], mod_param = csi.count >= 2 ? csi.params[1][0] : 1;
@@ -315,7 +315,9 @@ TermInput decode_csi(std::string_view s, bool more_may_come) {
     case '$':  // rxvt: Shift
     case '@':  // rxvt: Ctrl+Shift
       if (std::optional<uint8_t> k = tilde_key(p0)) {
-        uint8_t m = csi.final == '^' ? tm_lctrl : csi.final == '$' ? tm_lshift : tm_lctrl | tm_lshift;
+        uint8_t m = csi.final == '^'   ? tm_lctrl
+                    : csi.final == '$' ? tm_lshift
+                                       : tm_lctrl | tm_lshift;
         return key(used, *k, 0, m);
       }
       return other(InputKind::ignored, used);
@@ -344,8 +346,10 @@ TermInput decode_csi(std::string_view s, bool more_may_come) {
 TermInput decode_ss3(std::string_view s, bool more_may_come) {
   size_t i = 2;
   int mod_param = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 6) mod_param = mod_param * 10 + (s[i++] - '0');
-  if (i >= s.size()) return more_may_come ? other(InputKind::incomplete, 0) : key(2, 0x18, 0, tm_lalt | tm_lshift);
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 6)
+    mod_param = mod_param * 10 + (s[i++] - '0');
+  if (i >= s.size())
+    return more_may_come ? other(InputKind::incomplete, 0) : key(2, 0x18, 0, tm_lalt | tm_lshift);
   char c = s[i];
   size_t used = i + 1;
   uint8_t mods = modifier_bits(mod_param);
@@ -353,16 +357,23 @@ TermInput decode_ss3(std::string_view s, bool more_may_come) {
   if (c == 'M') return key(used, sc::enter, 13, mods);
   // The keypad in application mode: ESC O p ... ESC O y are 0 ... 9.
   static constexpr std::string_view keypad = "pqrstuvwxy";
-  static constexpr uint8_t keypad_scans[] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+  static constexpr uint8_t keypad_scans[] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                             0x4C, 0x4D, 0x47, 0x48, 0x49};
   if (size_t d = keypad.find(c); d != std::string_view::npos)
     return key(used, keypad_scans[d], uint8_t('0' + d), mods);
   switch (c) {
-    case 'j': return key(used, 0x37, '*', mods);
-    case 'k': return key(used, 0x4E, '+', mods);
-    case 'm': return key(used, 0x4A, '-', mods);
-    case 'n': return key(used, 0x53, '.', mods);
-    case 'o': return key(used, 0x35, '/', mods);
-    default: return other(InputKind::ignored, used);
+    case 'j':
+      return key(used, 0x37, '*', mods);
+    case 'k':
+      return key(used, 0x4E, '+', mods);
+    case 'm':
+      return key(used, 0x4A, '-', mods);
+    case 'n':
+      return key(used, 0x53, '.', mods);
+    case 'o':
+      return key(used, 0x35, '/', mods);
+    default:
+      return other(InputKind::ignored, used);
   }
 }
 
@@ -373,11 +384,13 @@ TermInput decode_terminal_input(std::string_view s, bool more_may_come) {
   if (c != esc) {
     char32_t cp = 0;
     int n = utf8_char(s, cp);
-    if (n < 0) return more_may_come ? other(InputKind::incomplete, 0) : other(InputKind::ignored, s.size());
+    if (n < 0)
+      return more_may_come ? other(InputKind::incomplete, 0) : other(InputKind::ignored, s.size());
     if (n == 0) return other(InputKind::ignored, 1);
     return code_point_key(size_t(n), cp, 0);
   }
-  if (s.size() == 1) return more_may_come ? other(InputKind::incomplete, 0) : key(1, sc::esc, 27, 0);
+  if (s.size() == 1)
+    return more_may_come ? other(InputKind::incomplete, 0) : key(1, sc::esc, 27, 0);
   uint8_t next = uint8_t(s[1]);
   if (next == '[') {
     if (s.size() == 2 && !more_may_come) return key(2, 0x1A, 0, tm_lalt);  // Alt+[

@@ -33,10 +33,10 @@ enum class InputKind : uint8_t {
 
 struct TermInput {
   InputKind kind = InputKind::ignored;
-  size_t used = 0;         // bytes taken from the front of the input
-  uint8_t scan = 0;        // set 1 make code; 0 for a character that no PC key types
-  uint8_t ch = 0;          // code page 437 character the key gives; 0 for none
-  uint8_t mods = 0;        // tm_ bits held with the key
+  size_t used = 0;           // bytes taken from the front of the input
+  uint8_t scan = 0;          // set 1 make code; 0 for a character that no PC key types
+  uint8_t ch = 0;            // code page 437 character the key gives; 0 for none
+  uint8_t mods = 0;          // tm_ bits held with the key
   uint8_t modifier_bit = 0;  // kitty: the tm_ bit of a modifier key pressed or let go alone
   bool kitty = false;        // a kitty report: `mods` is the whole modifier state
   bool repeat = false;       // kitty: the key repeats while held

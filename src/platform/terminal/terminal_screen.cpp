@@ -4,8 +4,8 @@
 #include "platform/terminal/terminal_screen.h"
 
 #include <algorithm>
-#include <climits>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/terminal/terminal_colors.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ std::vector<RowSpan> plan_rows(int rows, int text_rows, const uint8_t* pixels) {
     for (int r = 0; r < avail; ++r, y += cell_h) spans.push_back({y, std::min(y + cell_h, gfx_h)});
   } else {
     int h = bottom - top;
-    for (int r = 0; r < avail; ++r) spans.push_back({top + h * r / avail, top + h * (r + 1) / avail});
+    for (int r = 0; r < avail; ++r)
+      spans.push_back({top + h * r / avail, top + h * (r + 1) / avail});
   }
   return spans;
 }
@@ -112,11 +114,9 @@ std::vector<RowSpan> plan_rows(int rows, int text_rows, const uint8_t* pixels) {
 // Block characters by the quadrants they fill: bit 0 top left, 1 top right, 2 bottom left,
 // 3 bottom right. Only the canonical half of the sixteen is used (see block_cell).
 constexpr char32_t quadrant_chars[16] = {
-    U' ',       U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
-    U'\u2597',  U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588',
+    U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588',
 };
-
-int colour_distance(uint32_t a, uint32_t b);
 
 struct Palette {
   uint32_t rgb[16];
@@ -142,13 +142,6 @@ Palette make_palette() {
 struct QuadCounts {
   int n[4][16] = {};
 };
-
-// How far apart two colours look: squared distance, green counting most.
-int colour_distance(uint32_t a, uint32_t b) {
-  int dr = int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF), dg = int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF),
-      db = int(a & 0xFF) - int(b & 0xFF);
-  return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
-}
 
 // The cell for its pixels: the one or two of their colours, and the split between them,
 // that show the (weighted) pixels with the least difference. Halves only: top over bottom
@@ -282,7 +275,8 @@ std::vector<LegendCell> place_legends(const std::vector<LegendMatch>& legends, c
   });
   int shown_rows = int(m.spans.size());
   for (const LegendMatch* l : order) {
-    int col = (l->cell_x + l->scale * cell_w / 2) / cell_w, mid = std::clamp(mid_of(l), 0, gfx_h - 1);
+    int col = (l->cell_x + l->scale * cell_w / 2) / cell_w,
+        mid = std::clamp(mid_of(l), 0, gfx_h - 1);
     int row = row_of_y[size_t(mid)];
     if (col < 0 || col >= gfx_cols || row < 0) continue;
     auto holder = [&](int r) {
@@ -323,8 +317,8 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
   // A picture made for another terminal, palette or block set is drawn afresh.
   int used = std::max(m.valid ? m.text_rows_used : 0, text_rows_written());
   std::vector<RowSpan> spans = plan_rows(g.rows, used, pixels);
-  bool fresh = fresh_grid || !m.valid || m.cols != g.cols || m.rows != g.rows || m.blocks != blocks ||
-               m.palette != machine.gfx.palette || m.spans != spans;
+  bool fresh = fresh_grid || !m.valid || m.cols != g.cols || m.rows != g.rows ||
+               m.blocks != blocks || m.palette != machine.gfx.palette || m.spans != spans;
 
   // What changed: pixel rows, and within them the 8-pixel columns. A changed character of
   // the text layer counts as a change of its cell's pixels.
@@ -361,7 +355,8 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
       continue;
     for (int c = 0; c < gfx_cols; ++c) {
       bool d = false;
-      for (int y = r * cell_h; y < (r + 1) * cell_h && !d; ++y) d = dirty_col[size_t(y) * gfx_cols + size_t(c)];
+      for (int y = r * cell_h; y < (r + 1) * cell_h && !d; ++y)
+        d = dirty_col[size_t(y) * gfx_cols + size_t(c)];
       if (!d) continue;
       PixelRect t{c * cell_w, r * cell_h, (c + 1) * cell_w, (r + 1) * cell_h};
       if (!dirty_tiles.empty() && dirty_tiles.back().y1 == t.y1 && dirty_tiles.back().x2 == t.x1)
@@ -381,8 +376,12 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
       if (!touches_dirty(l)) candidates.push_back(l);
   size_t kept = candidates.size();
   std::vector<LegendMatch> found;
-  for (const PixelRect& t : dirty_tiles)
-    find_legends(pixels, PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found);
+  if (fresh)
+    find_legends(pixels, PixelRect{0, 0, gfx_w, gfx_h}, found);
+  else
+    for (const PixelRect& t : dirty_tiles)
+      find_legends(
+          pixels, PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found);
   for (const LegendMatch& l : found)
     if ((fresh || touches_dirty(l)) &&
         std::find(candidates.begin() + long(kept), candidates.end(), l) == candidates.end())
@@ -427,20 +426,24 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
     const RowSpan& s = spans[r];
     bool aligned = s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
     int row_start = (top + int(r)) * g.cols + left;
-    if (std::none_of(row_changed.begin() + s.y0, row_changed.begin() + s.y1, [](uint8_t v) { return v != 0; }) &&
-        std::none_of(old_legend_cell.begin() + row_start, old_legend_cell.begin() + row_start + gfx_cols,
+    if (std::none_of(row_changed.begin() + s.y0, row_changed.begin() + s.y1,
+                     [](uint8_t v) { return v != 0; }) &&
+        std::none_of(old_legend_cell.begin() + row_start,
+                     old_legend_cell.begin() + row_start + gfx_cols,
                      [](uint8_t v) { return v != 0; }))
       continue;
     for (int c = 0; c < gfx_cols; ++c) {
       int index = row_start + c;
       bool dirty = old_legend_cell[size_t(index)];
-      for (int y = s.y0; y < s.y1 && !dirty; ++y) dirty = dirty_col[size_t(y) * gfx_cols + size_t(c)];
+      for (int y = s.y0; y < s.y1 && !dirty; ++y)
+        dirty = dirty_col[size_t(y) * gfx_cols + size_t(c)];
       if (!dirty) continue;
       TermCell& out = g.cells[size_t(index)];
       int tr = s.y0 / cell_h;
       if (aligned && text_cell_shown(pixels, tr, c)) {
         size_t i = size_t(tr) * gfx_cols + size_t(c);
-        out = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0], false};
+        out = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
+                       false};
       } else {
         out = block_cell(count_cell(pic, c, s), pal, blocks);
       }
@@ -452,7 +455,8 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
     // A character of the text layer keeps its cell.
     int r = lc.index / g.cols - top, c = lc.index % g.cols - left;
     const RowSpan& s = spans[size_t(r)];
-    if (s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h && text_cell_shown(pixels, s.y0 / cell_h, c)) continue;
+    if (s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h && text_cell_shown(pixels, s.y0 / cell_h, c))
+      continue;
     g.cells[size_t(lc.index)] = lc.cell;
     m.legend_cells.push_back(lc.index);
   }

@@ -36,9 +36,9 @@ struct GraphicsMemory {
   std::array<uint8_t, hw::gfx_width * hw::gfx_height> pixels{};
   std::array<uint8_t, hw::gfx_text_cols * hw::gfx_text_rows> chars{}, colors{};
   std::array<uint32_t, 16> palette{};
-  int text_rows_used = 0;  // rows of the text layer written to since graphics mode began
-  std::vector<RowSpan> spans;           // what each terminal row of the picture shows
-  int left = 0, top = 0;                // the picture's first column and row on the terminal
+  int text_rows_used = 0;      // rows of the text layer written to since graphics mode began
+  std::vector<RowSpan> spans;  // what each terminal row of the picture shows
+  int left = 0, top = 0;       // the picture's first column and row on the terminal
   std::vector<LegendMatch> candidates;  // every glyph match found in the picture
   std::vector<LegendMatch> legends;     // the ones shown
   std::vector<int> legend_cells;        // terminal cells (row * cols + col) showing a legend

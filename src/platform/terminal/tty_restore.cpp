@@ -33,7 +33,7 @@ extern "C" void on_crash(int sig) {
 
 void arm_tty_restore(const termios& modes) {
   saved_modes = modes;
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = on_crash;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
@@ -48,4 +48,6 @@ void set_tty_restore_bytes(const std::string& bytes) {
   restore_length = std::sig_atomic_t(n);
 }
 
-void disarm_tty_restore() { armed = 0; }
+void disarm_tty_restore() {
+  armed = 0;
+}

@@ -1,0 +1,45 @@
+// The layout loader on any file contents; a layout it accepts is then drawn from: every
+// key prompted and marked wrong, Caps Lock, and the three keyboard helpers.
+#include <vector>
+
+#include "control/settings_record.h"
+#include "fuzz_support.h"
+#include "keyboard/key_drawing.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_start();
+  settings_record = default_settings();
+  settings_record.quiet_mode = 1;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_write("fuzz.fil", data, size);
+  program_dir = fuzz_dir() + "/";
+  std::snprintf(keyboard_name, keyboard_name_size, "%s", "fuzz");
+  if (load_keyboard_layout() == 0) {
+    static std::vector<uint8_t> buffers[4];
+    for (auto& b : buffers) b.assign(size_t(keyboard_layout.key_image_size) + 4, 0);
+    TempKey = buffers[0].data();
+    TempWrongKey = buffers[1].data();
+    TempShiftKey = buffers[2].data();
+    TempCapsLockKey = buffers[3].data();
+    caps_lock_indicator(2);
+    caps_lock_indicator(1);
+    caps_lock_indicator(0);
+    prompt_phase = 0;
+    for (int c = 0; c < layout_chars; ++c) {
+      if (!has_key(uint8_t(c)) || c == 27) continue;
+      fill_prompt_key(prompt_key, uint8_t(c));
+      prompt_step();
+      prompt_step();
+      restore_prompt(1);
+      flash_wrong_key(uint8_t(c));
+    }
+    hide_legends();
+    draw_home_key_boxes();
+    draw_finger_lines();
+  }
+  program_dir = KS_SHARE_DIR "/";
+  return 0;
+}

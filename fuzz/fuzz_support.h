@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "control/startup.h"
@@ -16,14 +17,25 @@
 #include "platform/machine.h"
 #include "platform/textwin.h"
 
-// The scratch folder, made once; the process removes nothing (libFuzzer exits hard).
+// Where a target puts what it reads, so that the optimiser keeps the reads.
+inline volatile size_t fuzz_sink = 0;
+
+// The scratch folder, made once and removed at the normal end of the process.
 inline const std::string& fuzz_dir() {
-  static std::string dir = [] {
-    char pattern[] = "/tmp/ks_fuzz_XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    return std::string(pattern);
-  }();
-  return dir;
+  struct scratch {
+    std::string path;
+    scratch() {
+      char pattern[] = "/tmp/ks_fuzz_XXXXXX";
+      if (!mkdtemp(pattern)) std::abort();
+      path = pattern;
+    }
+    ~scratch() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static scratch dir;
+  return dir.path;
 }
 
 // A front end whose clock jumps over every wait and whose user presses Esc whenever the

@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_write("HISTORY.HST", data, size);
   if (load_history()) {
-    for (int i = 0; i < history_count; ++i) (void)strlen(format_history_line(history_records[i]));
-    (void)history_print_text();
+    for (int i = 0; i < history_count; ++i)
+      fuzz_sink = fuzz_sink + strlen(format_history_line(history_records[i]));
+    fuzz_sink = fuzz_sink + history_print_text().size();
   }
   free_history();
   return 0;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t total = 0;
     for (int off = 0; off < message_table_size; ++off) total += strlen(msg(off));
     for (int off = 0; off + 1 < message_table_size; off += 2) total += size_t(msg_word(off) & 1);
-    (void)total;
+    fuzz_sink = total;
   }
   program_dir = saved;
   return 0;

@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     load_options_file();
   } else if (load_settings_file() == 0) {
     // What the menus take from a loaded record must be terminated text.
-    (void)strlen(settings_record.drill_letters);
-    (void)strlen(settings_record.own_text_name);
-    (void)strlen(settings_record.exercise_file);
+    fuzz_sink = strlen(settings_record.drill_letters) + strlen(settings_record.own_text_name) +
+                strlen(settings_record.exercise_file);
   }
   return 0;
 }

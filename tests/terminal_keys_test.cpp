@@ -205,6 +205,33 @@ TEST(TerminalKeys, KittyReportsModifiersCapsLockAndReleases) {
   EXPECT_EQ(decode_terminal_input("\x1b[O", true).kind, InputKind::focus_out);
 }
 
+// The modifier keys held, as a kitty terminal reports them key by key.
+TEST(TerminalKeys, KittyTellsWhichModifiersAreHeld) {
+  struct Step {
+    const char* what;
+    std::string bytes;
+    uint8_t held;
+  };
+  const Step steps[] = {
+      {"left Shift down", "\x1b[57441;2u", tm_lshift},
+      {"a capital", "\x1b[97:65;2;65u", tm_lshift},
+      {"right Shift down too", "\x1b[57447;2u", tm_lshift | tm_rshift},
+      {"left Shift up", "\x1b[57441;2:3u", tm_rshift},
+      {"a key without Shift: the right one went up unseen", "\x1b[97u", none},
+      {"Ctrl+a, its Ctrl never reported", "\x1b[97;5u", tm_lctrl},
+      {"right Alt down", "\x1b[57449;7u", tm_lctrl | tm_ralt},
+      {"right Alt repeats", "\x1b[57449;7:2u", tm_lctrl | tm_ralt},
+      {"the focus lost", "\x1b[O", none},
+      {"a key of another terminal tells nothing", "\x01", none},
+  };
+  uint8_t held = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    held = held_modifiers(held, decode_terminal_input(s.bytes, true));
+    EXPECT_EQ(held, s.held);
+  }
+}
+
 TEST(TerminalKeys, NoiseIsSkipped) {
   const std::string noise[] = {"\x1b[I", "\x1b[200~", "\x1b[99~", "\xff", "\x1b[57376u"};
   for (const std::string& s : noise) {

@@ -29,6 +29,7 @@ int load_message_table() {
   if (record_io(record_messages, record_read, path, stored.data(), message_table_size) != 0)
     return 3;
   unscramble_table(stored.data(), stored.size());
+  stored.back() = 0;  // every text ends inside the table, whatever the file holds
   std::memcpy(message_table, stored.data(), stored.size());
   std::memset(keyboard_layout.table_name_field, 0, table_name_size);
   return 0;

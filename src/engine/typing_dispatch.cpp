@@ -1,9 +1,6 @@
 // The drill and window-exercise passes of the main loop.
 #include "engine/typing_dispatch.h"
 
-#include <cstring>
-#include <string>
-
 #include "control/error_box.h"
 #include "control/main_loop.h"
 #include "control/settings_record.h"
@@ -11,6 +8,7 @@
 #include "engine/exercise_window.h"
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
+#include "menus/exercise_file.h"
 #include "stats/statistics.h"
 
 int16_t open_typing_intro_due = -1;
@@ -43,10 +41,8 @@ void drill_dispatch() {
 void window_exercise_dispatch() {
   draw_keyboard_screen(1);
   resume_kind = settings_record.exercise_kind;
-  // The file field of a damaged settings file may lack its NUL.
-  const char* field = settings_record.exercise_file;
-  std::string path(field, strnlen(field, sizeof settings_record.exercise_file));
-  if (prepare_exercise(settings_record.exercise_kind, path.c_str()) != 0) return;
+  // Program exercise files are kept by bare name and found in the program folder.
+  if (prepare_exercise(settings_record.exercise_kind, exercise_file_path().c_str()) != 0) return;
   get_ready();
   exercise_run();
   open_typing_intro_due = -1;

@@ -142,7 +142,6 @@ class TerminalFrontEnd final : public FrontEnd {
   bool decode_input();
   void deliver(const TermInput& in);
   void press(const TermInput& in, uint8_t mods);
-  void follow_kitty_modifiers(uint8_t mods);
   void check_signals();
   void take_new_size();
   void write_screen();
@@ -166,7 +165,7 @@ class TerminalFrontEnd final : public FrontEnd {
   uint64_t unfinished_since_ = 0;
   bool unfinished_ = false;
   bool kitty_ = false;  // the terminal reports keys by the kitty protocol
-  uint8_t held_ = 0;    // kitty: tm_ bits of the modifier keys held down
+  uint8_t held_ = 0;    // tm_ bits of the modifier keys held down, as kitty reports them
 
   // Output.
   bool has_colors_ = false;
@@ -312,56 +311,25 @@ bool TerminalFrontEnd::decode_input() {
 }
 
 void TerminalFrontEnd::deliver(const TermInput& in) {
-  switch (in.kind) {
-    case InputKind::kitty_reply:
-      if (!kitty_) {
-        kitty_ = true;
-        write_all(kitty_push);
-        set_tty_restore_bytes(crash_restore_bytes(true));
-      }
-      return;
-    case InputKind::focus_out:
-      held_ = 0;  // keys let go while another window had the focus are never reported
-      machine_set_modifiers(0, 0);
-      return;
-    case InputKind::key_release:
-      if (in.modifier_bit) {
-        held_ &= uint8_t(~in.modifier_bit);
-        uint8_t flags, ext;
-        bios_modifiers(held_, flags, ext);
-        machine_set_modifiers(flags, ext);
-      }
-      return;
-    case InputKind::key:
-      break;
-    default:
-      return;
+  if (in.kind == InputKind::kitty_reply && !kitty_) {
+    kitty_ = true;
+    write_all(kitty_push);
+    set_tty_restore_bytes(crash_restore_bytes(true));
   }
-  if (in.kitty) follow_kitty_modifiers(in.mods);
-  if (is_modifier_scan(in.scan)) {
-    if (in.kitty) held_ |= in.modifier_bit;
+  uint8_t held = held_modifiers(held_, in);
+  if (held != held_) {
+    held_ = held;
     uint8_t flags, ext;
     bios_modifiers(held_, flags, ext);
     machine_set_modifiers(flags, ext);
-    return;
   }
+  if (in.kind != InputKind::key || is_modifier_scan(in.scan)) return;
   if (in.scan == hw::scan::caps_lock) {
     // The machine's Caps Lock is the one that counts: the program may have switched it.
     if (!in.repeat) machine_set_caps_lock(!(machine.kb.flags & hw::kf_caps_lock));
     return;
   }
   press(in, in.kitty ? held_ : in.mods);
-}
-
-// A key event of the kitty protocol carries the whole modifier state: held keys that it no
-// longer shows were let go unseen, and shown ones that were never pressed count as left.
-void TerminalFrontEnd::follow_kitty_modifiers(uint8_t mods) {
-  for (uint8_t side : {tm_shift, tm_ctrl, tm_alt}) {
-    if (!(mods & side))
-      held_ &= uint8_t(~side);
-    else if (!(held_ & side))
-      held_ |= uint8_t(side & (tm_lshift | tm_lctrl | tm_lalt));
-  }
 }
 
 // The key with its modifiers held around it, as the machine forms the BIOS word from the
@@ -376,7 +344,7 @@ void TerminalFrontEnd::press(const TermInput& in, uint8_t mods) {
   if (bios_key_word(in.scan, in.ch, flags) == 0) return;  // a combination the BIOS ignores
   machine_set_modifiers(flags, ext);
   machine_key_press(in.scan, in.ch, in.host_caps);
-  bios_modifiers(kitty_ ? held_ : 0, flags, ext);
+  bios_modifiers(held_, flags, ext);
   machine_set_modifiers(flags, ext);
 }
 

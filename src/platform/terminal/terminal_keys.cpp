@@ -407,3 +407,18 @@ TermInput decode_terminal_input(std::string_view s, bool more_may_come) {
   if (in.kind == InputKind::key && cp >= 0x20) in.ch = 0;  // Alt gives no character
   return function_key_alternative(in);
 }
+
+uint8_t held_modifiers(uint8_t held, const TermInput& in) {
+  if (in.kind == InputKind::focus_out) return 0;  // what is let go meanwhile is never told
+  if (!in.kitty) return held;
+  if (in.kind == InputKind::key_release) return uint8_t(held & ~in.modifier_bit);
+  if (in.kind != InputKind::key) return held;
+  for (uint8_t both : {tm_shift, tm_ctrl, tm_alt}) {
+    if (in.modifier_bit & both) continue;  // the key's own side is told by the key itself
+    if (!(in.mods & both))
+      held &= uint8_t(~both);
+    else if (!(held & both))
+      held |= uint8_t(in.mods & both & (tm_lshift | tm_lctrl | tm_lalt));
+  }
+  return uint8_t(held | in.modifier_bit);
+}

@@ -47,3 +47,9 @@ struct TermInput {
 // Decodes the first input in `bytes` (not empty). With `more_may_come` false the escape time
 // has passed: a lone Esc, or the unfinished start of a sequence, is taken as it stands.
 TermInput decode_terminal_input(std::string_view bytes, bool more_may_come);
+
+// The modifier keys (tm_ bits) held after `in`, given those held before. The kitty protocol
+// reports its modifier keys going down and up, and every key with the whole modifier state:
+// a held key that the state no longer shows was let go unseen, one that it shows but that
+// was never reported pressed counts as the left one. Other terminals report no held keys.
+uint8_t held_modifiers(uint8_t held, const TermInput& in);

@@ -20,13 +20,14 @@
 // Where a target puts what it reads, so that the optimiser keeps the reads.
 inline volatile size_t fuzz_sink = 0;
 
-// The scratch folder, made once and removed at the normal end of the process.
+// The scratch folder under $TMPDIR, made once and removed at the normal end of the process
+// (fuzz/run.sh points TMPDIR into the build folder and clears it).
 inline const std::string& fuzz_dir() {
   struct scratch {
     std::string path;
     scratch() {
-      char pattern[] = "/tmp/ks_fuzz_XXXXXX";
-      if (!mkdtemp(pattern)) std::abort();
+      std::string pattern = (std::filesystem::temp_directory_path() / "ks_fuzz_XXXXXX").string();
+      if (!mkdtemp(pattern.data())) std::abort();
       path = pattern;
     }
     ~scratch() {

@@ -19,6 +19,10 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(settings history text help layout message_table script)
 share=$out/share/keystrelle
 mkdir -p "$out/fuzz-logs" "$out/crashes"
+# The targets' scratch folders, which a hard end of a target leaves behind.
+export TMPDIR=$PWD/$out/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 
 # The shipped files of a target's kind, as seeds (the text target's input starts with two
 # bytes of its own: the word-wrap and error flags, and a line width).

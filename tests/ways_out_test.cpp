@@ -84,7 +84,7 @@ class WaysOut : public testing::TestWithParam<Screen> {
     for (int i = 0; i < 400; ++i) script += "snap s\nwait 1\n";  // a signal is taken at a wait
     script += "snap end\n";
     std::ofstream(dir_ / "script") << script;
-    std::string command = "cd '" + dir_.string() + "' && env KSSPEC='" + (dir_ / "data").string() +
+    std::string command = "cd '" + dir_.string() + "'\nenv KSSPEC='" + (dir_ / "data").string() +
                           "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
                           "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR
                           "/keystrelle' </dev/null >stdout 2>stderr & pid=$!; sleep 0.5; kill -" +

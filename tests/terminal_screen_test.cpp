@@ -120,6 +120,24 @@ TEST_F(TerminalGraphics, TextIsWrittenAsCharactersAndLegendsOnTheirKeys) {
   EXPECT_EQ(g.at(r, c).bg, palette_rgb(light_grey));
 }
 
+// Every character of every shipped layout that has a key is read on the picture (a letter
+// as its capital).
+TEST_F(TerminalGraphics, EveryLayoutsLegendsAreRead) {
+  for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"}) {
+    SCOPED_TRACE(name);
+    std::strcpy(keyboard_name, name);
+    ASSERT_EQ(load_keyboard_layout(), 0);
+    draw_keyboard_screen(1);
+    std::string legends;
+    for (const std::string& row : legend_rows(compose_fresh())) legends += row;
+    for (int c = '!'; c <= '~'; ++c) {
+      if (!has_key(uint8_t(c))) continue;
+      char shown = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+      EXPECT_NE(legends.find(shown), std::string::npos) << shown;
+    }
+  }
+}
+
 TEST_F(TerminalGraphics, TheBlinkingKeyIsSeenPressedAndReleased) {
   TermGrid before = compose();
   EXPECT_EQ(cells_in(before, yellow), 0);
@@ -340,6 +358,8 @@ TEST(TerminalColors, VgaColoursAtEachDepth) {
   uint32_t red = vga_default_rgb[12], blue = vga_default_rgb[1];
   EXPECT_EQ(terminal_colors(red, blue, ColorDepth::direct),
             (TermColors{0xFF5555, 0x0000AA, false}));
+  // Black, which direct colour would take for the terminal's own colour 0.
+  EXPECT_EQ(terminal_colors(red, 0, ColorDepth::direct), (TermColors{0xFF5555, 0x010101, false}));
   EXPECT_EQ(terminal_colors(red, blue, ColorDepth::indexed256), (TermColors{203, 19, false}));
   EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi16), (TermColors{9, 4, false}));
   EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi8), (TermColors{1, 4, true}));
@@ -348,6 +368,22 @@ TEST(TerminalColors, VgaColoursAtEachDepth) {
   EXPECT_EQ(nearest_xterm256(vga_default_rgb[7]), 248);
   EXPECT_EQ(nearest_xterm256(vga_default_rgb[8]), 240);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(nearest_vga(vga_default_rgb[i]), i);
+}
+
+// On 8 colours the bright colour of a block cell goes to the front, where bold shows it.
+TEST(TerminalColors, BrightBackgroundsComeToTheFrontOnEightColours) {
+  uint32_t dark_grey = vga_default_rgb[8], black = vga_default_rgb[0],
+           light_grey = vga_default_rgb[7];
+  TermCell blank{U' ', light_grey, dark_grey, false};
+  EXPECT_EQ(bright_in_front(blank), (TermCell{U'\u2588', dark_grey, dark_grey, false}));
+  TermCell half{U'\u258C', light_grey, dark_grey, false};  // light grey beside dark grey
+  EXPECT_EQ(bright_in_front(half), (TermCell{U'\u2590', dark_grey, light_grey, false}));
+  TermCell upper{U'\u2580', black, vga_default_rgb[14], false};  // black over yellow
+  EXPECT_EQ(bright_in_front(upper), (TermCell{U'\u2584', vga_default_rgb[14], black, false}));
+  TermCell letter{U'A', black, vga_default_rgb[14], false};  // a legend cannot turn round
+  EXPECT_EQ(bright_in_front(letter), letter);
+  TermCell dark{U'\u2580', light_grey, black, false};
+  EXPECT_EQ(bright_in_front(dark), dark);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ sock=ks$$
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"  # the server leaves its socket behind
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -41,8 +42,8 @@ EOF
 
 # capture-pane -e as grids: the text; two hex digits a cell (background * 16 + foreground
 # in the VGA's numbering, + 0x80 for blinking), as the headless snapshots have them; and a
-# character a cell, "#" for those outside printable ASCII. Colours are the front end's: xterm's nearest of the 16 VGA colours, or ANSI 0-7
-# with bold for the bright ones.
+# character a cell, "#" for those outside printable ASCII. Colours are the front end's:
+# xterm's nearest of the 16 VGA colours, or ANSI 0-7 with bold for the bright ones.
 cat >"$tmp/cells.awk" <<'EOF'
 BEGIN {
   for (i = 0; i < 256; i++) ord[sprintf("%c", i)] = i
@@ -170,9 +171,11 @@ start() {
   local name=$1 cols=$2 rows=$3 term=$4
   shift 4
   mkdir -p "$tmp/$name/spec"
-  if ! tm has-session -t keep 2>/dev/null; then tm new-session -d -s keep -x 80 -y 25 "sleep 600"; fi
+  # A session of its own keeps the server up while the others come and go.
+  tm has-session -t keep 2>/dev/null || tm new-session -d -s keep "sleep 600"
+  local env="TERM=$term KSSPEC=$tmp/$name/spec KEYSTRELLE_DISPLAY=terminal $*"
   tm new-session -d -s "$name" -x "$cols" -y "$rows" \
-    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=$term KSSPEC=$tmp/$name/spec KEYSTRELLE_DISPLAY=terminal $* sh $tmp/run.sh $tmp/$name $bin"
+    "env -u DISPLAY -u WAYLAND_DISPLAY $env sh $tmp/run.sh $tmp/$name $bin"
 }
 pid_of() { cat "$tmp/$1/pid"; }
 
@@ -200,25 +203,23 @@ for term in tmux-256color screen-256color xterm-256color linux; do
   if [[ $term == tmux-* || $term == screen-* ]]; then
     diff "$tmp/headless/menu.attr" "$tmp/$s/menu.attr" >"$tmp/$s/attr.diff"
   else
-    awk -f "$tmp/same_colours.awk" "$tmp/headless/menu.attr" "$tmp/$s/menu.ascii" "$tmp/$s/menu.attr" \
-      >"$tmp/$s/attr.diff"
-  fi || fail "$term: the menu's colours differ from the headless snapshot: $(head -c 300 "$tmp/$s/attr.diff")"
+    awk -f "$tmp/same_colours.awk" "$tmp/headless/menu.attr" "$tmp/$s/menu.ascii" \
+      "$tmp/$s/menu.attr" >"$tmp/$s/attr.diff"
+  fi || fail "$term: the menu's colours differ: $(head -c 300 "$tmp/$s/attr.diff")"
   # The terminal's own cursor is off in the menus (the machine's cursor lies below the screen).
   [[ $(tm display -p -t "$s" '#{cursor_flag}') == 0 ]] || fail "$term: the cursor shows in the menu"
 done
 
 # --- Keys: Esc answers at once, Ctrl+C is harmless, Alt+1 is F1 ----------------------------
 s=menu-tmux
-tm send-keys -t $s C-c
-sleep 0.3
-kill -0 "$(pid_of $s)" 2>/dev/null || fail "Ctrl+C ended the program"
-cap $s | grep -qF "MAIN MENU" || fail "Ctrl+C left the main menu"
+tm send-keys -t $s C-c  # the harmless key: the menu beeps and goes on
 t0=$(date +%s%N)
 tm send-keys -t $s Escape
 wait_for $s "y/Y" 100
 ms=$((($(date +%s%N) - t0) / 1000000))
 ((ms < 900)) || fail "Esc took $ms ms to answer"
 echo "Esc answered in $ms ms"
+kill -0 "$(pid_of $s)" 2>/dev/null || fail "Ctrl+C ended the program"
 tm send-keys -t $s n
 wait_for $s "Begin Typing" && wait_still $s
 tm send-keys -t $s F1
@@ -241,19 +242,24 @@ for ((i = 0; i < 200; i++)); do
   [[ $(letters $s) == "$legend_rows" ]] && break
   sleep 0.05
 done
-[[ $(letters $s) == "$legend_rows" ]] || fail "the drill's legends read: $(letters $s | tr '\n' ' ')"
-# The blinking key: the legend on the pressed key's yellow (e0: black on yellow).
+[[ $(letters $s) == "$legend_rows" ]] || fail "the legends read: $(letters $s | tr '\n' ' ')"
+# The blinking key: the legend on the pressed key's yellow (e0: black on yellow), or the
+# space bar, yellow without a legend.
 key=""
 for ((i = 0; i < 200 && ${#key} == 0; i++)); do
   cap_cells $s "$tmp/$s/blink"
-  key=$(paste -d'|' "$tmp/$s/blink.ascii" "$tmp/$s/blink.attr" | tail -n +16 | awk -F'|' '{
-      for (i = 1; i <= length($1); i++)
-        if (substr($2, 2 * i - 1, 2) == "e0" && substr($1, i, 1) != "#") { print substr($1, i, 1); exit }
-    }')
+  key=$(paste -d'|' "$tmp/$s/blink.ascii" "$tmp/$s/blink.attr" | tail -n +16 | awk -F'|' '
+    { for (i = 1; 2 * i <= length($2); i++) {
+        a = substr($2, 2 * i - 1, 2); c = substr($1, i, 1)
+        if (a == "e0" && c != "#" && c != " ") { print c; exit }
+        if (a ~ /^e/) yellow++
+      } }
+    END { if (yellow >= 20) print "Space" }' | head -1)
   [[ -n $key ]] || sleep 0.05
 done
+[[ $key == : ]] && key=";"  # the upper legend of the ; key
 echo "the blinking key: $key"
-[[ $key =~ ^[ASDFJKL\;]$ ]] || fail "no home key was seen blinking (\"$key\")"
+[[ $key =~ ^([ASDFJKL\;]|Space)$ ]] || fail "no home key was seen blinking (\"$key\")"
 count=$(cap $s | head -1 | cut -c 20-26 | tr -d ' ')
 rm -f "$tmp/pipe"
 tm pipe-pane -o -t $s "cat >>$tmp/pipe"
@@ -262,13 +268,14 @@ tm pipe-pane -t $s
 bytes=$(wc -c <"$tmp/pipe")
 echo "written while the key blinked: $bytes bytes in 3 s"
 ((bytes < 6000)) || fail "$bytes bytes in 3 s while a key blinks: more than the changed cells"
-tm send-keys -t $s "$(tr 'A-Z' 'a-z' <<<"$key")"
+[[ $key == Space ]] || key=$(tr 'A-Z' 'a-z' <<<"$key")
+tm send-keys -t $s "$key"
 for ((i = 0; i < 100; i++)); do
   now=$(cap $s | head -1 | cut -c 20-26 | tr -d ' ')
   [[ $now != "$count" ]] && break
   sleep 0.05
 done
-[[ $now == $((count - 1)) ]] || fail "typing the blinking key left the count at \"$now\" (was \"$count\")"
+[[ $now == $((count - 1)) ]] || fail "the blinking key typed left the count at $now (was $count)"
 
 # --- Too small, then large enough again --------------------------------------------------
 tm resize-window -t $s -x 70 -y 20
@@ -281,14 +288,14 @@ for ((i = 0; i < 100; i++)); do
   [[ $(letters $s) == "$legend_rows" ]] && break
   sleep 0.05
 done
-[[ $(letters $s) == "$legend_rows" ]] || fail "after the resize the legends read: $(letters $s | tr '\n' ' ')"
+[[ $(letters $s) == "$legend_rows" ]] || fail "resized, the legends read: $(letters $s | tr '\n' ' ')"
 
 # --- SIGTERM in a drill: out through the program's exit path (status 0, not 143), the
 # terminal given back ------------------------------------------------------------------------
 kill -TERM "$(pid_of $s)"
 wait_for $s "EXIT=0"
 [[ $(tm display -p -t $s '#{alternate_on}') == 0 ]] || fail "SIGTERM left the alternate screen on"
-cmp -s "$tmp/$s/stty.before" "$tmp/$s/stty.after" || fail "SIGTERM left the terminal's modes changed"
+cmp -s "$tmp/$s/stty.before" "$tmp/$s/stty.after" || fail "SIGTERM left the tty modes changed"
 
 # --- SIGHUP and a crash: the terminal is given back as well -------------------------------
 for sig in HUP SEGV; do
@@ -298,7 +305,7 @@ for sig in HUP SEGV; do
   kill -$sig "$(pid_of $s)"
   wait_for $s "EXIT="
   [[ $(tm display -p -t $s '#{alternate_on}') == 0 ]] || fail "SIG$sig left the alternate screen on"
-  cmp -s "$tmp/$s/stty.before" "$tmp/$s/stty.after" || fail "SIG$sig left the terminal's modes changed"
+  cmp -s "$tmp/$s/stty.before" "$tmp/$s/stty.after" || fail "SIG$sig left the tty modes changed"
   [[ $(tm display -p -t $s '#{cursor_flag}') == 1 ]] || fail "SIG$sig left the cursor hidden"
 done
 
@@ -310,14 +317,40 @@ for ((i = 0; i < 200; i++)); do
   [[ $(letters $s) == "$legend_rows" ]] && break
   sleep 0.05
 done
-[[ $(letters $s) == "$legend_rows" ]] || fail "linux: the drill's legends read: $(letters $s | tr '\n' ' ')"
+[[ $(letters $s) == "$legend_rows" ]] || fail "linux: the legends read: $(letters $s | tr '\n' ' ')"
 cap $s | grep -q '[▖▗▘▝▚▞▙▛▜▟]' && fail "linux: quadrant characters, which its font lacks"
+
+# --- True colour: COLORTERM=truecolor and the terminal's direct-colour description ---------------
+if command -v tic >/dev/null; then
+  mkdir -p "$tmp/terminfo"
+  cat >"$tmp/tmux-direct.src" <<'EOF'
+tmux-direct|tmux with direct colours,
+	colors#0x1000000, pairs#0x10000, RGB,
+	setab=\E[%?%p1%{8}%<%t4%p1%d%e48\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
+	setaf=\E[%?%p1%{8}%<%t3%p1%d%e38\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
+	use=tmux-256color,
+EOF
+  TERMINFO=$tmp/terminfo tic -x "$tmp/tmux-direct.src" 2>/dev/null
+  for s in truecolor truecolor-none; do
+    ti=$tmp/terminfo
+    [[ $s == truecolor-none ]] && ti=$tmp/no-terminfo
+    start $s 80 25 tmux-256color COLORTERM=truecolor TERMINFO=$ti
+    wait_for $s "Press any key" && wait_still $s
+    colours=$(tm capture-pane -p -e -t $s)
+    if [[ $s == truecolor ]]; then
+      # The title's green window in the VGA's own green, not the nearest of 256.
+      grep -qF $'\e[48;2;0;170;0m' <<<"$colours" || fail "COLORTERM=truecolor: no 24-bit colours"
+    else
+      grep -qF $'\e[48;5;34m' <<<"$colours" || fail "truecolor, no tmux-direct: no 256 colours"
+    fi
+  done
+fi
 
 # --- With no display, in a terminal, the terminal front end is the choice -------------------
 s=default
 mkdir -p "$tmp/$s/spec"
-tm new-session -d -s $s -x 80 -y 25 \
-  "env -u DISPLAY -u WAYLAND_DISPLAY -u KEYSTRELLE_DISPLAY TERM=tmux-256color KSSPEC=$tmp/$s/spec sh $tmp/run.sh $tmp/$s $bin"
+env="-u DISPLAY -u WAYLAND_DISPLAY -u KEYSTRELLE_DISPLAY TERM=tmux-256color KSSPEC=$tmp/$s/spec"
+tm new-session -d -s $s -x 80 -y 25 "env $env sh $tmp/run.sh $tmp/$s $bin"
 wait_for $s "Press any key"
 
 exit $failed

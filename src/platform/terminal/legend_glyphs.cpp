@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int8_t paper = 0, ink = 1, either = 2;
+constexpr int min_ink_beyond_ascii = 8;
 constexpr int longest_run = 2 * hw::glyph_width;
 
 struct Template {
@@ -85,18 +86,26 @@ bool make_template(uint8_t ch, int scale, Template& t) {
   return true;
 }
 
-// Legends are printable ASCII; only letters and digits are doubled on keys.
+// Whether a character can be a legend: every glyph of the font but the blank ones and the
+// line and block pieces (0xB0-0xDF), which join up with their neighbours and the keys'
+// outlines. Only ASCII letters and digits are looked for doubled.
+bool legend_char(int c, int scale) {
+  if (scale == 2) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return c != 0 && c != ' ' && c != 0x7F && !(c >= 0xB0 && c <= 0xDF) && c != 0xFF;
+}
+
 void make_templates() {
   if (templates.made && templates.font_seen == font.glyphs) return;
   templates = Templates{};
   templates.font_seen = font.glyphs;
   templates.made = true;
   for (int scale = 1; scale <= 2; ++scale)
-    for (int c = 0x21; c < 0x7F; ++c) {
-      bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-      if (scale == 2 && !alnum) continue;
+    for (int c = 0; c < 256; ++c) {
+      if (!legend_char(c, scale)) continue;
       Template t;
       if (!make_template(uint8_t(c), scale, t)) continue;
+      // A dot of a few pixels beyond ASCII's would be found in every speck of ink.
+      if (c >= 0x80 && t.ink_pixels < min_ink_beyond_ascii) continue;
       // Two characters of the same shape are one template that knows the other.
       auto same = std::find_if(templates.all.begin(), templates.all.end(), [&](const Template& o) {
         return o.w == t.w && o.h == t.h && o.px == t.px;

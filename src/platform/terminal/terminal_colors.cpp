@@ -40,12 +40,36 @@ int nearest_vga(uint32_t rgb) {
   return best;
 }
 
+TermCell bright_in_front(const TermCell& cell) {
+  // Each block character and the one that fills the rest of its cell.
+  static constexpr char32_t complements[][2] = {
+      {U' ', U'\u2588'},      {U'\u2580', U'\u2584'}, {U'\u258C', U'\u2590'},
+      {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u2596', U'\u259C'},
+      {U'\u2597', U'\u259B'}, {U'\u259A', U'\u259E'},
+  };
+  if (nearest_vga(cell.bg) < 8) return cell;
+  if (cell.ch == U' ') return TermCell{U'\u2588', cell.bg, cell.bg, cell.blink};
+  if (nearest_vga(cell.fg) >= 8) return cell;
+  for (const auto& pair : complements)
+    for (int side = 0; side < 2; ++side)
+      if (cell.ch == pair[side]) {
+        TermCell out = cell;
+        out.ch = pair[1 - side];
+        out.fg = cell.bg;
+        out.bg = cell.fg;
+        return out;
+      }
+  return cell;
+}
+
 TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth) {
   TermColors c;
   switch (depth) {
     case ColorDepth::direct:
-      c.fg = int(fg_rgb);
-      c.bg = int(bg_rgb);
+      // Numbers below 8 name the terminal's own ANSI colours there, which a theme may have
+      // changed: black is sent as the next thing to it.
+      c.fg = int(fg_rgb < 8 ? 0x010101 : fg_rgb);
+      c.bg = int(bg_rgb < 8 ? 0x010101 : bg_rgb);
       break;
     case ColorDepth::indexed256:
       c.fg = nearest_xterm256(fg_rgb);

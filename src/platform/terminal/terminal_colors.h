@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/terminal/terminal_grid.h"
+
 enum class ColorDepth : uint8_t { direct, indexed256, ansi16, ansi8 };
 
 struct TermColors {
@@ -13,6 +15,9 @@ struct TermColors {
 };
 
 TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth);
+// With 8 colours only a foreground can be bright (in bold): a cell of blocks on a bright
+// background is drawn the other way round, as the complementary blocks on its foreground.
+TermCell bright_in_front(const TermCell& cell);
 
 int nearest_xterm256(uint32_t rgb);  // 16-255
 int nearest_vga(uint32_t rgb);       // 0-15, the VGA's own order

@@ -41,7 +41,8 @@ constexpr int lowest_bell_hz = 50;     // the key click (25 Hz) rings no bell
 constexpr uint64_t bell_gap_ms = 250;  // the tones of one cue ring the bell once
 
 // The kitty keyboard protocol: disambiguate (1), event types (2), alternate keys (4), all
-// keys as escape codes (8), associated text (16).
+// keys as escape codes (8), associated text (16); with it the focus reports, so that keys
+// let go while another window has the focus are not taken for held ones.
 constexpr const char* kitty_query = "\x1b[?u\x1b[c";
 constexpr const char* kitty_push = "\x1b[>31u\x1b[?1004h";
 constexpr const char* kitty_pop = "\x1b[?1004l\x1b[<u";
@@ -86,6 +87,21 @@ void choose_character_locale() {
   if (!std::strcmp(nl_langinfo(CODESET), "UTF-8")) return;
   for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
     if (std::setlocale(LC_CTYPE, name)) return;
+}
+
+// A terminal that says it takes 24-bit colour (COLORTERM) under a 256-colour name is tried
+// first under the name of its direct-colour description ("xterm-256color": "xterm-direct"),
+// which is there when the terminal descriptions of ncurses-term are installed.
+std::string direct_colour_name(const char* term) {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (!term || !colorterm ||
+      (std::strcmp(colorterm, "truecolor") && std::strcmp(colorterm, "24bit")))
+    return "";
+  std::string name = term, suffix = "-256color";
+  if (name.size() <= suffix.size() ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix))
+    return "";
+  return name.substr(0, name.size() - suffix.size()) + "-direct";
 }
 
 // A string capability of the terminal's description; null when it has none.
@@ -205,7 +221,9 @@ bool TerminalFrontEnd::open(std::string& error) {
 
   choose_character_locale();
   const char* term = std::getenv("TERM");
-  screen_ = newterm(nullptr, stdout, stdin);
+  if (std::string direct = direct_colour_name(term); !direct.empty())
+    screen_ = newterm(direct.c_str(), stdout, stdin);
+  if (!screen_) screen_ = newterm(nullptr, stdout, stdin);
   if (!screen_) {
     error = std::string("this terminal cannot be used (TERM=") + (term ? term : "") + ")";
     if (audio_) sdl_audio_close();
@@ -428,7 +446,8 @@ int TerminalFrontEnd::pair_for(const TermColors& c) {
   return pair;
 }
 
-void TerminalFrontEnd::write_cell(int row, int col, const TermCell& cell) {
+void TerminalFrontEnd::write_cell(int row, int col, const TermCell& shown) {
+  TermCell cell = depth_ == ColorDepth::ansi8 ? bright_in_front(shown) : shown;
   TermColors colors = terminal_colors(cell.fg, cell.bg, depth_);
   int pair = std::max(pair_for(colors), 0);  // past the terminal's pairs: its own colours
   attr_t attr = A_NORMAL;
@@ -453,7 +472,8 @@ void TerminalFrontEnd::write_screen() {
       for (int c = 0; c < grid_.cols; ++c) {
         const TermCell& cell = grid_.at(r, c);
         if (!all && shown_.at(r, c) == cell) continue;
-        if (pass == 0 && pair_for(terminal_colors(cell.fg, cell.bg, depth_)) < 0) {
+        const TermCell& drawn = depth_ == ColorDepth::ansi8 ? bright_in_front(cell) : cell;
+        if (pass == 0 && pair_for(terminal_colors(drawn.fg, drawn.bg, depth_)) < 0) {
           out_of_pairs = true;
           break;
         }

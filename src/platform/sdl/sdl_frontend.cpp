@@ -23,6 +23,7 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/square_wave.h"
 #include "platform/signals.h"
 
 namespace {
@@ -31,35 +32,9 @@ constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
 // SDL resumes its wait after a signal, so waits are cut into slices of this length for a
 // SIGTERM or SIGHUP to be noticed soon.
 constexpr uint64_t signal_check_ms = 250;
-constexpr int audio_rate = 48000;
 // The sound device is opened for a tone and closed after this long without one: an open
 // device wakes the process a hundred times a second even when silent.
 constexpr uint64_t audio_linger_ms = 3000;
-constexpr int16_t audio_level = 3000;  // the PC speaker was no louder than a tick of a clock
-
-// The speaker: the audio callback turns the frequency asked for into a square wave.
-struct Speaker {
-  SDL_AudioDeviceID device = 0;
-  int rate = audio_rate;
-  std::atomic<int> hz{0};
-  uint32_t phase = 0;  // position within a period, 32-bit fixed point; the callback's own
-};
-
-void SDLCALL fill_audio(void* user, Uint8* stream, int len) {
-  auto* s = static_cast<Speaker*>(user);
-  auto* out = reinterpret_cast<int16_t*>(stream);
-  int n = len / int(sizeof(int16_t));
-  int hz = s->hz.load(std::memory_order_relaxed);
-  if (hz <= 0 || hz >= s->rate / 2) {
-    std::fill(out, out + n, int16_t(0));
-    return;
-  }
-  uint32_t step = uint32_t((uint64_t(hz) << 32) / uint64_t(s->rate));
-  for (int i = 0; i < n; ++i) {
-    out[i] = (s->phase & 0x80000000u) ? int16_t(-audio_level) : audio_level;
-    s->phase += step;
-  }
-}
 
 // A key press whose character may still come in the SDL_TEXTINPUT that SDL sends right
 // after it.
@@ -269,20 +244,7 @@ void SdlFrontEnd::sound(int hz) {
 
 // Without a sound device the program carries on silently, and does not try again.
 void SdlFrontEnd::open_audio() {
-  SDL_AudioSpec want{}, have{};
-  want.freq = audio_rate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;  // about 10 ms: a one-tick beep is 55 ms
-  want.callback = fill_audio;
-  want.userdata = &speaker_;
-  speaker_.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (speaker_.device == 0) {
-    audio_usable_ = false;
-    return;
-  }
-  speaker_.rate = have.freq;
-  SDL_PauseAudioDevice(speaker_.device, 0);
+  if (!open_square_wave(speaker_)) audio_usable_ = false;
 }
 
 void SdlFrontEnd::close_idle_audio() {

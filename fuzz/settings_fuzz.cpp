@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings_loaded = false;
   if (options) {
     load_options_file();
+    fuzz_sink = strlen(options_record.user_name);
   } else if (load_settings_file() == 0) {
     // What the menus take from a loaded record must be terminated text.
     fuzz_sink = strlen(settings_record.drill_letters) + strlen(settings_record.own_text_name) +

@@ -119,6 +119,18 @@ TEST_F(Records, DamagedSettingsFileStopsWithTheCorruptedFileBox) {
   }
 }
 
+TEST_F(Records, TextsFillingTheirWholeFieldAreCutAtTheFieldEnd) {
+  settings_data s = default_settings();
+  char* first = s.drill_letters;
+  char* last = s.time_limit_text + sizeof s.time_limit_text;
+  std::memset(first, 'a', size_t(last - first));
+  write_bytes(file("SETTINGS.SAV"), &s, sizeof s);
+  ASSERT_EQ(load_settings_file(), 0);
+  EXPECT_EQ(strlen(settings_record.drill_letters), sizeof s.drill_letters - 1);
+  EXPECT_EQ(strlen(settings_record.exercise_file), sizeof s.exercise_file - 1);
+  EXPECT_EQ(strlen(settings_record.time_limit_text), sizeof s.time_limit_text - 1);
+}
+
 TEST_F(Records, OptionsSwitchesFollowTheLoadRules) {
   struct {
     const char* what;

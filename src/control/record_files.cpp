@@ -29,6 +29,29 @@ void home_keys_into_drill_letters() {
   std::memcpy(letters, keyboard_layout.master_letters, strnlen(keyboard_layout.master_letters, 9));
 }
 
+// A text field read from a file may fill its whole field without a NUL; it is cut at the
+// field's last byte so that nothing reading it runs past the field.
+template <size_t N>
+void terminate(char (&field)[N]) {
+  if (std::memchr(field, 0, N) == nullptr) field[N - 1] = 0;
+}
+
+void terminate_settings_texts() {
+  settings_data& s = settings_record;
+  terminate(s.drill_letters);
+  terminate(s.drill_symbols);
+  terminate(s.drill_numbers);
+  terminate(s.drill_capitals);
+  terminate(s.own_chars);
+  terminate(s.own_letters);
+  terminate(s.own_symbols);
+  terminate(s.own_numbers);
+  terminate(s.own_capitals);
+  terminate(s.own_text_name);
+  terminate(s.exercise_file);
+  terminate(s.time_limit_text);
+}
+
 }  // namespace
 
 int load_options_file() {
@@ -40,6 +63,7 @@ int load_options_file() {
   } else if (options_record.save_settings_flag == 0) {
     options_record.save_statistics_flag = 0;
   }
+  terminate(options_record.user_name);
   options_image = options_record;
   return result;
 }
@@ -68,6 +92,7 @@ int load_settings_file() {
   } else {
     apply_ticks();
   }
+  terminate_settings_texts();
   finish_settings_load();
   settings_loaded = result == 0;
   return result;

@@ -231,10 +231,21 @@ def keystrelle_window(display):
 
 def keystrelle_terminal():
     d = data_dir()
-    env = dict(os.environ, KSSPEC=d, KEYSTRELLE_DISPLAY="terminal", TERM="xterm-256color")
+    log = os.path.join(d, "bench.log")
+    env = dict(os.environ, KSSPEC=d, KEYSTRELLE_DISPLAY="terminal", TERM="xterm-256color",
+               KEYSTRELLE_BENCH_LOG=log)
     env.pop("DISPLAY", None)
     t = Pty([os.path.join(BIN, "keystrelle")], env)
-    note("start-up, ms", "Keystrelle terminal", (t.first_text_ns() or 0) / 1e6 or None)
+    # The first screen (the title's backdrop), as the window counts it; the first words
+    # come after the title's own pause of 0.2 s.
+    words = t.first_text_ns()
+    try:
+        with open(log) as f:
+            first = next((int(v) for k, v in (line.split() for line in f) if k == "first"), None)
+    except FileNotFoundError:
+        first = None
+    note("start-up, ms", "Keystrelle terminal", first and (first - t.t0_ns) / 1e6)
+    note("start-up to the first words, ms", "Keystrelle terminal", (words or 0) / 1e6 or None)
     time.sleep(0.5)
     t.send(b" ")
     time.sleep(0.5)
@@ -330,7 +341,9 @@ def peer_gtypist():
     env = dict(os.environ, HOME=home, TERM="xterm-256color")
     env.pop("DISPLAY", None)
     t = Pty(["gtypist"], env)
-    note("start-up, ms", "gtypist", (t.first_text_ns() or 0) / 1e6 or None)
+    words = (t.first_text_ns() or 0) / 1e6 or None
+    note("start-up, ms", "gtypist", words)
+    note("start-up to the first words, ms", "gtypist", words)
     time.sleep(2)
     t1 = time.monotonic()
     note("idle CPU, menu, %", "gtypist", idle_share(t.pid, IDLE_S))
@@ -351,7 +364,7 @@ GOALS = {
     "peak RSS, MB": "window < 10, terminal < 4",
     "terminal bytes per blink": "< 200",
 }
-ROWS = ["start-up, ms", "idle CPU, menu, %", "idle CPU, drill screen, %", "key latency p50, ms",
+ROWS = ["start-up, ms", "start-up to the first words, ms", "idle CPU, menu, %", "idle CPU, drill screen, %", "key latency p50, ms",
         "key latency p99, ms", "CPU per 100 keys, ms", "peak RSS, MB", "terminal bytes per blink",
         "terminal bytes per key", "headless 999-key drill, ms", "headless 999-key drill, M instr"]
 
@@ -389,14 +402,18 @@ def table(subjects, peers):
 def main():
     xvfb, display = start_xvfb()
     peers = []
+    # KS_BENCH_PEERS=0 measures Keystrelle alone (a quick comparison between two builds).
+    with_peers = os.environ.get("KS_BENCH_PEERS", "1") != "0"
     for name, argv, title in (("klavaro", ["klavaro"], "Klavaro"),
                               ("tipp10", ["tipp10"], "^(TIPP10|Introduction)$")):
+        if not with_peers:
+            continue
         if shutil.which(argv[0]):
             peers.append((name, argv, title))
         else:
             print(f"{name}: not installed, left out")
-    have_gtypist = shutil.which("gtypist") is not None
-    if not have_gtypist:
+    have_gtypist = with_peers and shutil.which("gtypist") is not None
+    if with_peers and not have_gtypist:
         print("gtypist: not installed, left out")
     try:
         for run in range(RUNS):

@@ -76,6 +76,27 @@ TEST_F(Installed, ProgramStartsFromAnotherFolderAndShowsItsFirstScreen) {
   EXPECT_EQ(read_text(elsewhere / "out2" / "first.txt"), screen);
 }
 
+// The window front end is a module beside the program: the installed program loads it (the
+// error is SDL's, about the display), and one moved away from it says what is missing.
+TEST_F(Installed, WindowModuleIsFoundBesideTheProgram) {
+  auto window_error = [&](const fs::path& program) {
+    std::string out = (dir_ / "window.out").string();
+    shell("cd / && timeout 60 env SDL_VIDEODRIVER=x11 DISPLAY=:9999 KEYSTRELLE_DISPLAY=window KSSPEC='" +
+          (dir_ / "data").string() + "' '" + program.string() + "' </dev/null >'" + out +
+          "' 2>&1");
+    return read_text(out);
+  };
+  std::string installed = window_error(prefix_ / "bin" / "keystrelle");
+  EXPECT_EQ(installed.rfind("keystrelle: cannot open the window: ", 0), 0u) << installed;
+  EXPECT_EQ(installed.find("keystrelle_sdl.so"), std::string::npos) << installed;
+
+  fs::create_directories(dir_ / "alone" / "bin");
+  fs::copy_file(prefix_ / "bin" / "keystrelle", dir_ / "alone" / "bin" / "keystrelle");
+  std::string alone = window_error(dir_ / "alone" / "bin" / "keystrelle");
+  EXPECT_EQ(alone.rfind("keystrelle: cannot open the window: ", 0), 0u) << alone;
+  EXPECT_NE(alone.find("keystrelle_sdl.so"), std::string::npos) << alone;
+}
+
 TEST_F(Installed, ReportManualIconAndDesktopEntryAreInPlace) {
   EXPECT_EQ(
       shell("cd / && '" + (prefix_ / "bin" / "keystrelle-report").string() + "' --help >/dev/null"),

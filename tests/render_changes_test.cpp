@@ -1,8 +1,9 @@
 // A frame brought up to date row by row must equal the frame rendered whole, whatever
-// changed in between: a cell, the cursor, the blink phase, a pixel, the palette, the mode.
+// changed in between: a cell, the cursor, the blink phase, pixels, the palette, the mode.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "fake_frontend.h"
 #include "platform/bios_text.h"
@@ -54,7 +55,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Change{"CursorHidden", false, [] { bios_hide_cursor(); }},
                     Change{"BlinkPhase", false, [] {}, false},
                     Change{"ToGraphics", false, [] { set_video_mode(hw::mode_vga12); }},
-                    Change{"Pixel", true, [] { machine.gfx.pixels[300 * hw::gfx_width + 17] = 9; }},
+                    Change{"Pixel", true,
+                           [] {
+                             set_color(9);
+                             move_to(17, 300);
+                             line_to(17, 300);
+                           }},
+                    Change{"ImageCopied", true,
+                           [] {
+                             set_color(12);
+                             move_to(0, 0);
+                             line_to(15, 15);
+                             std::vector<uint8_t> image(image_size(0, 0, 15, 15));
+                             get_image(0, 0, 15, 15, image.data());
+                             put_image(100, 401, image.data(), put_pset);
+                           }},
+                    Change{"ImageXoredTwice", true,
+                           [] {
+                             set_color(12);
+                             move_to(0, 0);
+                             line_to(15, 15);
+                             std::vector<uint8_t> image(image_size(0, 0, 15, 15));
+                             get_image(0, 0, 15, 15, image.data());
+                             put_image(3, 2, image.data(), put_xor);
+                             put_image(3, 2, image.data(), put_xor);
+                           }},
                     Change{"Palette", true, [] { machine.gfx.palette[0] = 0x003F0000; }},
                     Change{"ToText", true, [] { set_video_mode(hw::mode_text); }}),
     [](const testing::TestParamInfo<Change>& i) { return std::string(i.param.name); });

@@ -1,11 +1,12 @@
 #include "app/frontend_choice.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/headless/headless_frontend.h"
-#include "platform/sdl/sdl_frontend.h"
+#include "platform/sdl_module.h"
 #ifdef KS_HAVE_TERMINAL
 #include "platform/terminal/terminal_frontend.h"
 #endif
@@ -27,12 +28,20 @@ FrontEnd* choose_front_end(std::string& error, int& status) {
     else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
       kind = "terminal";
     else {
-      error = "no display to show Keystrelle on: set DISPLAY, run it in a terminal, or set "
-              "KEYSTRELLE_DISPLAY=window|terminal|headless";
+      error =
+          "no display to show Keystrelle on: set DISPLAY, run it in a terminal, or set "
+          "KEYSTRELLE_DISPLAY=window|terminal|headless";
       return nullptr;
     }
   }
-  if (kind == "window") return make_sdl_frontend(error);
+  if (kind == "window") {
+    const SdlModule* sdl = load_sdl_module(error);
+    if (!sdl) {
+      error = "cannot open the window: " + error;
+      return nullptr;
+    }
+    return sdl->make_frontend(error);
+  }
   if (kind == "headless") {
     FrontEnd* fe = make_headless_frontend(error);
     if (!fe) status = 2;

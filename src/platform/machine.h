@@ -27,6 +27,10 @@ struct GfxText {  // the graphics text layer: 80x30 cells of 8x16 pixels
 
 struct GraphicsScreen {
   std::array<uint8_t, hw::gfx_width * hw::gfx_height> pixels{};  // palette indices 0-15
+  // For each pixel row, a stamp that changes whenever the row is written (unique over the
+  // run, 0 for a row untouched since the screen was cleared): a front end compares only the
+  // rows whose stamp differs from the one it last showed.
+  std::array<uint64_t, hw::gfx_height> row_stamps{};
   std::array<uint32_t, 16> palette{};  // 0x00BBGGRR, 6 bits a component, as the VGA DAC takes them
   int clip_x1 = 0, clip_y1 = 0, clip_x2 = hw::gfx_width - 1, clip_y2 = hw::gfx_height - 1;
   int origin_x = 0, origin_y = 0;  // viewport origin, physical pixels

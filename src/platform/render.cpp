@@ -125,15 +125,25 @@ std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_
   const auto& px = machine.gfx.pixels;
   const TextScreen& t = machine.text;
   if (graphics) {
-    if (same_kind && shown.palette == machine.gfx.palette) {
-      auto row_same = [&](int y) {
+    const auto& stamps = machine.gfx.row_stamps;
+    if (same_kind && shown.palette == machine.gfx.palette && shown.pixels.size() == px.size() &&
+        shown.row_stamps.size() == stamps.size()) {
+      // Only rows written since they were shown can differ; a row written back as it was
+      // (a key image put twice with XOR) is not drawn again.
+      first = hw::gfx_height, last = 0;
+      for (int y = 0; y < hw::gfx_height; ++y) {
+        if (stamps[size_t(y)] == shown.row_stamps[size_t(y)]) continue;
         size_t at = size_t(y) * hw::gfx_width;
-        return std::memcmp(&px[at], &shown.pixels[at], hw::gfx_width) == 0;
-      };
-      while (first < last && row_same(first)) ++first;
-      while (last > first && row_same(last - 1)) --last;
+        if (std::memcmp(&px[at], &shown.pixels[at], hw::gfx_width) == 0) continue;
+        std::memcpy(&shown.pixels[at], &px[at], hw::gfx_width);
+        first = std::min(first, y);
+        last = y + 1;
+      }
+      first = std::min(first, last);
+    } else {
+      shown.pixels.assign(px.begin(), px.end());
     }
-    shown.pixels.assign(px.begin(), px.end());
+    shown.row_stamps.assign(stamps.begin(), stamps.end());
     shown.palette = machine.gfx.palette;
     if (first < last) render_graphics_rows(frame, first, last);
   } else {

@@ -25,6 +25,7 @@ bool frame_has_blink();
 struct ShownScreen {
   int mode = -1;  // none yet
   std::vector<uint8_t> pixels;
+  std::vector<uint64_t> row_stamps;  // the graphics rows' stamps when they were shown
   std::array<uint32_t, 16> palette{};
   std::vector<uint16_t> cells;
   int cursor_row = 0, cursor_col = 0, cursor_start = 0, cursor_end = 0;

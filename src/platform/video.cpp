@@ -11,11 +11,19 @@
 
 namespace {
 
-GraphicsScreen& g() { return machine.gfx; }
-TextOutput& out() { return machine.out; }
-bool graphics() { return machine.video_mode == hw::mode_vga12; }
+GraphicsScreen& g() {
+  return machine.gfx;
+}
+TextOutput& out() {
+  return machine.out;
+}
+bool graphics() {
+  return machine.video_mode == hw::mode_vga12;
+}
 
-int screen_text_rows() { return graphics() ? hw::gfx_text_rows : hw::text_rows; }
+int screen_text_rows() {
+  return graphics() ? hw::gfx_text_rows : hw::text_rows;
+}
 
 // The VGA DAC values of the 16 default colours (6 bits a component, 0x00BBGGRR).
 uint32_t default_dac(int i) {
@@ -32,18 +40,31 @@ void reset_text_output() {
 
 // --- Pixels ---------------------------------------------------------------------------
 
+uint64_t last_stamp = 0;  // never reset: a stamp stays unique over screen copies and clears
+
+// Marks the pixel rows y1..y2 (inclusive, clamped to the screen) as written.
+void stamp_rows(int y1, int y2) {
+  y1 = std::max(y1, 0), y2 = std::min(y2, hw::gfx_height - 1);
+  if (y1 > y2) return;
+  ++last_stamp;
+  for (int y = y1; y <= y2; ++y) g().row_stamps[size_t(y)] = last_stamp;
+}
+
 bool in_clip(int x, int y) {
   return x >= g().clip_x1 && x <= g().clip_x2 && y >= g().clip_y1 && y <= g().clip_y2;
 }
 
 void plot(int vx, int vy, int color) {  // viewport coordinates
   int x = vx + g().origin_x, y = vy + g().origin_y;
-  if (in_clip(x, y)) g().pixels[size_t(y) * hw::gfx_width + size_t(x)] = uint8_t(color & 15);
+  if (!in_clip(x, y)) return;
+  g().pixels[size_t(y) * hw::gfx_width + size_t(x)] = uint8_t(color & 15);
+  stamp_rows(y, y);
 }
 
 void fill_physical(int x1, int y1, int x2, int y2, int color) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, hw::gfx_width - 1), y2 = std::min(y2, hw::gfx_height - 1);
+  if (x1 <= x2) stamp_rows(y1, y2);
   for (int y = y1; y <= y2; ++y)
     std::memset(&g().pixels[size_t(y) * hw::gfx_width + size_t(x1)], color & 15,
                 size_t(std::max(0, x2 - x1 + 1)));
@@ -59,6 +80,7 @@ uint8_t text_attr() {
 void put_gfx_char(int row0, int col0, uint8_t ch, int color) {
   int x0 = col0 * hw::glyph_width, y0 = row0 * hw::glyph_height;
   const auto& glyph = font.glyphs[ch];
+  stamp_rows(y0, y0 + hw::glyph_height - 1);
   for (int y = 0; y < hw::glyph_height; ++y) {
     uint8_t bits = glyph[size_t(y)];
     uint8_t* p = &g().pixels[size_t(y0 + y) * hw::gfx_width + size_t(x0)];
@@ -91,6 +113,7 @@ void scroll_text_window() {
   int r1 = out().win_row1 - 1, r2 = out().win_row2 - 1, c1 = out().win_col1 - 1,
       c2 = out().win_col2 - 1;
   if (graphics()) {
+    stamp_rows(r1 * hw::glyph_height, (r2 + 1) * hw::glyph_height - 1);
     for (int r = r1; r < r2; ++r) {
       for (int y = 0; y < hw::glyph_height; ++y) {
         size_t dst = size_t(r * hw::glyph_height + y) * hw::gfx_width + size_t(c1 * 8);
@@ -113,8 +136,12 @@ void scroll_text_window() {
   }
 }
 
-int window_rows() { return out().win_row2 - out().win_row1 + 1; }
-int window_cols() { return out().win_col2 - out().win_col1 + 1; }
+int window_rows() {
+  return out().win_row2 - out().win_row1 + 1;
+}
+int window_cols() {
+  return out().win_col2 - out().win_col1 + 1;
+}
 
 // In text mode the BIOS cursor follows the text position.
 void sync_text_cursor() {
@@ -145,10 +172,13 @@ void set_video_mode(int mode) {
   machine_mark_changed();
 }
 
-void set_text_rows(int rows) { (void)rows; }  // the screens have 25 (text) and 30 rows only
+void set_text_rows(int rows) {
+  (void)rows;
+}  // the screens have 25 (text) and 30 rows only
 
 VideoConfig get_video_config() {
-  if (graphics()) return {hw::gfx_width, hw::gfx_height, hw::gfx_text_cols, hw::gfx_text_rows, 16, 0x12};
+  if (graphics())
+    return {hw::gfx_width, hw::gfx_height, hw::gfx_text_cols, hw::gfx_text_rows, 16, 0x12};
   return {hw::text_cols * 8, hw::text_rows * 16, hw::text_cols, hw::text_rows, 16, 3};
 }
 
@@ -178,7 +208,9 @@ void set_text_position(int row, int col) {
   machine_mark_changed();
 }
 
-TextPosition get_text_position() { return {out().row, out().col}; }
+TextPosition get_text_position() {
+  return {out().row, out().col};
+}
 
 void out_text(const char* text) {
   if (!text) return;
@@ -210,7 +242,9 @@ void out_text(const char* text) {
   machine_mark_changed();
 }
 
-void set_text_color(int color) { out().text_color = color & (graphics() ? 15 : 31); }
+void set_text_color(int color) {
+  out().text_color = color & (graphics() ? 15 : 31);
+}
 
 void set_background_color(long color) {
   if (graphics()) {
@@ -221,7 +255,9 @@ void set_background_color(long color) {
   }
 }
 
-void set_wrap(bool on) { out().wrap = on; }
+void set_wrap(bool on) {
+  out().wrap = on;
+}
 
 uint8_t read_text_char(int row, int col) {
   if (row < 1 || col < 1 || row > window_rows() || col > window_cols()) return ' ';
@@ -243,9 +279,11 @@ void clear_screen(int area) {
               r * 16 + 15 <= g().clip_y2)
             g().text.colors[size_t(r) * hw::gfx_text_cols + size_t(c)] = 0xFF;
     } else if (area == clear_text_window) {
-      clear_gfx_cells(out().win_row1 - 1, out().win_col1 - 1, out().win_row2 - 1, out().win_col2 - 1);
+      clear_gfx_cells(out().win_row1 - 1, out().win_col1 - 1, out().win_row2 - 1,
+                      out().win_col2 - 1);
     } else {
       g().pixels.fill(0);
+      stamp_rows(0, hw::gfx_height - 1);
       g().text.chars.fill(' ');
       g().text.colors.fill(0xFF);
     }
@@ -264,8 +302,12 @@ void clear_screen(int area) {
 
 // --- Drawing -----------------------------------------------------------------------------------
 
-void set_color(int color) { g().color = color & 15; }
-int get_color() { return g().color; }
+void set_color(int color) {
+  g().color = color & 15;
+}
+int get_color() {
+  return g().color;
+}
 
 int remap_palette(const uint32_t colors[16]) {
   for (int i = 0; i < 16; ++i)
@@ -373,6 +415,7 @@ void put_image(int x, int y, const uint8_t* buffer, int action) {
   int px0 = x + g().origin_x, py0 = y + g().origin_y;
   int xa = std::max(0, g().clip_x1 - px0), xb = std::min(w - 1, g().clip_x2 - px0);
   int ya = std::max(0, g().clip_y1 - py0), yb = std::min(h - 1, g().clip_y2 - py0);
+  if (xa <= xb) stamp_rows(py0 + ya, py0 + yb);
   for (int iy = ya; iy <= yb; ++iy) {
     const uint8_t* row = buffer + 4 + size_t(iy) * stride;
     uint8_t* dst = &g().pixels[size_t(py0 + iy) * hw::gfx_width];
@@ -380,12 +423,23 @@ void put_image(int x, int y, const uint8_t* buffer, int action) {
       uint8_t s = (ix & 1) ? (row[ix / 2] & 15) : uint8_t(row[ix / 2] >> 4);
       uint8_t& d = dst[px0 + ix];
       switch (action) {
-        case put_pset: d = s; break;
-        case put_preset: d = uint8_t(~s & 15); break;
-        case put_and: d &= s; break;
-        case put_or: d |= s; break;
-        case put_xor: d ^= s; break;
-        default: break;
+        case put_pset:
+          d = s;
+          break;
+        case put_preset:
+          d = uint8_t(~s & 15);
+          break;
+        case put_and:
+          d &= s;
+          break;
+        case put_or:
+          d |= s;
+          break;
+        case put_xor:
+          d ^= s;
+          break;
+        default:
+          break;
       }
     }
   }

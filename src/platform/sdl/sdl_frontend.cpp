@@ -22,8 +22,8 @@
 #include "platform/keymap.h"
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/square_wave.h"
 #include "platform/signals.h"
 
 namespace {
@@ -34,7 +34,6 @@ constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
 constexpr uint64_t signal_check_ms = 250;
 // The sound device is opened for a tone and closed after this long without one: an open
 // device wakes the process a hundred times a second even when silent.
-constexpr uint64_t audio_linger_ms = 3000;
 
 // A key press whose character may still come in the SDL_TEXTINPUT that SDL sends right
 // after it.
@@ -145,8 +144,7 @@ class SdlFrontEnd final : public FrontEnd {
   void flush_pending();
   void refresh();
   void draw();
-  void open_audio();
-  void close_idle_audio();
+  void start_audio();
   void close();
   void bench_note_key();
   void bench_note_present();
@@ -156,7 +154,6 @@ class SdlFrontEnd final : public FrontEnd {
   SDL_Texture* texture_ = nullptr;
   Frame frame_;
   ShownScreen shown_;  // what frame_ holds
-  Speaker speaker_;
   uint64_t start_ticks_ = 0;
   int64_t start_local_ = 0;
   std::optional<PendingKey> pending_;
@@ -168,8 +165,7 @@ class SdlFrontEnd final : public FrontEnd {
   bool software_ = false;  // the renderer is SDL's own, on the window's framebuffer
   bool sdl_up_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;
-  bool audio_usable_ = false;  // the sound system started and no device has failed to open
-  uint64_t silent_since_ = 0;  // when the last tone ended
+  bool audio_started_ = false;  // SDL's audio was started, or found missing
   uint64_t last_pump_ms_ = UINT64_MAX;
   // KEYSTRELLE_BENCH_LOG: the wall time of the first frame shown, and for each key the
   // time from its event to the first frame that shows the program's answer to it.
@@ -231,35 +227,28 @@ bool SdlFrontEnd::open(std::string& error) {
   SDL_SetWindowMinimumSize(window_, hw::gfx_width / 2, hw::gfx_height / 2);
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // nothing uses the mouse: no wake-ups for it
   SDL_StartTextInput();
-  audio_usable_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   draw();
   return true;
 }
 
 void SdlFrontEnd::sound(int hz) {
-  if (hz > 0 && !speaker_.device && audio_usable_) open_audio();
-  speaker_.hz.store(hz, std::memory_order_relaxed);
-  if (hz == 0) silent_since_ = now_ms();
+  if (hz > 0) start_audio();
+  sdl_audio_tone(hz);
 }
 
-// Without a sound device the program carries on silently, and does not try again.
-void SdlFrontEnd::open_audio() {
-  if (!open_square_wave(speaker_)) audio_usable_ = false;
-}
-
-void SdlFrontEnd::close_idle_audio() {
-  if (speaker_.device && speaker_.hz.load(std::memory_order_relaxed) == 0 &&
-      now_ms() - silent_since_ >= audio_linger_ms) {
-    SDL_CloseAudioDevice(speaker_.device);
-    speaker_.device = 0;
-  }
+// Starting SDL's audio probes the sound system for tens of milliseconds: it is done in the
+// first wait after the first frame, or at the first tone if that comes sooner. Without a
+// sound device the program carries on silently.
+void SdlFrontEnd::start_audio() {
+  if (audio_started_) return;
+  audio_started_ = true;
+  sdl_audio_open();
 }
 
 void SdlFrontEnd::close() {
   if (!sdl_up_) return;
   sdl_up_ = false;
-  if (speaker_.device) SDL_CloseAudioDevice(speaker_.device);
-  speaker_.device = 0;
+  sdl_audio_close();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -366,6 +355,7 @@ void SdlFrontEnd::pump() {
 
 void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
   if (machine.generation != machine.presented) present();
+  if (frame_.width > 0) start_audio();
   for (;;) {
     uint64_t now = now_ms();
     if (now >= deadline_ms) return;
@@ -376,7 +366,7 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
     if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(until - now, INT_MAX)))) input = handle(e);
     input |= handle_events();  // the rest of the batch, and the key that waited for its text
     refresh();
-    close_idle_audio();
+    sdl_audio_idle();
     if (input) return;
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/terminal/terminal_frontend.h"
 
 #include <curses.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -27,7 +28,7 @@
 #include "platform/hardware.h"
 #include "platform/keymap.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl_module.h"
 #include "platform/signals.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_keys.h"
@@ -36,9 +37,10 @@
 
 namespace {
 
-constexpr int default_escape_ms = 25;  // ESCDELAY, as curses calls it, unless the user sets it
-constexpr int lowest_bell_hz = 50;     // the key click (25 Hz) rings no bell
-constexpr uint64_t bell_gap_ms = 250;  // the tones of one cue ring the bell once
+constexpr int default_escape_ms = 25;      // ESCDELAY, as curses calls it, unless the user sets it
+constexpr int lowest_bell_hz = 50;         // the key click (25 Hz) rings no bell
+constexpr uint64_t bell_gap_ms = 250;      // the tones of one cue ring the bell once
+constexpr uint64_t audio_check_ms = 1000;  // how often a wait looks whether to close the device
 
 // The kitty keyboard protocol: disambiguate (1), event types (2), alternate keys (4), all
 // keys as escape codes (8), associated text (16); with it the focus reports, so that keys
@@ -50,6 +52,29 @@ constexpr const char* kitty_pop = "\x1b[?1004l\x1b[<u";
 volatile std::sig_atomic_t resized = 0;
 extern "C" void on_winch(int) {
   resized = 1;
+}
+
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Something to play on: a sound card, a sound server's socket, or a driver the user chose.
+bool sound_device_present() {
+  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER") || set("AUDIODEV")) return true;
+  if (DIR* d = opendir("/dev/snd")) {
+    bool any = false;
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') any = true;
+    closedir(d);
+    if (any) return true;
+  }
+  if (set("XDG_RUNTIME_DIR")) {
+    std::string run = std::getenv("XDG_RUNTIME_DIR");
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+      if (access((run + socket).c_str(), F_OK) == 0) return true;
+  }
+  return false;
 }
 
 uint64_t monotonic_ms() {
@@ -147,9 +172,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void pump() override;
   void wait_until(uint64_t deadline_ms) override;
   void present() override;
-  void sound(int hz) override {
-    if (audio_) sdl_audio_tone(hz);
-  }
+  void sound(int hz) override;
   void tone(int hz, int ticks) override;
   void shutdown() override { close(); }
 
@@ -166,13 +189,18 @@ class TerminalFrontEnd final : public FrontEnd {
   void reset_pairs();
   void set_cursor();
   void close();
+  void start_audio();
+  void note_first_screen();
 
   SCREEN* screen_ = nullptr;
   termios saved_modes_{};
   uint64_t start_ms_ = 0;
   int64_t start_local_ = 0;
   int escape_ms_ = default_escape_ms;
-  bool audio_ = false;
+  const SdlModule* audio_ = nullptr;  // the speaker, once started; null: the terminal's bell
+  bool audio_started_ = false;        // starting it was tried
+  bool playing_ = false;              // the sound device is open
+  bool first_noted_ = false;
   uint64_t last_bell_ms_ = 0;
   bool rang_ = false;
 
@@ -209,16 +237,6 @@ bool TerminalFrontEnd::open(std::string& error) {
     escape_ms_ = std::clamp(std::atoi(e), 1, 2000);
   tcgetattr(STDIN_FILENO, &saved_modes_);
 
-  // Sound before the screen: whatever the sound system says on standard error goes nowhere.
-  {
-    int err = dup(STDERR_FILENO), null = ::open("/dev/null", O_WRONLY);
-    if (err >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    audio_ = sdl_audio_open();
-    if (err >= 0) dup2(err, STDERR_FILENO);
-    if (err >= 0) ::close(err);
-    if (null >= 0) ::close(null);
-  }
-
   choose_character_locale();
   const char* term = std::getenv("TERM");
   if (std::string direct = direct_colour_name(term); !direct.empty())
@@ -226,8 +244,6 @@ bool TerminalFrontEnd::open(std::string& error) {
   if (!screen_) screen_ = newterm(nullptr, stdout, stdin);
   if (!screen_) {
     error = std::string("this terminal cannot be used (TERM=") + (term ? term : "") + ")";
-    if (audio_) sdl_audio_close();
-    audio_ = false;
     return false;
   }
   set_term(screen_);
@@ -284,8 +300,8 @@ void TerminalFrontEnd::close() {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGWINCH, &dfl, nullptr);
-  if (audio_) sdl_audio_close();
-  audio_ = false;
+  if (audio_) audio_->audio_close();
+  audio_ = nullptr;
 }
 
 // --- Input --------------------------------------------------------------------------------
@@ -391,13 +407,16 @@ void TerminalFrontEnd::pump() {
 
 void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
   if (!screen_) return;
+  if (!shown_.cells.empty()) start_audio();
   for (;;) {
+    if (playing_) playing_ = audio_->audio_idle();
     check_signals();
     if (decode_input() || machine.quit_requested) return;
     uint64_t now = now_ms();
     if (now >= deadline_ms) return;
     uint64_t until = deadline_ms;
     if (unfinished_) until = std::min(until, unfinished_since_ + uint64_t(escape_ms_));
+    if (playing_) until = std::min(until, now + audio_check_ms);
     int timeout = int(std::min<uint64_t>(until > now ? until - now : 0, 60000));
     if (read_input(timeout))
       while (read_input(0)) {
@@ -407,8 +426,48 @@ void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
 
 // --- Sound --------------------------------------------------------------------------------
 
+// Whatever the sound system says on standard error would land on the screen: it goes nowhere.
+template <typename F>
+void without_stderr(F f) {
+  int err = dup(STDERR_FILENO), null = ::open("/dev/null", O_WRONLY);
+  if (err >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  f();
+  if (err >= 0) dup2(err, STDERR_FILENO);
+  if (err >= 0) ::close(err);
+  if (null >= 0) ::close(null);
+}
+
+// Starting the sound system loads SDL and probes for tens of milliseconds: it is done in the
+// first wait after the first screen, or at the first tone if that comes sooner, and only
+// where there is something to play on. Without it tones ring the terminal's bell.
+void TerminalFrontEnd::start_audio() {
+  if (audio_started_) return;
+  audio_started_ = true;
+  if (!sound_device_present()) return;
+  without_stderr([this] {
+    std::string error;
+    const SdlModule* sdl = load_sdl_module(error);
+    if (sdl && sdl->audio_open()) audio_ = sdl;
+  });
+}
+
+void TerminalFrontEnd::sound(int hz) {
+  if (hz > 0) start_audio();
+  if (!audio_) return;
+  if (hz > 0 && !playing_)
+    without_stderr([&] { audio_->audio_tone(hz); });
+  else
+    audio_->audio_tone(hz);
+  playing_ = audio_->audio_idle();
+  if (!playing_ && hz > 0) {  // the device did not open: the bell from now on
+    audio_->audio_close();
+    audio_ = nullptr;
+  }
+}
+
 void TerminalFrontEnd::tone(int hz, int ticks) {
   (void)ticks;
+  start_audio();
   if (audio_ || !screen_ || hz < lowest_bell_hz) return;
   uint64_t now = now_ms();
   if (rang_ && now - last_bell_ms_ < bell_gap_ms) return;
@@ -425,6 +484,22 @@ void TerminalFrontEnd::present() {
   getmaxyx(stdscr, rows, cols);
   compose_screen(grid_, cols, rows, blocks_, memory_);
   write_screen();
+  note_first_screen();
+}
+
+// For the benchmark: the wall time at which the program's first screen was written.
+void TerminalFrontEnd::note_first_screen() {
+  if (first_noted_) return;
+  first_noted_ = true;
+  const char* path = std::getenv("KEYSTRELLE_BENCH_LOG");
+  if (!path || !*path) return;
+  if (std::FILE* log = std::fopen(path, "w")) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::fprintf(log, "first %llu\n",
+                 (unsigned long long)ts.tv_sec * 1000000000ull + (unsigned long long)ts.tv_nsec);
+    std::fclose(log);
+  }
 }
 
 void TerminalFrontEnd::reset_pairs() {

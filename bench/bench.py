@@ -207,7 +207,12 @@ def keystrelle_window(display):
         time.sleep(0.001)
     note("start-up, ms", "Keystrelle window", first and (first - t0) / 1e6)
     _, window = wait_for_window(display, "Keystrelle", t0)
-    keys(display, window, "space", "space")
+    # The title takes 1.5 s to reach its pause (keys before that are thrown away); a space
+    # ends the pause, the next one the introduction.
+    time.sleep(2.0)
+    keys(display, window, "space")
+    time.sleep(0.5)
+    keys(display, window, "space")
     time.sleep(1.5)
     note("idle CPU, menu, %", "Keystrelle window", idle_share(proc.pid, IDLE_S))
     keys(display, window, "F10")
@@ -246,7 +251,7 @@ def keystrelle_terminal():
         first = None
     note("start-up, ms", "Keystrelle terminal", first and (first - t.t0_ns) / 1e6)
     note("start-up to the first words, ms", "Keystrelle terminal", (words or 0) / 1e6 or None)
-    time.sleep(0.5)
+    time.sleep(2.0)  # as for the window: the title's pause, then the introduction
     t.send(b" ")
     time.sleep(0.5)
     t.send(b" ")

@@ -1,9 +1,10 @@
+#include "platform/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "fake_frontend.h"
-#include "platform/clock.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -73,6 +74,52 @@ TEST_F(Clock, APollingLoopWaitsInsteadOfSpinning) {
   for (int i = 0; i < 100; ++i) ASSERT_FALSE(key_ready());
   EXPECT_GE(fe.waits, 49);
   EXPECT_GE(hw::ms_to_ticks(fe.now), 49u);
+}
+
+// How long a loop sleeps between polls once it has idled: tick by tick while it reads a tick
+// clock, a second at a time when it watches only the keyboard or the seconds; a key, or a
+// change on the screen, brings back the ticks.
+TEST_F(Clock, AnIdleLoopWakesAsOftenAsWhatItWatchesChanges) {
+  struct {
+    const char* what;
+    void (*poll)();
+    int fewest, most;  // waits in 20 s
+  } cases[] = {
+      {"keyboard", [] { key_ready(); }, 50, 70},
+      {"keyboard and seconds",
+       [] {
+         key_ready();
+         calendar_time();
+       },
+       50, 70},
+      {"keyboard and hundredths",
+       [] {
+         key_ready();
+         dos_time();
+       },
+       360, 800},
+  };
+  for (auto c : cases) {
+    fe.now = 0;
+    fe.waits = 0;
+    start_at(9, 0, 0);
+    while (fe.now < 20000) c.poll();
+    EXPECT_GE(fe.waits, c.fewest) << c.what;
+    EXPECT_LE(fe.waits, c.most) << c.what;
+    machine_stop();
+  }
+  // After a long idle spell, a key: the next repeat waits one tick, not a second.
+  fe.now = 0;
+  start_at(9, 0, 0);
+  while (fe.now < 20000) key_ready();
+  fe.pending_keys = {0x1E61};
+  while (!key_ready()) {
+  }
+  read_key();
+  uint64_t before = fe.now;
+  calendar_time();
+  calendar_time();
+  EXPECT_LE(fe.now - before, 55u);
 }
 
 }  // namespace

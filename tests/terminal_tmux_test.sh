@@ -269,6 +269,7 @@ bytes=$(wc -c <"$tmp/pipe")
 echo "written while the key blinked: $bytes bytes in 3 s"
 ((bytes < 6000)) || fail "$bytes bytes in 3 s while a key blinks: more than the changed cells"
 [[ $key == Space ]] || key=$(tr 'A-Z' 'a-z' <<<"$key")
+[[ $key == ";" ]] && key='\;'  # a lone ; separates tmux commands
 tm send-keys -t $s "$key"
 for ((i = 0; i < 100; i++)); do
   now=$(cap $s | head -1 | cut -c 20-26 | tr -d ' ')

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -53,11 +54,16 @@ inline text_shot screen_now() {
 }
 
 // The typist's front end, also told of every wait: what the screen shows while the program
-// waits without looking for keys.
+// waits without looking for keys. As a real front end, it ends a wait when a key comes.
 struct TimedFrontEnd : TypistFrontEnd {
   std::function<void()> on_wait;
+  std::function<uint64_t()> next_key_due;  // when the typist means to press the next key
   void wait_until(uint64_t deadline) override {
     if (on_wait) on_wait();
+    if (next_key_due) {
+      uint64_t due = std::max(next_key_due(), last_key_ms + pace_ms);
+      if (due > now && due < deadline) deadline = due;
+    }
     TypistFrontEnd::wait_until(deadline);
   }
 };
@@ -114,6 +120,9 @@ class TimedTest : public EngineTest {
       uint16_t w = steps_.front().word;
       steps_.pop_front();
       return w == the_target ? word_for(target_char) : w;
+    };
+    front_.next_key_due = [this] {
+      return steps_.empty() ? UINT64_MAX : front_.last_key_ms + steps_.front().after_ms;
     };
   }
   // The keys that type `text` on a US keyboard, `pace_ms` apart.

@@ -7,22 +7,28 @@
 
 namespace {
 
-uint64_t now_ms() { return machine_now_ms(); }
+uint64_t now_ms() {
+  return machine_now_ms();
+}
 
 // Milliseconds since the local midnight of the start-up day.
-uint64_t local_ms() { return uint64_t(machine.clock.start_ms_of_day) + now_ms(); }
+uint64_t local_ms() {
+  return uint64_t(machine.clock.start_ms_of_day) + now_ms();
+}
 
-uint64_t ticks_since_start_day() { return hw::ms_to_ticks(local_ms()); }
+uint64_t ticks_since_start_day() {
+  return hw::ms_to_ticks(local_ms());
+}
 
 }  // namespace
 
 uint32_t bios_ticks() {
-  machine_idle_query();
+  machine_idle_query(true);
   return uint32_t(ticks_since_start_day() % hw::bios_ticks_per_day);
 }
 
 DosTime dos_time() {
-  machine_idle_query();
+  machine_idle_query(true);
   // DOS keeps the time as a tick count and converts it on each call, so the hundredths
   // move in steps of about 5.5.
   uint64_t ticks = ticks_since_start_day() % hw::bios_ticks_per_day;
@@ -47,12 +53,12 @@ DosDate dos_date() {
 }
 
 int64_t calendar_time() {
-  machine_idle_query();
+  machine_idle_query(false);
   return machine.clock.start_local_seconds + int64_t(now_ms() / 1000);
 }
 
 uint64_t millis_since_start() {
-  machine_idle_query();
+  machine_idle_query(true);
   return now_ms();
 }
 

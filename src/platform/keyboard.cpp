@@ -8,14 +8,19 @@
 
 namespace {
 
-KeyboardState& kb() { return machine.kb; }
-bool buffer_empty() { return kb().head == kb().tail; }
+KeyboardState& kb() {
+  return machine.kb;
+}
+bool buffer_empty() {
+  return kb().head == kb().tail;
+}
 
 void push_word(uint16_t word) {
   int next = (kb().tail + 1) % hw::key_buffer_slots;
   if (next == kb().head) return;  // full: the BIOS drops the key (and beeps; we stay quiet)
   kb().buffer[kb().tail] = word;
   kb().tail = next;
+  machine.clock.idle_waits = 0;  // a key ends an idle spell
   machine_mark_changed();
 }
 
@@ -36,7 +41,9 @@ bool look_for_key() {
 
 // --- Front-end side -------------------------------------------------------------------
 
-void machine_key_word(uint16_t word) { push_word(word); }
+void machine_key_word(uint16_t word) {
+  push_word(word);
+}
 
 void machine_key_press(uint8_t scan, uint8_t ch, bool host_caps) {
   uint8_t flags = kb().flags;
@@ -51,7 +58,8 @@ void machine_key_press(uint8_t scan, uint8_t ch, bool host_caps) {
     push_word(hw::neutral_key);
     return;
   }
-  if (uint16_t word = bios_key_word(scan, ch, flags)) push_word(word);  // 0: the BIOS stores nothing
+  if (uint16_t word = bios_key_word(scan, ch, flags))
+    push_word(word);  // 0: the BIOS stores nothing
 }
 
 void machine_set_modifiers(uint8_t flags_without_locks, uint8_t flags_ext) {
@@ -84,7 +92,7 @@ uint16_t read_key() {
 
 bool key_ready() {
   if (look_for_key()) return true;
-  machine_idle_query();
+  machine_idle_query(false);
   return look_for_key();
 }
 

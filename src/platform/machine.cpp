@@ -11,6 +11,12 @@
 Machine machine;
 
 namespace {
+
+// How long after its last read a tick clock counts as watched, and how many quiet waits
+// (about two seconds of ticks) make a long idle spell.
+constexpr uint64_t ticks_memory_ms = 2000;
+constexpr int long_idle_waits = 36;
+
 void (*quit_handler)() = nullptr;
 bool quitting = false;  // the quit handler is running: nothing may wait any more
 bool stopped = true;
@@ -41,11 +47,17 @@ void machine_stop() {
   }
 }
 
-void set_quit_handler(void (*handler)()) { quit_handler = handler; }
+void set_quit_handler(void (*handler)()) {
+  quit_handler = handler;
+}
 
-void request_quit() { machine.quit_requested = true; }
+void request_quit() {
+  machine.quit_requested = true;
+}
 
-bool machine_quitting() { return quitting; }
+bool machine_quitting() {
+  return quitting;
+}
 
 // Leaves through the program's exit path once; it is expected not to return.
 void machine_check_quit() {
@@ -58,7 +70,9 @@ void machine_check_quit() {
   std::exit(0);
 }
 
-void machine_mark_changed() { ++machine.generation; }
+void machine_mark_changed() {
+  ++machine.generation;
+}
 
 void machine_present(bool force) {
   if (!machine.front || machine.generation == machine.presented) return;
@@ -77,18 +91,26 @@ void machine_wait_until(uint64_t deadline_ms) {
   machine_check_quit();
 }
 
-uint64_t machine_now_ms() { return machine.front ? machine.front->now_ms() : 0; }
+uint64_t machine_now_ms() {
+  return machine.front ? machine.front->now_ms() : 0;
+}
 
 // A query that found nothing to do (no key waiting, a clock read). The first such query in
 // a tick returns at once; a repeat in the same tick with nothing changed in between waits
-// for the next tick or for input, so a polling loop sleeps instead of spinning.
-void machine_idle_query() {
+// for input or for the next tick, so that a polling loop sleeps instead of spinning. A loop
+// that has idled for a while without reading a tick clock (it watches the keyboard, or the
+// seconds) waits for the next second instead: it wakes once a second and not 18 times.
+void machine_idle_query(bool tick_clock) {
   if (!machine.front || quitting) return;
   ClockState& c = machine.clock;
-  uint64_t tick = hw::ms_to_ticks(machine.front->now_ms());
+  uint64_t now = machine.front->now_ms();
+  if (tick_clock) c.ticks_read_ms = now;
+  uint64_t tick = hw::ms_to_ticks(now);
   uint64_t stamp = machine.generation;
   if (tick == c.idle_tick && (stamp == c.idle_stamp || ++c.idle_repeats > 200)) {
-    machine_wait_until(hw::ticks_to_ms(tick + 1));
+    bool long_idle = c.idle_waits >= long_idle_waits && now - c.ticks_read_ms >= ticks_memory_ms;
+    machine_wait_until(long_idle ? (now / 1000 + 1) * 1000 : hw::ticks_to_ms(tick + 1));
+    c.idle_waits = machine.generation == stamp ? c.idle_waits + 1 : 0;
     tick = hw::ms_to_ticks(machine.front->now_ms());
   }
   if (tick != c.idle_tick) c.idle_repeats = 0;

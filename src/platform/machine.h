@@ -61,6 +61,8 @@ struct ClockState {
   uint64_t idle_tick = UINT64_MAX;  // tick seen by the last poll that found nothing to do
   uint32_t idle_stamp = 0;          // machine generation at that poll
   int idle_repeats = 0;             // polls in that tick that found the screen changing
+  uint64_t ticks_read_ms = 0;       // when a poll last read a clock that moves every tick
+  int idle_waits = 0;               // waits in a row that brought no key and no change
 };
 
 struct Machine {
@@ -141,6 +143,9 @@ void machine_wait_until(uint64_t deadline_ms);
 
 // --- Used by the platform operations themselves -----------------------------------
 uint64_t machine_now_ms();
-void machine_idle_query();  // a poll found nothing: may block until the next tick
+// A poll that found nothing (`tick_clock`: it read a clock that moves every tick): a repeat
+// with nothing changed blocks until the next tick, or in a long idle spell that reads no
+// tick clock until the next second (a key ends it sooner).
+void machine_idle_query(bool tick_clock);
 void machine_check_quit();  // runs the quit handler when a quit was requested
 bool machine_quitting();    // the quit handler is running: waits return at once

@@ -1,10 +1,13 @@
-// The window front end. The program polls; this front end turns its waits into
-// SDL_WaitEventTimeout, shows the screen when it changed (and when blinking text or the
-// cursor changes phase), and hands keys to the machine as the PC keyboard would.
+// The window front end. The program polls; this front end turns its waits into waits on
+// the display's socket (or SDL_WaitEventTimeout where there is none), shows the screen when it
+// changed (and when blinking text or the cursor changes phase), and hands keys to the machine as
+// the PC keyboard would.
 #include "platform/sdl/sdl_frontend.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,8 +35,6 @@ constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
 // SDL resumes its wait after a signal, so waits are cut into slices of this length for a
 // SIGTERM or SIGHUP to be noticed soon.
 constexpr uint64_t signal_check_ms = 250;
-// The sound device is opened for a tone and closed after this long without one: an open
-// device wakes the process a hundred times a second even when silent.
 
 // A key press whose character may still come in the SDL_TEXTINPUT that SDL sends right
 // after it.
@@ -137,7 +138,8 @@ class SdlFrontEnd final : public FrontEnd {
   void shutdown() override { close(); }
 
  private:
-  bool handle_events();
+  bool handle_events(bool look = true);
+  bool display_has_news();
   bool handle(const SDL_Event& e);
   void key_down(const SDL_KeyboardEvent& k);
   void text_input(const char* utf8);
@@ -165,6 +167,9 @@ class SdlFrontEnd final : public FrontEnd {
   bool software_ = false;  // the renderer is SDL's own, on the window's framebuffer
   bool sdl_up_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;
+  Display* display_ = nullptr;  // the X11 display, when the window is on one
+  int display_fd_ = -1;         // and its socket
+  uint64_t last_look_ms_ = 0;   // when SDL last looked at the window system
   bool audio_started_ = false;  // SDL's audio was started, or found missing
   uint64_t last_pump_ms_ = UINT64_MAX;
   // KEYSTRELLE_BENCH_LOG: the wall time of the first frame shown, and for each key the
@@ -227,6 +232,12 @@ bool SdlFrontEnd::open(std::string& error) {
   SDL_SetWindowMinimumSize(window_, hw::gfx_width / 2, hw::gfx_height / 2);
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // nothing uses the mouse: no wake-ups for it
   SDL_StartTextInput();
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window_, &wm) && wm.subsystem == SDL_SYSWM_X11) {
+    display_ = wm.info.x11.display;
+    display_fd_ = ConnectionNumber(display_);
+  }
   draw();
   return true;
 }
@@ -361,21 +372,50 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
     if (now >= deadline_ms) return;
     uint64_t until = std::min(deadline_ms, now + signal_check_ms);
     if (blinking_) until = std::min(until, (now / blink_phase_ms + 1) * blink_phase_ms);
-    SDL_Event e;
+    int timeout = int(std::min<uint64_t>(until - now, INT_MAX));
     bool input = false;
-    if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(until - now, INT_MAX)))) input = handle(e);
-    input |= handle_events();  // the rest of the batch, and the key that waited for its text
+    if (display_fd_ >= 0) {
+      // SDL's own wait sends the display a wake-up message for every event it queues: on
+      // X11 the socket is waited on here. What Xlib has read already (while presenting)
+      // is taken first.
+      if (handle_events()) return;
+      pollfd p{display_fd_, POLLIN, 0};
+      poll(&p, 1, timeout);
+      input = handle_events();
+    } else {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, timeout)) input = handle(e);
+      // The rest of the batch, and the key that waited for its text: the wait has just
+      // looked at the window system, so what came is queued already.
+      input |= handle_events(false);
+    }
     refresh();
     sdl_audio_idle();
     if (input) return;
   }
 }
 
+// Whether SDL should look at the window system: on X11 only when Xlib holds events it has
+// read (while presenting, say) or the socket has more, and now and then for what SDL keeps
+// for later (a focus change). Each look reads the socket several times over.
+bool SdlFrontEnd::display_has_news() {
+  if (!display_ || QLength(display_) > 0 || now_ms() - last_look_ms_ >= signal_check_ms)
+    return true;
+  pollfd p{display_fd_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
 // Drains SDL's queue; true when anything came for the program (a key, a quit).
-bool SdlFrontEnd::handle_events() {
+bool SdlFrontEnd::handle_events(bool look) {
   bool input = false;
+  // One look at the window system at most, then the queue drained without looking again
+  // (each SDL_PollEvent would read the display's socket once more).
+  if (look && display_has_news()) {
+    SDL_PumpEvents();
+    last_look_ms_ = now_ms();
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) input |= handle(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) input |= handle(e);
   flush_pending();  // the batch is over: a key without text goes out as it is
   if (quit_signal_received()) request_quit();
   return input || machine.quit_requested;

@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_colors.h"
 
+#include <array>
+
 #include "platform/render.h"
 
 namespace {
@@ -27,9 +29,18 @@ int colour_distance(uint32_t a, uint32_t b) {
 }
 
 int nearest_xterm256(uint32_t rgb) {
+  // A screen holds 16 colours at a time and every cell asks: the answers are kept.
+  struct Answer {
+    uint32_t rgb = 0xFFFFFFFF;  // no 24-bit colour
+    int index = 0;
+  };
+  static std::array<Answer, 64> kept;
+  Answer& a = kept[(rgb ^ rgb >> 9 ^ rgb >> 18) & 63];
+  if (a.rgb == rgb) return a.index;
   int best = 16, best_d = colour_distance(rgb, xterm256_rgb(16));
   for (int i = 17; i < 256; ++i)
     if (int d = colour_distance(rgb, xterm256_rgb(i)); d < best_d) best = i, best_d = d;
+  a = Answer{rgb, best};
   return best;
 }
 

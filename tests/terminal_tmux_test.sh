@@ -17,6 +17,16 @@ sock=ks$$
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null
+  # The programs end on the hang-up; one that has not within 5 s (LeakSanitizer's exit check
+  # can hang in a process whose terminal went away) is not left running.
+  local pids=$(cat "$tmp"/*/pid 2>/dev/null) pid i alive
+  for ((i = 0; i < 50; i++)); do
+    alive=0
+    for pid in $pids; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    ((alive)) || break
+    sleep 0.1
+  done
+  for pid in $pids; do kill -9 "$pid" 2>/dev/null; done
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$sock"  # the server leaves its socket behind
   rm -rf "$tmp"
 }

@@ -138,7 +138,7 @@ class SdlFrontEnd final : public FrontEnd {
   void shutdown() override { close(); }
 
  private:
-  bool handle_events(bool look = true);
+  bool handle_events(bool look);
   bool display_has_news();
   bool handle(const SDL_Event& e);
   void key_down(const SDL_KeyboardEvent& k);
@@ -360,7 +360,7 @@ void SdlFrontEnd::pump() {
   uint64_t now = now_ms();
   if (now == last_pump_ms_) return;
   last_pump_ms_ = now;
-  handle_events();
+  handle_events(display_has_news());
   if (redraw_) draw();
 }
 
@@ -378,10 +378,10 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
       // SDL's own wait sends the display a wake-up message for every event it queues: on
       // X11 the socket is waited on here. What Xlib has read already (while presenting)
       // is taken first.
-      if (handle_events()) return;
+      if (handle_events(QLength(display_) > 0)) return;
       pollfd p{display_fd_, POLLIN, 0};
-      poll(&p, 1, timeout);
-      input = handle_events();
+      bool readable = poll(&p, 1, timeout) > 0;
+      input = handle_events(readable || now_ms() - last_look_ms_ >= signal_check_ms);
     } else {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, timeout)) input = handle(e);
@@ -410,7 +410,7 @@ bool SdlFrontEnd::handle_events(bool look) {
   bool input = false;
   // One look at the window system at most, then the queue drained without looking again
   // (each SDL_PollEvent would read the display's socket once more).
-  if (look && display_has_news()) {
+  if (look) {
     SDL_PumpEvents();
     last_look_ms_ = now_ms();
   }

@@ -12,6 +12,16 @@
 
 namespace {
 
+// The top left 16x16 pixels with a diagonal line drawn across them, as an image.
+std::vector<uint8_t> diagonal_image() {
+  set_color(12);
+  move_to(0, 0);
+  line_to(15, 15);
+  std::vector<uint8_t> image(image_size(0, 0, 15, 15));
+  get_image(0, 0, 15, 15, image.data());
+  return image;
+}
+
 struct Change {
   const char* name;
   bool graphics;
@@ -49,39 +59,27 @@ TEST_P(RenderChanges, MatchTheWholeFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderChanges,
-    testing::Values(Change{"Cell", false,
-                           [] { machine.text.cells[20 * hw::text_cols + 7] = 0x4F43; }},
-                    Change{"CursorMoved", false, [] { bios_set_cursor(0, 12, 40); }},
-                    Change{"CursorHidden", false, [] { bios_hide_cursor(); }},
-                    Change{"BlinkPhase", false, [] {}, false},
-                    Change{"ToGraphics", false, [] { set_video_mode(hw::mode_vga12); }},
-                    Change{"Pixel", true,
-                           [] {
-                             set_color(9);
-                             move_to(17, 300);
-                             line_to(17, 300);
-                           }},
-                    Change{"ImageCopied", true,
-                           [] {
-                             set_color(12);
-                             move_to(0, 0);
-                             line_to(15, 15);
-                             std::vector<uint8_t> image(image_size(0, 0, 15, 15));
-                             get_image(0, 0, 15, 15, image.data());
-                             put_image(100, 401, image.data(), put_pset);
-                           }},
-                    Change{"ImageXoredTwice", true,
-                           [] {
-                             set_color(12);
-                             move_to(0, 0);
-                             line_to(15, 15);
-                             std::vector<uint8_t> image(image_size(0, 0, 15, 15));
-                             get_image(0, 0, 15, 15, image.data());
-                             put_image(3, 2, image.data(), put_xor);
-                             put_image(3, 2, image.data(), put_xor);
-                           }},
-                    Change{"Palette", true, [] { machine.gfx.palette[0] = 0x003F0000; }},
-                    Change{"ToText", true, [] { set_video_mode(hw::mode_text); }}),
+    testing::Values(
+        Change{"Cell", false, [] { machine.text.cells[20 * hw::text_cols + 7] = 0x4F43; }},
+        Change{"CursorMoved", false, [] { bios_set_cursor(0, 12, 40); }},
+        Change{"CursorHidden", false, [] { bios_hide_cursor(); }},
+        Change{"BlinkPhase", false, [] {}, false},
+        Change{"ToGraphics", false, [] { set_video_mode(hw::mode_vga12); }},
+        Change{"Pixel", true,
+               [] {
+                 set_color(9);
+                 move_to(17, 300);
+                 line_to(17, 300);
+               }},
+        Change{"ImageCopied", true, [] { put_image(100, 401, diagonal_image().data(), put_pset); }},
+        Change{"ImageXoredTwice", true,
+               [] {
+                 std::vector<uint8_t> image = diagonal_image();
+                 put_image(3, 2, image.data(), put_xor);
+                 put_image(3, 2, image.data(), put_xor);
+               }},
+        Change{"Palette", true, [] { machine.gfx.palette[0] = 0x003F0000; }},
+        Change{"ToText", true, [] { set_video_mode(hw::mode_text); }}),
     [](const testing::TestParamInfo<Change>& i) { return std::string(i.param.name); });
 
 }  // namespace

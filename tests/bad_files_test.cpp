@@ -18,18 +18,12 @@
 #include <vector>
 
 #include "control/settings_record.h"
+#include "read_text.h"
 #include "stats/history_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void write_text(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -11,16 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "read_text.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int shell(const std::string& command) {
   int status = std::system(command.c_str());
@@ -81,9 +76,10 @@ TEST_F(Installed, ProgramStartsFromAnotherFolderAndShowsItsFirstScreen) {
 TEST_F(Installed, WindowModuleIsFoundBesideTheProgram) {
   auto window_error = [&](const fs::path& program) {
     std::string out = (dir_ / "window.out").string();
-    shell("cd / && timeout 60 env SDL_VIDEODRIVER=x11 DISPLAY=:9999 KEYSTRELLE_DISPLAY=window KSSPEC='" +
-          (dir_ / "data").string() + "' '" + program.string() + "' </dev/null >'" + out +
-          "' 2>&1");
+    shell(
+        "cd / && timeout 60 env SDL_VIDEODRIVER=x11 DISPLAY=:9999 KEYSTRELLE_DISPLAY=window "
+        "KSSPEC='" +
+        (dir_ / "data").string() + "' '" + program.string() + "' </dev/null >'" + out + "' 2>&1");
     return read_text(out);
   };
   std::string installed = window_error(prefix_ / "bin" / "keystrelle");

@@ -14,18 +14,12 @@
 #include <vector>
 
 #include "control/settings_record.h"
+#include "read_text.h"
 #include "stats/key_record_format.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class KeyRecordRun : public testing::Test {
  protected:

@@ -1,9 +1,10 @@
+#include "platform/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "fake_frontend.h"
-#include "platform/keyboard.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_F(Keys, TheMachinesCapsLockDecidesLetters) {
   machine_key_press(0x1E, 'a', false);  // host without Caps Lock typed 'a'
   EXPECT_EQ(read_key(), 0x1E41);
   write_keyboard_flags(read_keyboard_flags() & ~hw::kf_caps_lock);  // the program switches it off
-  machine_key_press(0x1E, 'A', true);  // the host still has it on
+  machine_key_press(0x1E, 'A', true);                               // the host still has it on
   EXPECT_EQ(read_key(), 0x1E61);
   EXPECT_EQ(keyboard_service(0x12) & hw::kf_caps_lock, 0);
 }
@@ -56,7 +57,8 @@ TEST_F(Keys, BufferKeepsFifteenKeysAndFlushEmptiesIt) {
 }
 
 TEST_F(Keys, ExtendedShiftStateHasSeparateCtrlAndAltBits) {
-  machine_set_modifiers(hw::kf_left_shift | hw::kf_ctrl | hw::kf_alt, hw::kx_right_ctrl | hw::kx_left_alt);
+  machine_set_modifiers(hw::kf_left_shift | hw::kf_ctrl | hw::kf_alt,
+                        hw::kx_right_ctrl | hw::kx_left_alt);
   uint16_t s = keyboard_service(0x12);
   EXPECT_EQ(s & 0xFF, hw::kf_left_shift | hw::kf_ctrl | hw::kf_alt);
   EXPECT_EQ(s >> 8, hw::kx_right_ctrl | hw::kx_left_alt);

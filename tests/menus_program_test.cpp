@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/settings_record.h"
+#include "read_text.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ constexpr const char* to_the_menus = "key Space\nkey Space\n";
 // "Save Program Settings" switched on from the first screen (four Ups from "Begin Typing"),
 // so that the end of the script writes the settings file; the highlight stays there.
 constexpr const char* saving = "key Up\nkey Up\nkey Up\nkey Up\nkey Enter\n";
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

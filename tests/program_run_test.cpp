@@ -13,17 +13,11 @@
 #include <string>
 
 #include "control/settings_record.h"
+#include "read_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Through the title pause and the introduction to the menus, Esc, then Y at the exit prompt
 // and a key at the closing text.

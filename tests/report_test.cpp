@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "read_text.h"
 #include "report/charts.h"
 #include "report/exercise_names.h"
 #include "report/history_table.h"
@@ -33,13 +34,6 @@ history_data run(int32_t date, int32_t time, uint8_t code, uint8_t accuracy, uin
   r.chars_done = chars, r.target_chars = chars, r.keystrokes = chars, r.net_words = net_words;
   r.error_count = errors, r.run_time = run_time;
   return r;
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class Report : public testing::Test {

@@ -15,18 +15,12 @@
 
 #include "control/settings_record.h"
 #include "platform/cp437.h"
+#include "read_text.h"
 #include "stats/history_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;

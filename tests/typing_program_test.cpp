@@ -18,17 +18,11 @@
 #include "control/settings_record.h"
 #include "control/startup.h"
 #include "keyboard/layout.h"
+#include "read_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A snapshot's picture as 8-bit RGB.
 struct Picture {

@@ -1,10 +1,11 @@
+#include "platform/video.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
 #include "fake_frontend.h"
-#include "platform/video.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST_F(Graphics, PutImageActionsCombinePaletteIndices) {
 
 TEST_F(Graphics, GetImagePacksTwoPixelsAByteAndXorTwiceRestores) {
   for (int x = 0; x < 640; ++x)
-    for (int y = 0; y < 40; ++y) machine.gfx.pixels[size_t(y) * 640 + size_t(x)] = uint8_t((x + y) & 15);
+    for (int y = 0; y < 40; ++y)
+      machine.gfx.pixels[size_t(y) * 640 + size_t(x)] = uint8_t((x + y) & 15);
   std::vector<uint8_t> before(machine.gfx.pixels.begin(), machine.gfx.pixels.end());
   std::vector<uint8_t> img(image_size(5, 3, 9, 6));
   ASSERT_EQ(img.size(), 4u + 3 * 4);

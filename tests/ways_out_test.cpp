@@ -15,18 +15,12 @@
 #include <string>
 
 #include "control/settings_record.h"
+#include "read_text.h"
 #include "stats/history_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 template <typename T>
 void write_record(const fs::path& path, const T& record) {

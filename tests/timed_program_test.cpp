@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/settings_record.h"
+#include "headless_program.h"
 #include "platform/cp437.h"
 #include "read_text.h"
 #include "stats/history_file.h"
@@ -37,25 +38,8 @@ constexpr const char* to_open_typing = "key F4\nkey F7\nkey F10\nkey Space\n";
 // From the main menu to Long Paragraphs.
 constexpr const char* to_long_paragraphs = "key F4\nkey F5\nkey F10\n";
 
-class TimedProgram : public testing::Test {
+class TimedProgram : public HeadlessProgram {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "ks-timedprog-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    data_ = dir_ / "data";
-    out_ = dir_ / "out";
-    fs::create_directories(data_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  void write_settings(const settings_data& s) {
-    std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&s), sizeof s);
-  }
   // Both save switches on: the runs go to the history file.
   void save_statistics() {
     options_data o = default_options();
@@ -64,24 +48,6 @@ class TimedProgram : public testing::Test {
     std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(&o), sizeof o);
   }
-  static settings_data f_drill(int count) {
-    settings_data s = default_settings();
-    std::strcpy(s.drill_letters, "ff");
-    s.drill_count = int16_t(count);
-    return s;
-  }
-
-  int run(const std::string& script) {
-    std::ofstream(dir_ / "script") << script;
-    std::string command = "cd '" + dir_.string() + "' && timeout 120 env KSSPEC='" +
-                          data_.string() +
-                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
-                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR
-                          "/keystrelle' </dev/null >stdout 2>stderr";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string snap(const std::string& name) const { return read_text(out_ / (name + ".txt")); }
   // Row `row` (from 0) of a snapshot.
   std::string snap_row(const std::string& name, int row) const {
     std::vector<std::string> rows = lines_of(snap(name));
@@ -110,8 +76,6 @@ class TimedProgram : public testing::Test {
   static bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
-
-  fs::path dir_, data_, out_;
 };
 
 TEST_F(TimedProgram, OpenTypingWithoutALimitEndsWithTheStatistics) {

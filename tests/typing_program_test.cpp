@@ -17,6 +17,7 @@
 
 #include "control/settings_record.h"
 #include "control/startup.h"
+#include "headless_program.h"
 #include "keyboard/layout.h"
 #include "read_text.h"
 
@@ -52,42 +53,8 @@ constexpr const char* to_the_menus = "key Space\nkey Space\n";
 // From the menus to the end of the program.
 constexpr const char* to_the_end = "key Esc\nkey y\nkey x\n";
 
-class TypingProgram : public testing::Test {
+class TypingProgram : public HeadlessProgram {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "ks-typing-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    data_ = dir_ / "data";
-    out_ = dir_ / "out";
-    fs::create_directories(data_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  void write_settings(const settings_data& s) {
-    std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&s), sizeof s);
-  }
-  static settings_data f_drill(int count) {
-    settings_data s = default_settings();
-    std::strcpy(s.drill_letters, "ff");
-    s.drill_count = int16_t(count);
-    return s;
-  }
-
-  int run(const std::string& script) {
-    std::ofstream(dir_ / "script") << script;
-    std::string command = "cd '" + dir_.string() + "' && timeout 60 env KSSPEC='" + data_.string() +
-                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
-                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR
-                          "/keystrelle' </dev/null >stdout 2>stderr";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string snap(const std::string& name) const { return read_text(out_ / (name + ".txt")); }
   std::vector<int> logged_tones() const {
     std::ifstream in(out_ / "speaker.log");
     std::vector<int> hz;
@@ -96,8 +63,6 @@ class TypingProgram : public testing::Test {
     while (in >> ms >> f >> ticks) hz.push_back(f);
     return hz;
   }
-
-  fs::path dir_, data_, out_;
 };
 
 TEST_F(TypingProgram, ADrillTypedRightEndsOnTheStatistics) {

@@ -1,0 +1,59 @@
+// The built program run headless on a script, in a fresh folder that holds its data folder
+// (data/), the script and what it writes (out/, stdout, stderr); the clock starts on
+// 2026-03-05 at 14:00.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "control/settings_record.h"
+#include "read_text.h"
+
+class HeadlessProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "ks-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    data_ = dir_ / "data";
+    out_ = dir_ / "out";
+    std::filesystem::create_directories(data_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  void write_settings(const settings_data& s) {
+    std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&s), sizeof s);
+  }
+  // A drill of `count` characters whose every target is an f.
+  static settings_data f_drill(int count) {
+    settings_data s = default_settings();
+    std::strcpy(s.drill_letters, "ff");
+    s.drill_count = int16_t(count);
+    return s;
+  }
+
+  // The program's exit status (-1 when it did not exit).
+  int run(const std::string& script) {
+    std::ofstream(dir_ / "script") << script;
+    std::string command = "cd '" + dir_.string() + "' && timeout 120 env KSSPEC='" +
+                          data_.string() +
+                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
+                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR
+                          "/keystrelle' </dev/null >stdout 2>stderr";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string snap(const std::string& name) const { return read_text(out_ / (name + ".txt")); }
+
+  std::filesystem::path dir_, data_, out_;
+};

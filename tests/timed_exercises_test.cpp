@@ -379,6 +379,26 @@ TEST_F(LongParagraphs, TheTimeLimitRunsOut) {
   EXPECT_EQ(elapsed_seconds, 60);
 }
 
+// The position waiting for a key when the time runs out was never typed: it is not counted,
+// as Esc does not count it either.
+TEST_F(LongParagraphs, TheTimeLimitCountsOnlyThePositionsTyped) {
+  struct {
+    int right, wrong;
+  } cases[] = {{2, 0}, {0, 3}, {2, 1}};
+  for (auto c : cases) {
+    SCOPED_TRACE(testing::Message() << c.right << " right, " << c.wrong << " wrong");
+    set_limit(60, "01:00");
+    std::vector<key_step> steps;
+    for (int i = 0; i < c.right; ++i) steps.push_back({the_target, 1000});
+    for (int i = 0; i < c.wrong; ++i) steps.push_back({word_for('#'), 1000});
+    keys(steps);
+    long_paragraphs_run();
+    EXPECT_EQ(keystrokes, c.right + c.wrong);
+    EXPECT_EQ(chars_done, c.right + c.wrong);
+    EXPECT_EQ(error_count, c.wrong);
+  }
+}
+
 TEST_F(LongParagraphs, F8LoadsAnotherFile) {
   write_bytes(file("lp.txt"), "@TEXT@\nZebras cross the road.\n");
   write_bytes(file("bad.txt"), "abc");

@@ -420,7 +420,10 @@ int long_paragraphs_loop(int first) {
 
     for (;;) {
       if (!poll_keyboard()) {
-        if (!first && !update_clock()) return timed_time_up;
+        if (!first && !update_clock()) {
+          --chars_done;  // the position waiting for its key was not typed, as with Esc
+          return timed_time_up;
+        }
         continue;
       }
       if (first) {

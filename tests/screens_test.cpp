@@ -123,6 +123,17 @@ TEST_F(Screens, ExitPromptEchoesTheKeyAndSoundsAWrongOne) {
   EXPECT_TRUE(fe_.sounds.empty());
 }
 
+// A key without a character (an F-key, an arrow) echoes as a blank, as DOS wrote NUL.
+TEST_F(Screens, ExitPromptEchoesAKeyWithoutACharacterAsABlank) {
+  constexpr uint16_t key_f3 = 0x3D00, key_up = 0x4800;
+  fe_.pending_keys = {key_x, key_f3, key_x, key_up, key_n};
+  EXPECT_EQ(ask_exit(), 0);
+  ASSERT_EQ(fe_.shots.size(), 5u);
+  EXPECT_EQ(fe_.shots[1].row(13).substr(40), "Select: [ X ]");
+  EXPECT_EQ(fe_.shots[2].row(13).substr(40), "Select: [   ]");
+  EXPECT_EQ(fe_.shots[4].row(13).substr(40), "Select: [   ]");
+}
+
 TEST_F(Screens, ClosingTextWaitsForAKeyAndLowerCasePDoesNotPrint) {
   fake_spooler(true);
   put_text(0x0CB8, "Thank you for typing.");

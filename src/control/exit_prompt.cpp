@@ -38,7 +38,7 @@ int ask_exit() {
     do key = read_key();
     while (key >> 8 == 3);
     int ch = std::toupper(key & 0xFF);
-    con_printf("%c", ch);  // over the Y between the brackets
+    con_printf("%c", ch ? ch : ' ');  // over the Y between the brackets; DOS wrote NUL blank
     wait_hundredths(20);
     if (ch == 'Y' || ch == '\r') return -1;
     if (ch == 'N' || ch == 27) return 0;

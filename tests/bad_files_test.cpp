@@ -291,6 +291,8 @@ class BadFiles : public testing::TestWithParam<Case> {
   fs::path dir_;
 };
 
+class BadFilesQuit : public BadFiles {};
+
 TEST_P(BadFiles, ShowsItsBoxAndGoesOnOrStops) {
   const Case& c = GetParam();
   const Kind& k = kind_of(c.kind);
@@ -331,6 +333,33 @@ TEST_P(BadFiles, ShowsItsBoxAndGoesOnOrStops) {
           EXPECT_EQ(read_text(file), left) << "the file was changed";
         }
     }
+  }
+}
+
+// Closing the window (the end of the script) while a box that ends start-up is up ends the
+// program as the key would have.
+TEST_F(BadFilesQuit, AQuitDuringAFatalBoxEndsAsTheKeyWould) {
+  struct {
+    const char* kind;
+    Damage damage;
+    const char* box;
+    const char* keys;  // to the box
+  } fatal[] = {
+      {"layout", missing, "Open for READ of KEYBOARD failed", ""},
+      {"message", missing, "Path not found for READ,", ""},
+      {"settings", bad_signature, "Settings File is corrupted", "key Space\nkey Space\n"},
+  };
+  for (auto c : fatal) {
+    SCOPED_TRACE(c.kind);
+    const Kind& k = kind_of(c.kind);
+    fs::path file = dir_ / k.file;
+    std::string good = k.good ? k.good() : read_text(file);
+    damage(file, good, c.damage);
+    EXPECT_EQ(run(std::string(c.keys) + "wait 500\nsnap a\n"), 3);
+    EXPECT_NE(read_text(dir_ / "out/a.txt").find(c.box), std::string::npos)
+        << read_text(dir_ / "out/a.txt");
+    EXPECT_NE(read_text(dir_ / "stderr").find("abnormal program termination"), std::string::npos);
+    write_text(file, good);
   }
 }
 

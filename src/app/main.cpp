@@ -10,17 +10,6 @@
 #include "platform/paths.h"
 #include "platform/signals.h"
 
-namespace {
-
-// The window was closed, or SIGTERM or SIGHUP came: the records are saved without waiting
-// for any key.
-void leave_on_quit() {
-  save_records_at_exit();
-  std::exit(0);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   install_signal_handlers();
   std::string error;
@@ -36,6 +25,6 @@ int main(int argc, char** argv) {
     return 3;
   }
   std::atexit(machine_stop);
-  set_quit_handler(leave_on_quit);
+  set_quit_handler(leave_on_quit);  // the records are saved without waiting for any key
   return keystrelle_main(argc, argv);
 }

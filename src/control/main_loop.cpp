@@ -8,12 +8,15 @@
 #include "control/key_waits.h"
 #include "control/record_files.h"
 #include "control/settings_record.h"
+#include "control/startup.h"
+#include "editors/line_editor.h"
 #include "engine/clocks.h"
 #include "engine/timed_exercises.h"
 #include "engine/typing_dispatch.h"
 #include "engine/typing_run.h"
 #include "help/help.h"
 #include "menus/menu_driver.h"
+#include "menus/submenus.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
@@ -98,8 +101,22 @@ void main_loop() {
 void save_records_at_exit() {
   if (!settings_loaded) return;
   settings_loaded = false;  // saved once, whichever way out comes first
+  // A quit may come while a screen is half done: what is saved is the user's selection.
+  // Help and the exit prompt hold their kind only while they are up; a submenu or an
+  // editor is left as Esc leaves it.
+  settings_data& s = settings_record;
+  if (s.exercise_kind == kind_help || s.exercise_kind == kind_exit_prompt)
+    s.exercise_kind = resume_kind;
+  leave_open_submenu();
+  abandon_edited_field();
   save_options_file();
   if (options_record.save_settings_flag) save_settings_file();
+}
+
+void leave_on_quit() {
+  if (fatal_step_running) abnormal_termination();
+  save_records_at_exit();
+  std::exit(0);
 }
 
 void leave_program() {

@@ -78,12 +78,6 @@ void show_usage() {
   std::fflush(stdout);
 }
 
-// What the run-time library did after a fatal start-up failure.
-[[noreturn]] void abnormal_termination() {
-  std::fputs("abnormal program termination\n", stderr);
-  std::exit(3);
-}
-
 // The key-image buffers live until the program ends.
 std::unique_ptr<uint8_t[]> key_image_store[4];
 
@@ -107,6 +101,13 @@ void obtain_key_images() {
 }
 
 }  // namespace
+
+bool fatal_step_running = false;
+
+void abnormal_termination() {
+  std::fputs("abnormal program termination\n", stderr);
+  std::exit(3);
+}
 
 void take_start_date() {
   DosDate d = dos_date();
@@ -185,12 +186,14 @@ int keystrelle_main(int argc, char** argv) {
 
   clear_screen(clear_all);
   con_printf("\n\nLoading tables, please wait one moment...");
+  fatal_step_running = true;
   if (load_keyboard_layout() != 0) abnormal_termination();
   obtain_key_images();
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
   // the neutral key, and SIGINT is ignored for the whole run.
   set_device_error_handler(device_error_handler);
   if (load_message_table() != 0) abnormal_termination();
+  fatal_step_running = false;
   compute_screen_areas();
 
   clear_screen(clear_all);
@@ -199,10 +202,12 @@ int keystrelle_main(int argc, char** argv) {
   bios_fill_attr(0, 0, 24, 79, 0);
 
   load_options_file();
+  fatal_step_running = true;
   if (load_settings_file() != 0) {
     tone(1000, 1);
     abnormal_termination();
   }
+  fatal_step_running = false;
   build_typable_chars();
   seed_random(uint32_t(calendar_time()) & 0xFFFF);
   main_loop();

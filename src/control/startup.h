@@ -30,6 +30,14 @@ extern uint8_t* TempWrongKey;
 extern uint8_t* TempShiftKey;
 extern uint8_t* TempCapsLockKey;
 
+// True while start-up runs a step whose failure ends the program: the layout, the key
+// images, the message table, the settings. A quit while such a failure's box is up ends
+// the program as the failure does.
+extern bool fatal_step_running;
+// What the run-time library did after a fatal start-up failure: the message on standard
+// error and exit status 3.
+[[noreturn]] void abnormal_termination();
+
 // The program: start-up, then the main loop. Returns only the usage status (91); the other
 // ends leave through exit().
 int keystrelle_main(int argc, char** argv);

@@ -24,6 +24,10 @@ namespace {
 
 CursorPosition saved_cursor{};
 
+// The field being edited while an editor is open.
+char* edited_field = nullptr;
+size_t edited_size = 0;
+
 // Frame characters: top-left, top-right, horizontal, vertical, bottom-left, bottom-right.
 // The editors' double horizontal and single vertical lines, and the double lines of every
 // other window.
@@ -76,6 +80,7 @@ void close_editor_window() {
   bios_set_cursor_shape(plain_cursor_start, plain_cursor_end);
   wn_close(editor_window);
   editor_window = nullptr;
+  edited_field = nullptr;
   use_frame(double_frame);
 }
 
@@ -83,6 +88,8 @@ void start_field(char* field, size_t size, int row, int column) {
   size_t n = std::min(size, sizeof field_backup);
   field[n - 1] = 0;  // a field read from a damaged file may lack its NUL
   std::memcpy(field_backup, field, n);
+  edited_field = field;
+  edited_size = size;
   field_row = row;
   field_column = column;
   field_pos = int(std::strlen(field));
@@ -115,6 +122,10 @@ void restore_field(char* field, size_t size) {
   size_t n = std::min(size, sizeof field_backup);
   std::memset(field, 0, size);
   std::memcpy(field, field_backup, n);
+}
+
+void abandon_edited_field() {
+  if (edited_field) restore_field(edited_field, edited_size);
 }
 
 void clear_field(char* field, size_t size) {

@@ -52,3 +52,6 @@ void editor_beep();
 // so that a following Esc keeps it empty.
 void restore_field(char* field, size_t size);
 void clear_field(char* field, size_t size);
+// A quit while an editor is open: its field as Esc leaves it, so that a half-typed entry is
+// not saved.
+void abandon_edited_field();

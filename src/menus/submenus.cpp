@@ -55,13 +55,13 @@ void choose_group(menu_item& item, bool chosen) {
   item.param1 = chosen ? group_chosen : group_not_chosen;
 }
 
-// The list rebuilt from the ticked groups, and the drill chosen when the list qualifies;
-// the command's entry in BEGINNER DRILLS shows whether it did. Then help, if asked for.
-int run_group_command(int entry, const group_list& g) {
-  int r = run_submenu(g.submenu, 3, 26, 24, 16);
-  wn_close(submenu_window);
-  submenu_window = nullptr;
+// The command whose submenu is open, for a quit that comes meanwhile.
+const group_list* open_group = nullptr;
+int open_entry = 0;
 
+// The list rebuilt from the ticked groups, and the drill chosen when the list qualifies;
+// the command's entry in BEGINNER DRILLS shows whether it did.
+void apply_groups(int entry, const group_list& g) {
   std::memset(g.list, 0, g.size);
   const menu_record& m = menu_table[g.submenu];
   for (int e = g.first_collected; e < menu_entry_count(g.submenu); ++e) {
@@ -82,10 +82,20 @@ int run_group_command(int entry, const group_list& g) {
   menu_item& own = menu_table[beginner_menu].items[entry];
   own.label[0] = tick_chars[qualifies ? 1 : 0];
   wn_putc(active_window, own.row, 0, uint8_t(own.label[0]));
-
-  if (r == submenu_help) r = quick_help(g.submenu, g.help_topic);
   if (g.submenu == letters_submenu)
     if (char* enter = std::strchr(g.list, '\n')) *enter = enter_in_lists;
+}
+
+// The submenu, its groups applied, then help if it was asked for.
+int run_group_command(int entry, const group_list& g) {
+  open_group = &g;
+  open_entry = entry;
+  int r = run_submenu(g.submenu, 3, 26, 24, 16);
+  open_group = nullptr;
+  wn_close(submenu_window);
+  submenu_window = nullptr;
+  apply_groups(entry, g);
+  if (r == submenu_help) r = quick_help(g.submenu, g.help_topic);
   return r;
 }
 
@@ -145,6 +155,15 @@ void toggle_submenu_item(int menu) {
   bool any = false;
   for (int e = 0; e < menu_entry_count(menu); ++e) any |= m.items[e].label[0] == tick_char;
   if (!any) mark_item(m.items[no_entry], true);
+}
+
+void leave_open_submenu() {
+  if (!open_group) return;
+  const group_list& g = *open_group;
+  open_group = nullptr;
+  wn_close(submenu_window);
+  submenu_window = nullptr;
+  apply_groups(open_entry, g);
 }
 
 int add_more_letters(int entry, int) {

@@ -22,6 +22,10 @@ int run_submenu(int menu, int row, int column, int width, int height);
 // unchooses every group; in menus 7 and 8 the NO entry is ticked exactly when no group is.
 void toggle_submenu_item(int menu);
 
+// A quit while a submenu is open: the submenu is left as Esc leaves it, its ticked groups
+// applied, so that what is saved is what the menus show.
+void leave_open_submenu();
+
 // The commands of "Add More Letters...", "Add Numbers..." and "Add CAPITAL Letters...";
 // `entry` is their own index in BEGINNER DRILLS. 0 shows BEGINNER DRILLS again, 99 leaves
 // the menus (for help, with exercise_kind 9).

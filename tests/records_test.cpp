@@ -137,12 +137,13 @@ TEST_F(Records, OptionsSwitchesFollowTheLoadRules) {
     const char* signature;
     int16_t settings, statistics, end;
     int16_t want_settings, want_statistics;
+    bool damaged;
   } cases[] = {
-      {"both on", "KSTRVGA", 1, 1, -1, 1, 1},
-      {"statistics without settings", "KSTRVGA", 0, 1, -1, 0, 0},
-      {"settings only", "KSTRVGA", 1, 0, -1, 1, 0},
-      {"wrong signature", "OTHERSG", 1, 1, -1, 0, 0},
-      {"wrong end marker", "KSTRVGA", 1, 1, 7, 0, 0},
+      {"both on", "KSTRVGA", 1, 1, -1, 1, 1, false},
+      {"statistics without settings", "KSTRVGA", 0, 1, -1, 0, 0, false},
+      {"settings only", "KSTRVGA", 1, 0, -1, 1, 0, false},
+      {"wrong signature", "OTHERSG", 1, 1, -1, 0, 0, true},
+      {"wrong end marker", "KSTRVGA", 1, 1, 7, 0, 0, true},
   };
   for (auto c : cases) {
     options_data o = default_options();
@@ -157,7 +158,58 @@ TEST_F(Records, OptionsSwitchesFollowTheLoadRules) {
     EXPECT_EQ(options_record.save_settings_flag, c.want_settings) << c.what;
     EXPECT_EQ(options_record.save_statistics_flag, c.want_statistics) << c.what;
     EXPECT_STREQ(options_record.user_name, "Ada") << c.what;  // the other fields stay as read
-    EXPECT_EQ(std::memcmp(&options_image, &options_record, sizeof options_record), 0) << c.what;
+    // A damaged file is repaired by the next save: the record is sound, the image is what
+    // the file holds.
+    EXPECT_STREQ(options_record.signature, "KSTRVGA") << c.what;
+    EXPECT_EQ(options_record.end_marker, -1) << c.what;
+    const void* image = c.damaged ? static_cast<const void*>(&o) : &options_record;
+    EXPECT_EQ(std::memcmp(&options_image, image, sizeof o), 0) << c.what;
+    EXPECT_EQ(save_options_file(), 0) << c.what;
+    std::string b = read_bytes(file("KEYSTREL.INI"));
+    if (c.damaged) {
+      EXPECT_EQ(b, bytes_of(&options_record, sizeof options_record)) << c.what;
+    } else {
+      EXPECT_EQ(b, bytes_of(&o, sizeof o)) << c.what;  // unchanged: not written
+    }
+  }
+}
+
+// The ticks of the two switch entries show the switches in force, whatever ticks the
+// settings file holds for them.
+TEST_F(Records, TheSwitchTicksShowTheSwitchesInForce) {
+  struct {
+    const char* what;
+    bool options_file, damaged;
+    int16_t settings_flag, statistics_flag;
+    bool settings_ticks;  // SETTINGS.SAV ticks both entries
+    bool want_settings_tick, want_statistics_tick;
+  } cases[] = {
+      {"damaged options file", true, true, 1, 1, true, false, false},
+      {"no options file", false, false, 0, 0, true, false, false},
+      {"switches on, no ticks saved", true, false, 1, 1, false, true, true},
+      {"settings on, statistics off", true, false, 1, 0, true, true, false},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file("KEYSTREL.INI"));
+    if (c.options_file) {
+      options_data o = default_options();
+      if (c.damaged) o.signature[0] = 'X';
+      o.save_settings_flag = c.settings_flag;
+      o.save_statistics_flag = c.statistics_flag;
+      write_bytes(file("KEYSTREL.INI"), &o, sizeof o);
+    }
+    settings_data s = default_settings();
+    if (c.settings_ticks) {
+      s.checked_items[0] = main_menu << 8 | 9;
+      s.checked_items[1] = main_menu << 8 | 10;
+    }
+    write_bytes(file("SETTINGS.SAV"), &s, sizeof s);
+    options_record = default_options();
+    load_options_file();
+    ASSERT_EQ(load_settings_file(), 0);
+    EXPECT_EQ(menu_table[main_menu].items[9].label[0] == tick_char, c.want_settings_tick);
+    EXPECT_EQ(menu_table[main_menu].items[10].label[0] == tick_char, c.want_statistics_tick);
   }
 }
 

@@ -1,11 +1,16 @@
 // Ticks between the menu tables and checked_items.
 #include "control/menu_ticks.h"
 
+#include <utility>
+
 #include "control/error_box.h"
 #include "control/settings_record.h"
 #include "menus/menu_table.h"
 
 namespace {
+
+// The main-menu entries of the two switches of the options record.
+constexpr int save_settings_entry = 9, save_statistics_entry = 10;
 
 // Entries of a menu up to its end marker.
 int entry_count(const menu_record& m) {
@@ -53,4 +58,13 @@ void clear_ticks() {
   for (menu_record& m : menu_table)
     for (int entry = 0; entry < entry_count(m); ++entry)
       if (char* label = m.items[entry].label; label && label[0]) label[0] = ' ';
+}
+
+void show_switch_ticks() {
+  menu_record& m = menu_table[main_menu];
+  const options_data& o = options_record;
+  for (auto [entry, on] : {std::pair{save_settings_entry, o.save_settings_flag != 0},
+                           std::pair{save_statistics_entry, o.save_statistics_flag != 0}})
+    if (entry < entry_count(m))
+      if (char* label = m.items[entry].label; label && label[0]) label[0] = tick_chars[on ? 1 : 0];
 }

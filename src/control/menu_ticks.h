@@ -8,3 +8,6 @@ void collect_ticks();
 void apply_ticks();
 // Puts a space in the tick column of every entry of menus 0 to 8.
 void clear_ticks();
+// Ticks "Save Program Settings" and "Save Typing Statistics" as their switches in
+// options_record are, whatever the settings file held for them.
+void show_switch_ticks();

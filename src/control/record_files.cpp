@@ -57,13 +57,20 @@ void terminate_settings_texts() {
 int load_options_file() {
   int result = record_io(record_options, record_read, data_file_path(options_file_name),
                          &options_record, sizeof options_record);
+  terminate(options_record.user_name);
   if (!signature_ok(options_record.signature) || options_record.end_marker != -1) {
+    // A file read whole keeps its damaged bytes in the image, so that the exit writes the
+    // record back sound: the switches off, its signature and end marker put right, the
+    // name as read. A file that could not be read (its box was shown) stays as it is.
+    options_image = options_record;
     options_record.save_settings_flag = 0;
     options_record.save_statistics_flag = 0;
-  } else if (options_record.save_settings_flag == 0) {
-    options_record.save_statistics_flag = 0;
+    std::memcpy(options_record.signature, record_signature, sizeof record_signature);
+    options_record.end_marker = -1;
+    if (result != 0) options_image = options_record;
+    return result;
   }
-  terminate(options_record.user_name);
+  if (options_record.save_settings_flag == 0) options_record.save_statistics_flag = 0;
   options_image = options_record;
   return result;
 }
@@ -92,6 +99,7 @@ int load_settings_file() {
   } else {
     apply_ticks();
   }
+  show_switch_ticks();
   terminate_settings_texts();
   finish_settings_load();
   settings_loaded = result == 0;

@@ -258,7 +258,7 @@ TEST_F(MenuCommands, ExerciseFiles) {
     ASSERT_STREQ(s.drill_numbers, "4567");
     ASSERT_STREQ(s.drill_capitals, "ASDFJKL");
     choose({c.menu_key, c.entry_key});
-    EXPECT_EQ(s.exercise_file, program_dir + "ks" + std::to_string(c.number) + ".typ");
+    EXPECT_EQ(s.exercise_file, "ks" + std::to_string(c.number) + ".typ");
     EXPECT_EQ(s.exercise_kind, c.kind);
     EXPECT_EQ(s.selection_code, c.code);
     EXPECT_EQ(selection_menu, c.menu);
@@ -273,7 +273,7 @@ TEST_F(MenuCommands, ExerciseFiles) {
     EXPECT_STREQ(s.drill_capitals, "");
     EXPECT_STREQ(s.drill_numbers, "4567");
     EXPECT_STREQ(s.drill_letters, "asdfjkl; ");
-    EXPECT_EQ(exercise_file_path(), s.exercise_file);
+    EXPECT_EQ(exercise_file_path(), program_dir + s.exercise_file);
   }
 }
 

@@ -324,9 +324,8 @@ TEST_F(MenusProgram, CommandEffectsAreSaved) {
        [](const settings_data& s) {
          EXPECT_EQ(s.exercise_kind, 1);
          EXPECT_EQ(s.selection_code, 6);
-         // The full path when the field holds it, else the name alone.
-         std::string full = std::string(KS_SHARE_DIR) + "/ks33.typ";
-         EXPECT_EQ(std::string(s.exercise_file), full.size() < 66 ? full : "ks33.typ");
+         // By name: found in the program's folder wherever it is installed.
+         EXPECT_STREQ(s.exercise_file, "ks33.typ");
        },
        {0x106, 0x109, 0x303, 0x505, 0x507, 0x600, 0x601, 0x701, 0x801}},
       {"key F4\nkey F7\n",

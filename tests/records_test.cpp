@@ -174,6 +174,39 @@ TEST_F(Records, OptionsSwitchesFollowTheLoadRules) {
   }
 }
 
+// The program's own exercise files are found in program_dir by name: a loaded path to one
+// that is no longer there (the program moved or was installed again) becomes the name.
+TEST_F(Records, AMissingPathToAProgramExerciseFallsBackToItsName) {
+  write_bytes(file("ks32.typ"), "@TEXT@\nabc abc\n", 16);
+  struct {
+    const char* stored;
+    uint8_t code;
+    const char* want;
+  } cases[] = {
+      {"/old/share/keystrelle/ks32.typ", 5, "ks32.typ"},
+      {"/old/share/keystrelle/ks99.typ", 5, "/old/share/keystrelle/ks99.typ"},   // not ours
+      {"/old/share/keystrelle/ks32.typ", 15, "/old/share/keystrelle/ks32.typ"},  // own text
+      {"/gone/notes.txt", 15, "/gone/notes.txt"},
+      {"ks32.typ", 5, "ks32.typ"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.stored);
+    settings_data s = default_settings();
+    std::strcpy(s.exercise_file, c.stored);
+    s.selection_code = c.code;
+    write_bytes(file("SETTINGS.SAV"), &s, sizeof s);
+    ASSERT_EQ(load_settings_file(), 0);
+    EXPECT_STREQ(settings_record.exercise_file, c.want);
+  }
+  // A path that still names the file stays as it is.
+  settings_data s = default_settings();
+  std::strcpy(s.exercise_file, file("ks32.typ").c_str());
+  s.selection_code = 5;
+  write_bytes(file("SETTINGS.SAV"), &s, sizeof s);
+  ASSERT_EQ(load_settings_file(), 0);
+  EXPECT_EQ(std::string(settings_record.exercise_file), file("ks32.typ"));
+}
+
 // The ticks of the two switch entries show the switches in force, whatever ticks the
 // settings file holds for them.
 TEST_F(Records, TheSwitchTicksShowTheSwitchesInForce) {

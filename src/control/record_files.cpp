@@ -12,6 +12,7 @@
 #include "datafiles/record_io.h"
 #include "engine/typing_run.h"
 #include "keyboard/layout.h"
+#include "menus/exercise_file.h"
 #include "platform/clock.h"
 
 bool settings_loaded = false;
@@ -101,6 +102,7 @@ int load_settings_file() {
   }
   show_switch_ticks();
   terminate_settings_texts();
+  settle_exercise_file();
   finish_settings_load();
   settings_loaded = result == 0;
   return result;

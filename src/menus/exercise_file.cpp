@@ -1,6 +1,8 @@
 // The exercise file of the settings record.
 #include "menus/exercise_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -10,22 +12,50 @@
 namespace {
 // selection_code of the program's exercise files: WORDS - 3 Letter Groups to LONG Paragraphs.
 constexpr int first_program_file = 5, last_program_file = 13;
+
+bool program_file_chosen() {
+  int code = settings_record.selection_code;
+  return code >= first_program_file && code <= last_program_file;
+}
+
+std::string field_text() {
+  const char* field = settings_record.exercise_file;
+  // The field of a damaged settings file may lack its NUL.
+  return std::string(field, strnlen(field, sizeof settings_record.exercise_file));
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// "ks<number>.typ", the name of one of the program's exercise files.
+bool exercise_name(const std::string& name) {
+  int number = 0, end = 0;
+  return std::sscanf(name.c_str(), "ks%d.typ%n", &number, &end) == 1 &&
+         size_t(end) == name.size() && name == "ks" + std::to_string(number) + ".typ";
+}
 }  // namespace
 
 void set_exercise_file(int number) {
-  char* field = settings_record.exercise_file;
-  constexpr size_t size = sizeof settings_record.exercise_file;
-  int n = std::snprintf(field, size, "%sks%d.typ", program_dir.c_str(), number);
-  if (n < 0 || size_t(n) >= size) std::snprintf(field, size, "ks%d.typ", number);
+  std::snprintf(settings_record.exercise_file, sizeof settings_record.exercise_file, "ks%d.typ",
+                number);
 }
 
 std::string exercise_file_path() {
-  const char* field = settings_record.exercise_file;
-  // The field of a damaged settings file may lack its NUL.
-  std::string name(field, strnlen(field, sizeof settings_record.exercise_file));
-  int code = settings_record.selection_code;
-  bool program_file = code >= first_program_file && code <= last_program_file;
-  if (program_file && !name.empty() && name.find('/') == std::string::npos)
+  std::string name = field_text();
+  if (program_file_chosen() && !name.empty() && name.find('/') == std::string::npos)
     return program_dir + name;
   return name;
+}
+
+void settle_exercise_file() {
+  std::string path = field_text();
+  size_t slash = path.rfind('/');
+  if (!program_file_chosen() || slash == std::string::npos || exists(path)) return;
+  std::string name = path.substr(slash + 1);
+  if (!exercise_name(name) || !exists(program_dir + name)) return;
+  char* field = settings_record.exercise_file;
+  std::memset(field, 0, sizeof settings_record.exercise_file);
+  std::memcpy(field, name.c_str(), name.size());
 }

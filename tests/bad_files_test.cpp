@@ -109,11 +109,13 @@ enum Damage {
   bad_end,
   directory,
   dangling_link,
-  no_read
+  no_read,
+  fifo,   // a named pipe that nothing writes to
+  device  // a link to /dev/zero
 };
-const char* const damage_names[] = {"missing",   "empty",         "one_byte",      "truncated",
-                                    "oversized", "random",        "bad_signature", "bad_end",
-                                    "directory", "dangling_link", "no_read"};
+const char* const damage_names[] = {
+    "missing", "empty",     "one_byte",      "truncated", "oversized", "random", "bad_signature",
+    "bad_end", "directory", "dangling_link", "no_read",   "fifo",      "device"};
 
 struct Case {
   const char* kind;
@@ -201,6 +203,17 @@ const Case cases[] = {
     {"help", random_bytes, 0, ""},
     {"help", directory, 0, "Cannot find the length of"},
     {"help", dangling_link, 0, "Cannot open the help file"},
+    // Only a regular file is a record or a text; a pipe or a device is a file that does
+    // not open, and nothing waits on it.
+    {"settings", fifo, 0, ""},
+    {"settings", device, 0, ""},
+    {"options", fifo, 0, ""},
+    {"history", fifo, 0, ""},
+    {"message", fifo, 3, "Path not found for READ,"},
+    {"exercise", fifo, 0, "Unable to OPEN file"},
+    {"own", fifo, 0, ""},  // the file-name editor refuses the name
+    {"own", device, 0, ""},
+    {"help", fifo, 0, "Cannot find the length of"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -244,6 +257,12 @@ class BadFiles : public testing::TestWithParam<Case> {
         return "";
       case dangling_link:
         fs::create_symlink(dir_ / "nowhere/at/all", file);
+        return "";
+      case fifo:
+        mkfifo(file.c_str(), 0600);
+        return "";
+      case device:
+        fs::create_symlink("/dev/zero", file);
         return "";
       case no_read:
         write_text(file, good);
@@ -326,7 +345,11 @@ TEST_P(BadFiles, ShowsItsBoxAndGoesOnOrStops) {
         EXPECT_TRUE(fs::is_directory(file));
         break;
       case dangling_link:
+      case device:
         EXPECT_TRUE(fs::is_symlink(file));
+        break;
+      case fifo:
+        EXPECT_TRUE(fs::is_fifo(file));
         break;
       default:
         if (c.status == 3 || *c.box) {

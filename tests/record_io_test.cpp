@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -157,12 +158,18 @@ TEST_F(RecordIoTest, FailuresChooseTheirMessage) {
        "Path not found,\nUnable to CREATE\n  %s"},
       {record_messages, record_read, file("plain/ks.msg"), 3,
        "Path not found for READ,\nUnable to open\n  %s"},
-      // A full disk fails the write itself.
-      {record_settings, record_write, "/dev/full", 3,
-       "No SPACE left on disk,\nUnable to open\n  %s"},
-      {record_history, record_append, "/dev/full", 3,
-       "No SPACE left on disk,\nUnable to open\n  %s"},
+      // Only a regular file holds a record: a pipe or a device is refused at once, as a file
+      // that does not open (a pipe without a writer would otherwise wait for ever).
+      {record_settings, record_read, file("pipe"), 99, nullptr},
+      {record_options, record_read, file("pipe"), 99, nullptr},
+      {record_history, record_read, file("pipe"), 3,
+       "Path not found for READ,\nUnable to open\n  %s"},
+      {record_settings, record_write, file("pipe"), 3, "Path not found,\nUnable to CREATE\n  %s"},
+      {record_history, record_append, file("pipe"), 3, "Path not found,\nUnable to CREATE\n  %s"},
+      {record_settings, record_read, "/dev/zero", 99, nullptr},
+      {record_options, record_write, "/dev/null", 3, "Path not found,\nUnable to CREATE\n  %s"},
   };
+  ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
   char buf[562] = "record";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -171,6 +178,32 @@ TEST_F(RecordIoTest, FailuresChooseTheirMessage) {
     EXPECT_EQ(last_error_message, c.message ? message(c.message, c.path) : "");
   }
   EXPECT_TRUE(device_errors.empty());  // none of these is a device error
+}
+
+// A disk that fills during the write: the file size limit stands in for it.
+TEST_F(RecordIoTest, AFullDiskFailsTheWrite) {
+  struct sigaction ignore {
+  }, before{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &before);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  char buf[562] = "record";
+  int write_result = record_io(record_settings, record_write, file("SETTINGS.SAV"), buf, 562);
+  std::string write_message = last_error_message;
+  int append_result = record_io(record_history, record_append, file("HISTORY.HST"), buf, 562);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &before, nullptr);
+  EXPECT_EQ(write_result, 3);
+  EXPECT_EQ(write_message,
+            message("No SPACE left on disk,\nUnable to open\n  %s", file("SETTINGS.SAV")));
+  EXPECT_EQ(append_result, 3);
+  EXPECT_EQ(last_error_message,
+            message("No SPACE left on disk,\nUnable to open\n  %s", file("HISTORY.HST")));
+  EXPECT_FALSE(fs::exists(file("SETTINGS.SAV")));  // made by the failed write: gone again
 }
 
 TEST_F(RecordIoTest, AccessDeniedIsAPathOrShareError) {

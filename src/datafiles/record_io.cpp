@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "control/error_box.h"
+#include "datafiles/regular_file.h"
 #include "platform/dos.h"
 
 namespace {
@@ -29,18 +30,6 @@ bool data_dir_kind(int kind) {
 
 void show(const char* format, const std::string& path) {
   error_box(format, path.c_str());
-}
-
-// Opens for reading; a directory does not open as a file, as under DOS.
-int open_for_read(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EISDIR;
-    return -1;
-  }
-  return fd;
 }
 
 // Makes the missing folders above `path`.
@@ -80,7 +69,8 @@ long write_fully(int fd, const char* buffer, long size, int& err) {
 }
 
 int read_record(int kind, const std::string& path, char* buffer, int size) {
-  int fd = open_for_read(path);
+  // A directory does not open as a file, as under DOS; nor does a pipe or a device.
+  int fd = open_regular_file(path, O_RDONLY);
   if (fd < 0) {
     int err = errno;
     if (lenient_kind(kind)) return result_missing;
@@ -116,13 +106,13 @@ int read_record(int kind, const std::string& path, char* buffer, int size) {
 int write_record(int kind, int operation, const std::string& path, const char* buffer, int size) {
   // A file made by this write goes again when the write fails (a full disk): an empty or
   // partial record left behind would be refused as damaged on the next start.
-  int flags = O_WRONLY | O_CLOEXEC | (operation == record_append ? O_APPEND : 0);
+  int flags = O_WRONLY | (operation == record_append ? O_APPEND : 0);
   bool created = false;
-  int fd = open(path.c_str(), flags);
+  int fd = open_regular_file(path, flags);
   if (fd < 0 && errno == ENOENT) {
-    fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    fd = open_regular_file(path, flags | O_CREAT | O_EXCL, 0666);
     if (fd < 0 && errno == ENOENT && data_dir_kind(kind) && make_parent_dirs(path))
-      fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+      fd = open_regular_file(path, flags | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
   }
   if (fd < 0) {

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "control/error_box.h"
+#include "datafiles/regular_file.h"
 #include "engine/drill_set.h"
 #include "engine/exercise_texts.h"
 #include "platform/cp437.h"
@@ -132,13 +133,12 @@ char* read_text_file(const std::string& path) {
   set_text_position(2, 6);
   out_text("(Wait one moment please...)");
 
-  // Not blocking, so that a pipe does not hang the reader; it has no length and is refused.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // Only a regular file is a text: a directory, a pipe or a device does not open as one.
+  int fd = open_regular_file(path, O_RDONLY);
   struct stat st;
   bool length_known = fd >= 0 && fstat(fd, &st) == 0;
-  if (fd < 0 || (length_known && S_ISDIR(st.st_mode))) {
-    int err = fd < 0 ? errno : EISDIR;  // a directory does not open as a file
-    if (fd >= 0) close(fd);
+  if (fd < 0) {
+    int err = errno;
     report_device_error(err);
     switch (dos_error_from_errno(err)) {
       case dos_access_denied:

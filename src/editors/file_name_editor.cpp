@@ -1,14 +1,17 @@
 // The file-name editor.
 #include "editors/file_name_editor.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "control/settings_record.h"
 #include "datafiles/message_table.h"
+#include "datafiles/regular_file.h"
 #include "editors/line_editor.h"
 #include "menus/menu_keys.h"
 #include "platform/dos.h"
@@ -134,16 +137,14 @@ int check_file_name() {
       return 0;
     }
   }
-  // Opened as typed: relative to the current folder unless it holds a path. A folder opens
-  // on Linux but cannot be read as a text.
-  std::FILE* f = std::fopen(name, "r");
-  if (!f) report_device_error(errno);
-  std::error_code ec;
-  bool folder = f && std::filesystem::is_directory(name, ec);
-  if (f) std::fclose(f);
-  if (!f || folder) {
+  // Opened as typed: relative to the current folder unless it holds a path. Only a regular
+  // file is a text: a folder, a pipe (which would wait for a writer) or a device is not.
+  int fd = open_regular_file(name, O_RDONLY);
+  if (fd < 0) {
+    report_device_error(errno);
     editor_message(msg(text_cannot_open));
     return 0;
   }
+  close(fd);
   return 1;
 }

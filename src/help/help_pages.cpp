@@ -77,7 +77,8 @@ void draw_page(Window* w, int p) {
 char* load_help_file(const char* name) {
   free_help_file();
   std::string path = program_dir + name;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not waiting on a pipe or a device: it opens at once, and is refused below.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     report_device_error(errno);
     error_box(msg(text_cannot_open), name);

@@ -88,7 +88,9 @@ int append_history() {
 bool load_history() {
   free_history();
   build_history_path();
-  int fd = open(history_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not waiting on a pipe or a device: it holds no history, as a file not made yet. A
+  // folder fails its read below, with that box.
+  int fd = open(history_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     int err = errno;
     report_device_error(err);
@@ -97,7 +99,7 @@ bool load_history() {
     return false;  // above all a file not made yet: nothing saved so far
   }
   struct stat st;
-  if (fstat(fd, &st) != 0) {
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
     close(fd);
     return false;
   }

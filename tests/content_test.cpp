@@ -48,12 +48,11 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 // Characters a text may hold: those with a key on the US keyboard, the line feed and the
-// paragraph mark. The tilde is left out because the drill lists turn it into a full stop, and
-// "^" because the text reader puts it in place of characters that have no key, so a text
-// holding it could not be told from a damaged one.
+// paragraph mark. "^" is left out because the text reader puts it in place of characters
+// that have no key, so a text holding it could not be told from a damaged one.
 bool typable(char c) {
   if (c == '\n' || c == paragraph_mark) return true;
-  return c >= ' ' && c < 0x7F && c != '~' && c != '^';
+  return c >= ' ' && c < 0x7F && c != '^';
 }
 
 // How many window lines a text fills when refilled to `width` columns the way the exercise

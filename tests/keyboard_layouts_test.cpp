@@ -16,6 +16,7 @@
 
 #include "control/error_box.h"
 #include "control/startup.h"
+#include "engine/drill_set.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
 #include "fake_frontend.h"
@@ -137,6 +138,20 @@ TEST_P(ShippedLayout, HomeKeysComeFirstInTheLettersAndSitInTheirFrames) {
   for (char c = 'a'; c <= 'z'; ++c) {
     EXPECT_TRUE(letters.count(c)) << c;
     EXPECT_TRUE(capitals.count(char(c - 'a' + 'A'))) << c;
+  }
+}
+
+// Every character with a key can be drilled ("Do it ALL!" copies the master lists, "Choose
+// Your Own..." takes what the lists hold) and typed in a text.
+TEST_P(ShippedLayout, EveryCharacterWithAKeyIsInAMasterList) {
+  const layout_header& h = keyboard_layout;
+  std::string all =
+      std::string(h.master_letters) + h.master_numbers + h.master_symbols + h.master_capitals;
+  build_typable_chars();
+  for (int c = 33; c < 127; ++c) {
+    if (key(c).character == 0) continue;
+    EXPECT_NE(all.find(char(c)), std::string::npos) << "'" << char(c) << "'";
+    EXPECT_NE(std::strchr(typable_chars, c), nullptr) << "'" << char(c) << "'";
   }
 }
 

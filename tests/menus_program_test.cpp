@@ -299,7 +299,7 @@ TEST_F(MenusProgram, F1OnExitAppliesTheMarksThenHelp) {
 // --- Commands: what they leave in the settings file ----------------------------------
 
 TEST_F(MenusProgram, CommandEffectsAreSaved) {
-  const std::string masters_symbols = ".,:?!'\"-()/=@#$%&*+_<>[]{}\\|^`";
+  const std::string masters_symbols = ".,:?!'\"-()/=@#$%&*+_<>[]{}\\|^`~";
   struct Case {
     const char* keys;
     std::function<void(const settings_data&)> check;

@@ -32,10 +32,8 @@ int build_typable_chars() {
   typable_chars[0] = 0;
   append_list(keyboard_layout.master_letters);
   if (char* enter = std::strchr(typable_chars, 0x11)) *enter = '\n';
-  // The tilde is never drilled: from now on every copy of the symbols has a full stop there.
-  char* symbols = keyboard_layout.master_symbols;
-  if (void* tilde = std::memchr(symbols, '~', strnlen(symbols, master_list_size)))
-    *static_cast<char*>(tilde) = '.';
+  // The tilde has a key on every layout and is drilled like any symbol: it is not turned
+  // into a full stop, which made it impossible to drill or to type in a text.
   append_list(keyboard_layout.master_numbers);
   append_list(keyboard_layout.master_symbols);
   append_list(keyboard_layout.master_capitals);

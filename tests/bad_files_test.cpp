@@ -161,7 +161,7 @@ const Case cases[] = {
     {"layout", truncated, 3, "vgakybd.fil is damaged:"},
     {"layout", oversized, 3, "vgakybd.fil is damaged:"},
     {"layout", random_bytes, 3, "vgakybd.fil is damaged:"},
-    {"layout", bad_signature, 3, "Key record 0 names character"},
+    {"layout", bad_signature, 3, "Key record 0 names"},
     {"layout", directory, 3, "Open for READ of KEYBOARD failed"},
     {"layout", dangling_link, 3, "Open for READ of KEYBOARD failed"},
     {"message", missing, 3, "Path not found for READ,"},

@@ -125,7 +125,7 @@ TEST_F(KeyRecord, AFolderThatCannotBeWrittenIsReported) {
   type_run({{'a', 'a'}}, 100);
   fe_.pending_keys = {key_esc};
   EXPECT_EQ(append_key_record(), 3);
-  EXPECT_NE(last_error_message.find("KEYSTATS.CSV could not be written"), std::string::npos)
+  EXPECT_NE(last_error_message.find("KEYSTATS.CSV\ncould not be written"), std::string::npos)
       << last_error_message;
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,28 +125,28 @@ const corruption corruptions[] = {
     {"empty", [](auto& b, auto&) { b.clear(); }, "shorter than its header"},
     {"last byte missing", [](auto& b, auto&) { b.pop_back(); }, "its header says"},
     {"a byte too many", [](auto& b, auto&) { b.push_back(0); }, "its header says"},
-    {"picture too small", [](auto&, auto& h) { h.picture_size = 63999; }, "outside 64000"},
-    {"picture too large", [](auto&, auto& h) { h.picture_size = 129536; }, "outside 64000"},
+    {"picture too small", [](auto&, auto& h) { h.picture_size = 63999; }, "outside\n64000"},
+    {"picture too large", [](auto&, auto& h) { h.picture_size = 129536; }, "outside\n64000"},
     {"picture width off", [](auto&, auto& h) { h.picture_width -= 2; }, "does not match"},
     {"picture wider than the screen", [](auto&, auto& h) { h.picture_width = 700; },
      "does not fit the screen"},
     {"picture taller than the screen", [](auto&, auto& h) { h.picture_height = 480; },
      "does not fit the screen"},
-    {"palette beyond 6 bits", [](auto&, auto& h) { h.palette[7] = 0x404040; }, "not a VGA colour"},
+    {"palette beyond 6 bits", [](auto&, auto& h) { h.palette[7] = 0x404040; }, "not\na VGA colour"},
     {"legend offset past the block",
      [](auto&, auto& h) { h.key_shapes['a'].legend.offset = uint16_t(h.image_block_size - 2); },
-     "Legend of character 97 lies outside"},
+     "Legend of character 97\nlies outside"},
     {"legend pixels past the block",
      [](auto&, auto& h) { h.key_shapes['a'].legend.offset = uint16_t(h.image_block_size - 8); },
-     "Legend of character 97 runs past"},
+     "Legend of character 97\nruns past"},
     {"image of zero width",
      [](auto& b, auto& h) {
        size_t at = sizeof(layout_header) + h.picture_size + h.key_shapes['q'].legend.offset;
        b[at] = b[at + 1] = 0;
      },
-     "Legend of character 81 runs past"},  // Q comes before q
+     "Legend of character 81\nruns past"},  // Q comes before q
     {"cap image past the block", [](auto&, auto& h) { h.cap_images[3][1].offset = 0xFFFF; },
-     "Key cap image 3 lies outside"},
+     "Key cap image 3\nlies outside"},
     {"never-drawn cap image past the block",
      [](auto&, auto& h) { h.cap_images[6][0].offset = 0xFFF0; }, "Key cap image 6"},
     {"wrong mark past the block", [](auto&, auto& h) { h.wrong_mark_2.offset = 0xFFFF; },
@@ -158,9 +159,9 @@ const corruption corruptions[] = {
      [](auto&, auto& h) { h.key_shapes['p'].x1 = h.key_shapes['p'].x2 + 1; },
      "outside the picture"},
     {"record without a key, far off", [](auto&, auto& h) { h.key_shapes[1].y2 = 30000; },
-     "character 1 lies outside"},
+     "character 1 lies\noutside"},
     {"key image size too small", [](auto&, auto& h) { h.key_image_size = 100; },
-     "larger than the key image size"},
+     "larger\nthan the key image size"},
     {"cap class beyond the table", [](auto&, auto& h) { h.key_shapes['k'].cap_class = 7; },
      "cap class 7"},
     {"negative cap class", [](auto&, auto& h) { h.key_shapes['k'].cap_class = -1; },
@@ -172,18 +173,18 @@ const corruption corruptions[] = {
     {"shift key that does not exist", [](auto&, auto& h) { h.key_shapes['K'].shift_code = 1; },
      "names shift key 1"},
     {"record of another character", [](auto&, auto& h) { h.key_shapes['a'].character = 'b'; },
-     "Key record 97 names character 98"},
+     "Key record 97 names\ncharacter 98"},
     {"legend area of no size", [](auto&, auto& h) { h.key_shapes['w'].legend_width = 0; },
      "Legend area of character 119"},
     {"no Enter key", [](auto&, auto& h) { h.key_shapes[10].character = 0; },
-     "no key for character 10"},
+     "no key\nfor character 10"},
     {"no space bar", [](auto&, auto& h) { h.key_shapes[' '].character = 0; },
-     "no key for character 32"},
+     "no key\nfor character 32"},
     {"master list without its end",
      [](auto&, auto& h) { std::memset(h.master_symbols, '.', master_list_size); },
      "not terminated"},
     {"master list character without a key",
-     [](auto&, auto& h) { h.master_letters[3] = char(0x82); }, "character 130 has no key"},
+     [](auto&, auto& h) { h.master_letters[3] = char(0x82); }, "character 130\nhas no key"},
 };
 
 TEST_F(Layout, DamagedFilesAreRefused) {
@@ -201,6 +202,11 @@ TEST_F(Layout, DamagedFilesAreRefused) {
     EXPECT_NE(last_error_message.find("bad.fil is damaged"), std::string::npos)
         << last_error_message;
     EXPECT_NE(last_error_message.find(c.message), std::string::npos) << last_error_message;
+    // The box shows three rows of 35 characters: the message is laid out to fit them.
+    std::istringstream rows(last_error_message);
+    int count = 0;
+    for (std::string row; std::getline(rows, row); ++count) EXPECT_LE(row.size(), 35u) << row;
+    EXPECT_LE(count, 3) << last_error_message;
     // The layout in use stays as it was.
     EXPECT_EQ(std::memcmp(&before, &keyboard_layout, sizeof before), 0);
   }

@@ -94,7 +94,7 @@ void obtain_key_images() {
     key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
     buffers[i].buffer = key_image_store[i].get();
     if (!buffers[i].buffer) {
-      error_box("No Memory for %s Bitmap", buffers[i].name);
+      error_box("No Memory for %s\nBitmap", buffers[i].name);
       abnormal_termination();
     }
   }

@@ -181,7 +181,7 @@ char* read_text_file(const std::string& path) {
     }
     if (err != 0) {
       report_device_error(err);
-      failure = "Read Error for file:\n%sPossible file corruption.";
+      failure = "Read Error for file:\n%s\nPossible file corruption.";
     } else {
       got = text_mode_translate(fresh.data(), got);
       fresh[got] = '\0';

@@ -65,7 +65,7 @@ int append_whole(int fd, const std::string& text, off_t before) {
 
 int write_failed(int err) {
   report_device_error(err);
-  error_box("%s could not be written:\n%s", key_record_file_name, std::strerror(err));
+  error_box("%s\ncould not be written:\n%s", key_record_file_name, std::strerror(err));
   return 3;
 }
 

@@ -155,6 +155,50 @@ TEST_P(ShippedLayout, EveryCharacterWithAKeyIsInAMasterList) {
   }
 }
 
+// The ink of a key's legend as runs of columns (split where a column holds none), each run
+// with the first and the last row that hold ink in it.
+struct ink_run {
+  int first_row, last_row;
+};
+std::vector<ink_run> legend_runs(int c) {
+  const key_shape& k = keyboard_layout.key_shapes[c];
+  const uint8_t* im = key_image_block + k.legend.offset;
+  int w = im[0] | im[1] << 8, h = im[2] | im[3] << 8;
+  std::vector<ink_run> runs;
+  bool in_run = false;
+  for (int x = 0; x < w; ++x) {
+    int first = h, last = -1;
+    for (int y = 0; y < h; ++y)
+      if (image_pixel(im, x, y) != 15) first = std::min(first, y), last = std::max(last, y);
+    if (last < 0) {
+      in_run = false;
+      continue;
+    }
+    if (!in_run) runs.push_back({first, last});
+    runs.back().first_row = std::min(runs.back().first_row, first);
+    runs.back().last_row = std::max(runs.back().last_row, last);
+    in_run = true;
+  }
+  return runs;
+}
+
+// Two small marks stacked read as another sign: _ over - as "=", " over ' as ";". Such a
+// pair is printed side by side, each mark at the height a text gives it.
+TEST_P(ShippedLayout, PairsOfMarksReadAsThemselves) {
+  auto same_key = [](int a, int b) { return key(a).x1 == key(b).x1 && key(a).y1 == key(b).y1; };
+  ASSERT_TRUE(same_key('-', '_'));
+  std::vector<ink_run> dash = legend_runs('-');
+  ASSERT_EQ(dash.size(), 2u) << "_ and - side by side";
+  EXPECT_GT(dash[0].first_row, dash[1].last_row) << "the underscore lies below the minus";
+  if (!same_key('\'', '"')) return;  // the UK keyboard has " over 2
+  std::vector<ink_run> quotes = legend_runs('\'');
+  ASSERT_EQ(quotes.size(), 3u) << "the two strokes of \" and the '";
+  for (const ink_run& r : quotes) {
+    EXPECT_EQ(r.first_row, quotes[0].first_row);
+    EXPECT_EQ(r.last_row, quotes[0].last_row);
+  }
+}
+
 TEST_P(ShippedLayout, EveryTypableCharacterHasItsKeyWithTheOtherHandsShift) {
   const layout_header& h = keyboard_layout;
   for (int c = 32; c < 127; ++c) EXPECT_EQ(key(c).character, c) << "'" << char(c) << "'";

@@ -55,9 +55,10 @@ std::pair<int, int> find_legend(const TermGrid& g, char32_t ch, int from = 15) {
 }
 
 // The legends of the keyboard picture, row by row, as a terminal of 30 lines shows them.
+// The pairs of small marks (~ `, _ -, " ') stand side by side on their keys.
 const std::vector<std::string> legend_rows_30 = {
-    "~!@#$%^&*()_+Back", "`1234567890-=space",   "TabQWERTYUIOP{}|",     "[]\\",
-    "Caps:\"",           "LockASDFGHJKL;'Enter", "ShiftZXCVBNM<>?Shift", ",./",
+    "!@#$%^&*()+Back", "~`1234567890_-=space",   "TabQWERTYUIOP{}|",     "[]\\",
+    "Caps:",           "LockASDFGHJKL;\"'Enter", "ShiftZXCVBNM<>?Shift", ",./",
     "CtrlAltAltCtrl"};
 
 // The rows of legends below the text (row 15 on), blank ones left out.

@@ -126,13 +126,14 @@ file == 2 { chars[FNR] = $0; next }
 END { exit bad > 0 }
 EOF
 
-# The legends of the keyboard picture, row by row, on a terminal of 30 lines.
-legend_rows='~!@#$%^&*()_+Back
-`1234567890-=space
+# The legends of the keyboard picture, row by row, on a terminal of 30 lines (the pairs of
+# small marks side by side on their keys).
+legend_rows='!@#$%^&*()+Back
+~`1234567890_-=space
 TabQWERTYUIOP{}|
 []\
-Caps:"
-LockASDFGHJKL;'"'"'Enter
+Caps:
+LockASDFGHJKL;"'"'"'Enter
 ShiftZXCVBNM<>?Shift
 ,./
 CtrlAltAltCtrl'

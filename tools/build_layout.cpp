@@ -337,7 +337,11 @@ struct mask {
 
 constexpr int band_top = 2, band_bottom = 11;  // rows of a capital in the 8x16 glyphs
 
-mask text_line(const std::string& text, int scale, bool fixed_band) {
+// The rows a line of text keeps: those of a capital and whatever ink lies beyond them, or
+// the capital's rows and two more below (the large letters).
+enum class rows { capital, large_letter };
+
+mask text_line(const std::string& text, int scale, rows kept) {
   set_viewport(0, 0, 639, 479);
   clear_screen(clear_all);
   set_text_window(1, 1, 30, 80);
@@ -345,7 +349,7 @@ mask text_line(const std::string& text, int scale, bool fixed_band) {
   set_text_color(15);
   out_text(text.c_str());
   int cols = int(text.size()) * 8;
-  int top = band_top, bottom = fixed_band ? 13 : band_bottom;
+  int top = band_top, bottom = kept == rows::large_letter ? 13 : band_bottom;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < cols; ++x)
       if (get_pixel(x, y) == 15) top = std::min(top, y), bottom = std::max(bottom, y);
@@ -383,6 +387,22 @@ mask stack(const std::vector<mask>& lines, bool left) {
   return m;
 }
 
+// The first and the last row of a character's glyph that hold ink.
+std::pair<int, int> ink_rows(int c) {
+  set_viewport(0, 0, 639, 479);
+  clear_screen(clear_all);
+  set_text_window(1, 1, 30, 80);
+  set_text_position(1, 1);
+  set_text_color(15);
+  out_text(std::string(1, char(c)).c_str());
+  int first = 16, last = -1;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (get_pixel(x, y) == 15) first = std::min(first, y), last = std::max(last, y);
+  clear_screen(clear_all);
+  return {first, last};
+}
+
 // A legend image: ink on white with a one-pixel margin, so that drawn with AND it leaves
 // the cap's colour everywhere but on the ink.
 constexpr int scratch_x = 0, scratch_y = 32;
@@ -397,17 +417,29 @@ image legend_image(const description& d, const mask& m) {
   return grab(scratch_x, scratch_y, scratch_x + m.w + 1, scratch_y + m.h + 1);
 }
 
+// A glyph whose ink is a mark of at most this many rows (a quote, a dash, a tilde).
+constexpr int mark_rows = 4;
+
 mask key_legend(const key_desc& k) {
   auto glyph = [](int c) { return std::string(1, char(c)); };
   if (k.upper == 0) {
     std::vector<mask> lines;
-    for (const std::string& w : k.words) lines.push_back(text_line(w, 1, false));
+    for (const std::string& w : k.words) lines.push_back(text_line(w, 1, rows::capital));
     if (lines.empty()) return mask{8, 8, std::vector<uint8_t>(64, 0)};  // the space bar
     return stack(lines, k.left);
   }
   if (k.lower >= 'a' && k.lower <= 'z' && k.upper == k.lower - 'a' + 'A')
-    return text_line(glyph(k.upper), 2, true);
-  return stack({text_line(glyph(k.upper), 1, false), text_line(glyph(k.lower), 1, false)}, false);
+    return text_line(glyph(k.upper), 2, rows::large_letter);
+  // Two small marks one over the other read as one sign: " over ' as a semicolon, _ over
+  // - as an equals sign. Such a pair is printed side by side, the upper character first,
+  // each at its height in the line as a text shows it.
+  auto [upper_top, upper_bottom] = ink_rows(k.upper);
+  auto [lower_top, lower_bottom] = ink_rows(k.lower);
+  if (upper_bottom - upper_top < mark_rows && lower_bottom - lower_top < mark_rows)
+    return text_line(glyph(k.upper) + " " + glyph(k.lower), 1, rows::capital);
+  return stack(
+      {text_line(glyph(k.upper), 1, rows::capital), text_line(glyph(k.lower), 1, rows::capital)},
+      false);
 }
 
 // A thick cross, the mark of a wrongly pressed key.

@@ -6,10 +6,10 @@
 // checks are also walked with real damaged files in the layout tests.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,8 +56,8 @@ std::string literal_text(const std::string& literals) {
 // A row that is one argument alone (a path, a layout check's reason, a system message) is
 // the caller's to lay out: empty here.
 std::string widest(const std::string& row) {
-  static const std::regex lone(R"(^\s*%s\s*$)");
-  if (std::regex_match(row, lone)) return "";
+  size_t first = row.find_first_not_of(' '), last = row.find_last_not_of(' ');
+  if (first != std::string::npos && row.substr(first, last - first + 1) == "%s") return "";
   std::string out;
   for (size_t i = 0; i < row.size(); ++i) {
     if (row[i] != '%') {
@@ -87,19 +87,36 @@ struct box_text {
   std::string where, text;
 };
 
-// The texts the sources hand to the error box.
+// The string literals (one or more in a row, as "a" "b") that follow `at` in `source`, or
+// an empty text when no literal follows.
+std::string literals_at(const std::string& source, size_t at) {
+  size_t i = source.find_first_not_of(" \t\n", at), start = i;
+  while (i < source.size() && source[i] == '"') {
+    for (++i; i < source.size() && source[i] != '"'; ++i)
+      if (source[i] == '\\') ++i;
+    i = source.find_first_not_of(" \t\n", i + 1);
+  }
+  return start < source.size() && i > start ? source.substr(start, i - start) : "";
+}
+
+// The texts the sources hand to the error box: the literal that opens the arguments of
+// error_box and of the helpers that pass their text on to it, and the literal a failure
+// message is set to.
 std::vector<box_text> box_texts() {
-  static const std::regex handed(
-      R"((?:error_box|show|damaged|describe)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)|failure = ((?:"(?:[^"\\]|\\.)*"\s*)+))");
+  const char* const handed[] = {"error_box(", "show(", "damaged(", "describe(", "failure = "};
   std::vector<box_text> texts;
   for (const auto& entry : fs::recursive_directory_iterator(KS_SOURCE_DIR "/src")) {
     if (entry.path().extension() != ".cpp") continue;
     std::ifstream in(entry.path());
     std::string source{std::istreambuf_iterator<char>(in), {}};
-    for (std::sregex_iterator m(source.begin(), source.end(), handed), end; m != end; ++m) {
-      std::string literals = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
-      texts.push_back({entry.path().filename().string(), literal_text(literals)});
-    }
+    for (const char* h : handed)
+      for (size_t at = source.find(h); at != std::string::npos; at = source.find(h, at + 1)) {
+        char before = at > 0 ? source[at - 1] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(before)) || before == '_') continue;
+        std::string literals = literals_at(source, at + std::strlen(h));
+        if (!literals.empty())
+          texts.push_back({entry.path().filename().string(), literal_text(literals)});
+      }
   }
   return texts;
 }

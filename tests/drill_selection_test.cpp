@@ -210,14 +210,16 @@ TEST_F(Selection, ADamagedListEndsAtItsField) {
   EXPECT_EQ(drill_set, std::string(32, 'q'));
 }
 
-TEST_F(Selection, TheTildeBecomesAFullStopAndEnterALineFeed) {
+// The tilde is a symbol like any other: the lists keep it, so it can be drilled and typed.
+TEST_F(Selection, TheTildeStaysAndEnterBecomesALineFeed) {
   std::strcpy(keyboard_layout.master_letters, "asdf\x11");
   std::strcpy(keyboard_layout.master_numbers, "12");
   std::strcpy(keyboard_layout.master_symbols, "~-~");
   std::strcpy(keyboard_layout.master_capitals, "AS");
   EXPECT_EQ(build_typable_chars(), 0);
-  EXPECT_STREQ(typable_chars, "asdf\n12.-~AS");
-  EXPECT_STREQ(keyboard_layout.master_symbols, ".-~");  // the master list itself keeps it
+  EXPECT_STREQ(typable_chars, "asdf\n12~-~AS");
+  EXPECT_STREQ(keyboard_layout.master_symbols, "~-~");
+  EXPECT_STREQ(keyboard_layout.master_letters, "asdf\x11");  // only the copy has the line feed
 }
 
 TEST_F(Selection, AMasterListIsCutToItsDrillField) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,11 +17,14 @@
 
 #include "control/error_box.h"
 #include "control/startup.h"
+#include "engine/selection.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
 #include "fake_frontend.h"
 #include "keyboard/layout.h"
+#include "keyboard/letter_groups.h"
 #include "menus/menu_commands.h"
+#include "menus/menu_table.h"
 #include "platform/font.h"
 
 namespace {
@@ -138,6 +142,30 @@ TEST_P(ShippedLayout, HomeKeysComeFirstInTheLettersAndSitInTheirFrames) {
     EXPECT_TRUE(letters.count(c)) << c;
     EXPECT_TRUE(capitals.count(char(c - 'a' + 'A'))) << c;
   }
+}
+
+// The keyboards with letters where the US keyboard has them keep the program's groups; the
+// others carry their own. Either way the home keys and the seven groups hold every letter
+// once, and each group lies in one row of the keyboard.
+TEST_P(ShippedLayout, TheLetterGroupsHoldEveryLetterOnceEachInOneRow) {
+  const bool own = std::string(GetParam().home) != "asdfjkl;";
+  ASSERT_EQ(layout_has_letter_groups(keyboard_layout), own);
+  letter_groups g = layout_letter_groups(keyboard_layout);
+  if (!own) {
+    g.home = GetParam().home;
+    for (int i = 0; i < letter_group_count; ++i)
+      g.groups.push_back(menu_table[letters_submenu].items[4 + i].description);
+  }
+  std::string letters = group_capitals(g.home);
+  for (const std::string& group : g.groups) {
+    letters += group_capitals(group);
+    std::set<int> rows;
+    for (char c : group)
+      if (c != '\n') rows.insert(key(c).y1);
+    EXPECT_EQ(rows.size(), 1u) << group;
+  }
+  std::sort(letters.begin(), letters.end());
+  EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
 TEST_P(ShippedLayout, EveryTypableCharacterHasItsKeyWithTheOtherHandsShift) {

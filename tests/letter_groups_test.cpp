@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "control/error_box.h"
@@ -123,6 +125,54 @@ TEST_F(LayoutGroups, DamagedGroupsAreRefused) {
     c.damage(h);
     EXPECT_EQ(check_letter_groups(h), c.why);
   }
+}
+
+// The builder writes the groups of a description and refuses groups that do not go on after
+// the home keys in the letters list, or are not seven.
+TEST(LetterGroups, TheBuilderWritesAndChecksTheGroups) {
+  std::string tmpl = (fs::temp_directory_path() / "ks-groups-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  const std::string dvorak = read_text(KS_SOURCE_DIR "/data/layouts/dvorak.txt");
+  const std::string line = "groups id\\e py fg crl qjk xbm wvz\n";
+  ASSERT_NE(dvorak.find(line), std::string::npos);
+  const struct {
+    const char* groups;
+    const char* error;  // empty: built
+  } cases[] = {
+      {"groups id\\e py fg crl qjk xbm wvz\n", ""},
+      {"groups id\\e yp fg crl qjk xbm wvz\n",
+       "the letters list must go on after the space with the groups"},
+      {"groups id\\e py fg crl qjk xbm\n", "the groups line needs 7 groups"},
+      {"groups id\\epyfgc r l q j k x\n", "A letter group is too long"},  // the loader's check
+      {"", ""},  // no groups: the program's own
+  };
+  for (const auto& c : cases) {
+    std::string text = dvorak;
+    text.replace(text.find(line), line.size(), c.groups);
+    std::ofstream(dir / "layout.txt") << text;
+    std::string command =
+        std::string("'") + KS_BUILD_LAYOUT + "' '" + (dir / "layout.txt").string() +
+        "' " KS_SHARE_DIR "/font8x16.psf " KS_SOURCE_DIR "/data/messages/table_name.txt '" +
+        (dir / "out.fil").string() + "' 2>'" + (dir / "err").string() + "'";
+    int status = std::system(command.c_str());
+    const std::string err = read_text(dir / "err");
+    if (*c.error) {
+      EXPECT_NE(status, 0) << c.groups;
+      EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(status, 0) << err;
+    }
+  }
+  // Built again from the shipped description, it is the file the build made.
+  std::ofstream(dir / "layout.txt") << dvorak;
+  std::system((std::string("'") + KS_BUILD_LAYOUT + "' '" + (dir / "layout.txt").string() +
+               "' " KS_SHARE_DIR "/font8x16.psf " KS_SOURCE_DIR "/data/messages/table_name.txt '" +
+               (dir / "out.fil").string() + "'")
+                  .c_str());
+  EXPECT_EQ(read_text(dir / "out.fil"), read_text(KS_SHARE_DIR "/dvorak.fil"));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 // The menus of ADD MORE LETTERS, ADD CAPITALS and the home-key descriptions, with a group

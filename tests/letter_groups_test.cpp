@@ -61,7 +61,10 @@ TEST(LetterGroups, HomeKeysAreNamedInTheLayoutsKeys) {
       {"box around the HOME keys: asdfjkl; good", "box around the HOME keys: aoeuhtns good"},
       {"Come home to  a s d f  and  j k l ;  after", "Come home to  a o e u  and  h t n s  after"},
       {"fingers on A S D F and J K L ;.", "fingers on A O E U and H T N S."},
+      {"  A S D F J K L     the home keys", "  A O E U H T N S   the home keys"},
       {"a s d j k l, asd jkl", "a s d j k l, asd jkl"},  // no naming of the home keys
+      {"capital A S D F E R T G", "capital A S D F E R T G"},
+      {"capital J K L I U Y H", "capital J K L I U Y H"},
   };
   for (const auto& c : cases) {
     std::string text = c.text;

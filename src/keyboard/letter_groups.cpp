@@ -17,16 +17,43 @@ char upper(char c) {
   return is_letter(c) ? char(c - 'a' + 'A') : c;
 }
 
-// Replaces each `from` in `text` with `to` (of the same length).
-void replace_all(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-    text.replace(at, from.size(), to);
+bool is_key_char(char c) {
+  return is_letter(c) || (c >= 'A' && c <= 'Z') || c == ';';
+}
+bool is_word_char(char c) {
+  return is_key_char(c) || (c >= '0' && c <= '9');
+}
+
+// A key named alone at `i`: a letter or ';' that is no part of a word.
+bool key_token(const std::string& text, size_t i) {
+  return i < text.size() && is_key_char(text[i]) && (i == 0 || !is_word_char(text[i - 1])) &&
+         (i + 1 == text.size() || !is_word_char(text[i + 1]));
 }
 
 std::string spaced(const std::string& keys) {
   std::string out;
   for (char c : keys) out += out.empty() ? std::string(1, c) : std::string(" ") + c;
   return out;
+}
+
+std::string upper_all(std::string text) {
+  for (char& c : text) c = upper(c);
+  return text;
+}
+
+// Puts `to` in place of the `length` characters at `at`, keeping the text's length: a
+// longer naming takes the spaces after it, when there are enough and one stays.
+bool put_naming(std::string& text, size_t at, size_t length, const std::string& to) {
+  std::string put = to;
+  if (put.size() > length) {
+    size_t extra = put.size() - length, end = at + length;
+    if (text.compare(end, extra + 1, std::string(extra + 1, ' ')) != 0) return false;
+    text.erase(end, extra);
+  } else {
+    put.resize(length, ' ');
+  }
+  text.replace(at, length, put);
+  return true;
 }
 
 }  // namespace
@@ -101,17 +128,35 @@ std::string group_capitals(const std::string& group) {
 void name_home_keys(std::string& text, const std::string& home) {
   const std::string us = "asdfjkl;";
   if (home.size() != us.size() || home == us) return;
-  std::string capital_us = us, capital_home = home;
-  for (char& c : capital_us) c = upper(c);
-  for (char& c : capital_home) c = upper(c);
-  for (auto [from, to] : {std::pair{us, home}, std::pair{capital_us, capital_home}}) {
-    const std::string left_from = from.substr(0, 4), right_from = from.substr(4);
-    const std::string left_to = to.substr(0, 4), right_to = to.substr(4);
-    replace_all(text, spaced(left_from), spaced(left_to));
-    replace_all(text, spaced(right_from), spaced(right_to));
-    replace_all(text, left_from + " " + right_from, left_to + " " + right_to);
-    replace_all(text, from, to);
+  // The namings a text may hold, with the layout's keys for them.
+  std::vector<std::pair<std::string, std::string>> spaced_forms, word_forms;
+  for (const auto& [from, to] : {std::pair{us, home}, std::pair{upper_all(us), upper_all(home)}}) {
+    spaced_forms.push_back({spaced(from.substr(0, 4)), spaced(to.substr(0, 4))});
+    spaced_forms.push_back({spaced(from.substr(4)), spaced(to.substr(4))});
+    word_forms.push_back(
+        {from.substr(0, 4) + " " + from.substr(4), to.substr(0, 4) + " " + to.substr(4)});
+    word_forms.push_back({from, to});
   }
+  spaced_forms.push_back({spaced(group_capitals(us)), spaced(group_capitals(home))});
+
+  // Keys written one by one: a run of single keys with one space between them is a naming
+  // only when the whole run is one ("A S D F E R T G" lists other keys).
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!key_token(text, i) || (i >= 2 && text[i - 1] == ' ' && key_token(text, i - 2))) continue;
+    size_t end = i + 1;
+    while (end + 1 < text.size() && text[end] == ' ' && key_token(text, end + 1)) end += 2;
+    const std::string run = text.substr(i, end - i);
+    for (const auto& [from, to] : spaced_forms)
+      if (run == from && put_naming(text, i, run.size(), to)) break;
+    i = end;
+  }
+  for (const auto& [from, to] : word_forms)
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += from.size()) {
+      size_t end = at + from.size();
+      if ((at == 0 || !is_word_char(text[at - 1])) &&
+          (end == text.size() || !is_word_char(text[end])))
+        text.replace(at, from.size(), to);
+    }
 }
 
 void name_layout_home_keys(char* text, size_t length) {

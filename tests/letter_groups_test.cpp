@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -207,7 +208,14 @@ TEST_F(LetterGroupMenus, TheUsMenusAndSettingsAreAsBefore) {
                 read_text(golden / ("us_" + std::string(screen) + kind)))
           << screen << kind;
     }
-  EXPECT_EQ(read_text(data_ / "SETTINGS.SAV"), read_text(golden / "us_SETTINGS.SAV"));
+  // Byte for byte, but for the moment of the save, which follows the script's clock.
+  std::string saved = read_text(data_ / "SETTINGS.SAV"),
+              before = read_text(golden / "us_SETTINGS.SAV");
+  ASSERT_EQ(saved.size(), before.size());
+  const size_t stamp = offsetof(settings_data, save_time);
+  saved.replace(stamp, sizeof settings_data::save_time, sizeof settings_data::save_time, '.');
+  before.replace(stamp, sizeof settings_data::save_time, sizeof settings_data::save_time, '.');
+  EXPECT_EQ(saved, before);
 }
 
 TEST_F(LetterGroupMenus, DvorakShowsAndDrillsItsOwnGroups) {

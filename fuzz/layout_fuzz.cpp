@@ -1,10 +1,13 @@
 // The layout loader on any file contents; a layout it accepts is then drawn from: every
-// key prompted and marked wrong, Caps Lock, and the three keyboard helpers.
+// key prompted and marked wrong, Caps Lock, and the three keyboard helpers; its letter
+// groups are read and its home keys named.
+#include <string>
 #include <vector>
 
 #include "control/settings_record.h"
 #include "fuzz_support.h"
 #include "keyboard/key_drawing.h"
+#include "keyboard/letter_groups.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_start();
@@ -39,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hide_legends();
     draw_home_key_boxes();
     draw_finger_lines();
+    // Its letter groups, and the texts that name its home keys.
+    std::string text = "a s d f  j k l ;  A S D F J K L  asdf jkl; asdfjkl;";
+    for (const std::string& group : layout_letter_groups(keyboard_layout).groups)
+      text += group_label_text(group) + group_capitals(group);
+    name_layout_home_keys(text.data(), text.size());
   }
   program_dir = KS_SHARE_DIR "/";
   return 0;

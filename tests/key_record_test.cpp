@@ -67,7 +67,7 @@ TEST_F(KeyRecord, RunsAreAppendedUnderOneHeader) {
   EXPECT_EQ(append_key_record(), 0);
   const std::string first =
       "date,time,selection,expected,typed,ms\n"
-      "2026-01-05,09:00:06,4,a,a,250\n"
+      "2026-01-05,09:00:06,4,a,a,0\n"  // the first key starts the run's clock
       "2026-01-05,09:00:06,4,s,d,250\n"
       "2026-01-05,09:00:06,4,s,s,250\n"
       "2026-01-05,09:00:06,4,Enter,Enter,250\n"
@@ -79,9 +79,9 @@ TEST_F(KeyRecord, RunsAreAppendedUnderOneHeader) {
 
   settings_record.selection_code = 10;
   fe_.now = 65000;
-  type_run({{'T', 'T'}}, 1234);
+  type_run({{'T', 'T'}, {'T', 'R'}}, 1234);
   EXPECT_EQ(append_key_record(), 0);
-  EXPECT_EQ(record(), first + "2026-01-05,09:01:06,10,T,T,1234\n");
+  EXPECT_EQ(record(), first + "2026-01-05,09:01:07,10,T,T,0\n2026-01-05,09:01:07,10,T,R,1234\n");
   EXPECT_EQ(last_error_message, "");
 }
 
@@ -116,7 +116,7 @@ TEST_F(KeyRecord, ALineCutShortByAnotherProgramIsEndedFirst) {
   EXPECT_EQ(append_key_record(), 0);
   EXPECT_EQ(record(),
             "date,time,selection,expected,typed,ms\n2026-01-04,1\n"
-            "2026-01-05,09:00:00,4,a,a,100\n");
+            "2026-01-05,09:00:00,4,a,a,0\n");
 }
 
 TEST_F(KeyRecord, AFolderThatCannotBeWrittenIsReported) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +18,14 @@
 #include "control/error_box.h"
 #include "control/startup.h"
 #include "engine/drill_set.h"
+#include "engine/selection.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
 #include "fake_frontend.h"
 #include "keyboard/layout.h"
+#include "keyboard/letter_groups.h"
 #include "menus/menu_commands.h"
+#include "menus/menu_table.h"
 #include "platform/font.h"
 
 namespace {
@@ -197,6 +201,28 @@ TEST_P(ShippedLayout, PairsOfMarksReadAsThemselves) {
     EXPECT_EQ(r.first_row, quotes[0].first_row);
     EXPECT_EQ(r.last_row, quotes[0].last_row);
   }
+// The keyboards with letters where the US keyboard has them keep the program's groups; the
+// others carry their own. Either way the home keys and the seven groups hold every letter
+// once, and each group lies in one row of the keyboard.
+TEST_P(ShippedLayout, TheLetterGroupsHoldEveryLetterOnceEachInOneRow) {
+  const bool own = std::string(GetParam().home) != "asdfjkl;";
+  ASSERT_EQ(layout_has_letter_groups(keyboard_layout), own);
+  letter_groups g = layout_letter_groups(keyboard_layout);
+  if (!own) {
+    g.home = GetParam().home;
+    for (int i = 0; i < letter_group_count; ++i)
+      g.groups.push_back(menu_table[letters_submenu].items[4 + i].description);
+  }
+  std::string letters = group_capitals(g.home);
+  for (const std::string& group : g.groups) {
+    letters += group_capitals(group);
+    std::set<int> rows;
+    for (char c : group)
+      if (c != '\n') rows.insert(key(c).y1);
+    EXPECT_EQ(rows.size(), 1u) << group;
+  }
+  std::sort(letters.begin(), letters.end());
+  EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
 TEST_P(ShippedLayout, EveryTypableCharacterHasItsKeyWithTheOtherHandsShift) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "keyboard/layout.h"
+#include "keyboard/letter_groups.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/video.h"
@@ -73,6 +74,7 @@ struct description {
   std::vector<double> finger_x;
   int finger_width = 2;
   std::string letters, numbers, symbols, capitals;
+  std::vector<std::string> groups;  // the ADD MORE LETTERS groups, when the layout has its own
 };
 
 std::vector<std::string> split(const std::string& line) {
@@ -263,6 +265,8 @@ description read_description(const std::string& path) {
         need(2), d.finger_width = to_int(w[1]);
       } else if (word == "letters") {
         d.letters = unescape(rest_after(line, 1));
+      } else if (word == "groups") {
+        for (size_t i = 1; i < w.size(); ++i) d.groups.push_back(unescape(w[i]));
       } else if (word == "numbers") {
         d.numbers = unescape(rest_after(line, 1));
       } else if (word == "symbols") {
@@ -529,6 +533,23 @@ void check_home_letters(const description& d) {
                       "\" and the space");
 }
 
+// The groups follow the home keys and the space in the letters list, which the file keeps;
+// the header records how many characters each takes.
+void write_letter_groups(layout_header& h, const description& d) {
+  if (d.groups.empty()) return;
+  if (d.groups.size() != size_t(letter_group_count))
+    throw build_error("the groups line needs " + std::to_string(letter_group_count) + " groups");
+  std::string joined;
+  for (size_t i = 0; i < d.groups.size(); ++i) {
+    if (d.groups[i].empty() || d.groups[i].size() > 255) throw build_error("a group is empty");
+    joined += d.groups[i];
+    h.letter_groups[i] = uint8_t(d.groups[i].size());
+  }
+  if (d.letters.compare(home_key_count + 1, joined.size(), joined) != 0)
+    throw build_error("the letters list must go on after the space with the groups \"" + joined +
+                      "\"");
+}
+
 void write_table_name(layout_header& h, const std::string& path) {
   std::string name = "ks.msg";
   if (std::ifstream in(path); in) {
@@ -723,6 +744,7 @@ built build(description& d, const std::string& table_name_path) {
   copy_list(h.master_numbers, d.numbers, "numbers", 11);
   copy_list(h.master_symbols, d.symbols, "symbols", 39);
   copy_list(h.master_capitals, d.capitals, "capitals", 29);
+  write_letter_groups(h, d);
   write_table_name(h, table_name_path);
 
   // The picture, drawn where the program shows it: centred at the bottom of the screen.
@@ -751,6 +773,7 @@ built build(description& d, const std::string& table_name_path) {
   long long file_size = sizeof h + out.picture.size() + out.block.size();
   std::string reason = check_layout_sizes(h, file_size);
   if (reason.empty()) reason = check_keyboard_layout(h, out.picture.data(), out.block.data());
+  if (reason.empty()) reason = check_letter_groups(h);
   if (!reason.empty()) throw build_error("the layout fails the program's checks: " + reason);
   return out;
 }

@@ -24,6 +24,7 @@
 #include "engine/drill_set.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
+#include "menus/layout_letter_groups.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -194,6 +195,7 @@ int keystrelle_main(int argc, char** argv) {
   set_device_error_handler(device_error_handler);
   if (load_message_table() != 0) abnormal_termination();
   fatal_step_running = false;
+  follow_layout_letter_groups();
   compute_screen_areas();
 
   clear_screen(clear_all);

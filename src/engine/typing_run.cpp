@@ -285,7 +285,9 @@ void exercise_run() {
         bool right = typed == target_char ||
                      (typed == carriage_return && target_char == ' ' && s.word_wrap) ||
                      (typed == carriage_return && target_char == line_feed && !s.word_wrap);
-        if (typed != esc && !is_menu_key(key_event.key_scan))
+        if (typed == backspace && !right)
+          key_record_pass();  // the mistake it corrects is noted already
+        else if (typed != esc && !is_menu_key(key_event.key_scan))
           key_record_note(target_char, right ? target_char : typed);
         if (!right) {
           if (typed == esc) {

@@ -16,6 +16,7 @@
 #include "datafiles/message_table.h"
 #include "datafiles/text_file.h"
 #include "help/help.h"
+#include "keyboard/letter_groups.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -119,6 +120,7 @@ char* load_help_file(const char* name) {
   got = std::min(got, length + 3);
   size_t kept = text_mode_translate(help_text.data(), size_t(got));
   help_text[kept] = 0;
+  name_layout_home_keys(help_text.data(), kept);
   split_help_pages(help_text.data());
   return help_text.data();
 }

@@ -10,6 +10,7 @@
 
 #include "control/error_box.h"
 #include "control/startup.h"
+#include "keyboard/letter_groups.h"
 
 layout_header keyboard_layout;
 const uint8_t* keyboard_picture = nullptr;
@@ -87,6 +88,7 @@ int load_keyboard_layout() {
   if (std::string reason = check_keyboard_layout(*header, picture.get(), block.get());
       !reason.empty())
     return damaged(reason);
+  if (std::string reason = check_letter_groups(*header); !reason.empty()) return damaged(reason);
 
   // Only a layout that passed every check replaces the one in use.
   keyboard_layout = *header;

@@ -97,7 +97,7 @@ struct layout_header {
   int16_t finger_pitch;
   uint16_t reserved5;
   pixel_box finger_segments[finger_segment_count];
-  uint8_t reserved6[16];
+  uint8_t letter_groups[16];  // see letter_groups.h; all 0 in a layout without its own groups
   char master_letters[master_list_size];  // 0x11 stands for the Enter key
   char master_numbers[master_list_size];
   char master_symbols[master_list_size];
@@ -127,7 +127,7 @@ static_assert(offsetof(layout_header, reserved4) == 4592);
 static_assert(offsetof(layout_header, finger_pitch) == 4596);
 static_assert(offsetof(layout_header, reserved5) == 4598);
 static_assert(offsetof(layout_header, finger_segments) == 4600);
-static_assert(offsetof(layout_header, reserved6) == 4656);
+static_assert(offsetof(layout_header, letter_groups) == 4656);
 static_assert(offsetof(layout_header, master_letters) == 4672);
 static_assert(offsetof(layout_header, master_numbers) == 4712);
 static_assert(offsetof(layout_header, master_symbols) == 4752);

@@ -47,7 +47,7 @@ key_record_read read_key_record(const std::string& path) {
   }
   k.opened = true;
   std::set<std::tuple<std::string, std::string, std::string>> runs;
-  std::string line;
+  std::string line, previous_stamp, previous_key;
   std::vector<std::string> f;
   int number = 0, left_out = 0;
   auto fault = [&](const std::string& why) {
@@ -76,15 +76,29 @@ key_record_read read_key_record(const std::string& path) {
       continue;
     }
     ++k.keystrokes;
-    runs.insert({f[0], f[1], f[2]});
+    // The lines of a run stand together: its stamp is looked up once.
+    std::string stamp = f[0] + ',' + f[1] + ',' + f[2];
+    if (stamp != previous_stamp) {
+      runs.insert({f[0], f[1], f[2]});
+      previous_stamp = stamp;
+      previous_key.clear();
+    }
     key_figures& key = k.keys[f[3]];
     ++key.asked;
-    if (f[4] == f[3]) {
+    bool right = f[4] == f[3];
+    if (right) {
       ++key.right;
-      key.right_ms += ms;
+      // A run's first key has no time (0): it starts the run's clock.
+      if (ms > 0) ++key.right_timed, key.right_ms += ms;
     } else {
       ++key.instead[f[4]];
     }
+    if (columns(f[3]) == 1 && columns(previous_key) == 1) {
+      pair_figures& pair = k.pairs[previous_key + '\t' + f[3]];
+      ++pair.asked;
+      pair.missed += !right;
+    }
+    previous_key = f[3];
   }
   if (left_out > int(faults_listed))
     k.faults.push_back(std::to_string(left_out - int(faults_listed)) +
@@ -107,7 +121,8 @@ std::string key_report(const key_record_read& k) {
   });
   for (const auto& [name, f] : table) {
     double accuracy = f.asked ? 100.0 * f.right / f.asked : 0;
-    std::string ms = f.right ? std::to_string((f.right_ms + f.right / 2) / f.right) : "-";
+    std::string ms =
+        f.right_timed ? std::to_string((f.right_ms + f.right_timed / 2) / f.right_timed) : "-";
     std::snprintf(row, sizeof row, " %6d %6d %7d %8.1f%%  %13s\n", f.asked, f.right,
                   f.asked - f.right, accuracy, ms.c_str());
     out += padded(name, 9) + row;

@@ -9,8 +9,15 @@
 struct key_figures {
   int asked = 0;                       // keystrokes while this key was asked for
   int right = 0;                       // of them, the key itself
-  long long right_ms = 0;              // sum of the milliseconds of the right ones
+  int right_timed = 0;                 // of those, the ones with a time (not a run's first)
+  long long right_ms = 0;              // sum of the milliseconds of the timed right ones
   std::map<std::string, int> instead;  // what was typed instead, and how often
+};
+
+// Two keys asked for one after the other in a run: how often, and how often the second
+// was missed.
+struct pair_figures {
+  int asked = 0, missed = 0;
 };
 
 struct key_record_read {
@@ -19,7 +26,9 @@ struct key_record_read {
   int keystrokes = 0;                       // sound lines
   int runs = 0;                             // runs among them (date, time and selection together)
   std::map<std::string, key_figures> keys;  // by the key's text in the record
-  std::vector<std::string> faults;          // lines left out, and why
+  // By the two keys' texts, joined by a tab; only pairs of single characters.
+  std::map<std::string, pair_figures> pairs;
+  std::vector<std::string> faults;  // lines left out, and why
 };
 
 key_record_read read_key_record(const std::string& path);

@@ -73,13 +73,19 @@ int write_failed(int err) {
 
 void key_record_start() {
   run_keys.clear();
-  last_key_ms = millis_since_start();
 }
 
 void key_record_note(uint8_t expected, uint8_t typed) {
   uint64_t now = millis_since_start();
-  run_keys.push_back({expected, typed, uint32_t(now - last_key_ms)});
+  // The wait before the first key (the get-ready signs, the user's own pause) is no time
+  // of that key.
+  uint32_t ms = run_keys.empty() ? 0 : uint32_t(now - last_key_ms);
+  run_keys.push_back({expected, typed, ms});
   last_key_ms = now;
+}
+
+void key_record_pass() {
+  last_key_ms = millis_since_start();
 }
 
 int append_key_record() {

@@ -7,8 +7,9 @@
 // date and time: local, when the run's lines were written (the end of the run);
 // selection: the selection code of the run, 1 to 15 (the exercise names of the history);
 // expected, typed: the character asked for and the character the key gave, as key_field
-// writes them; ms: milliseconds since the previous key of the run (the first key: since the
-// first character was asked for).
+// writes them; ms: milliseconds since the previous key of the run (0 for the first key, which
+// starts the run's clock). A Backspace that corrects an exercise is no line: each mistake
+// is the one line of the key typed wrong.
 //
 // The program writes it, keystrelle-report reads it.
 #pragma once

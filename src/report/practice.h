@@ -1,0 +1,55 @@
+// Practice made from the key record: an exercise file, in the form of the program's own
+// exercise files, whose texts are real words rich in the letters the learner misses or is
+// slow at, in the keys typed for them instead, and in the pairs of letters where the misses
+// come.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/key_table.h"
+
+// A letter the practice aims at, with its figures from the key record.
+struct weak_letter {
+  char letter = 0;  // a-z; its capital counts with it
+  int asked = 0, missed = 0;
+  int right_ms = 0;   // the mean time of the right key, 0 when none is timed
+  double score = 0;   // higher: weaker
+  bool weak = false;  // missed, or much slower than the other letters
+  std::vector<std::pair<char, int>> instead;  // the letters typed instead, most often first
+};
+
+struct practice_plan {
+  std::vector<weak_letter> weakest;  // the letters aimed at, weakest first
+  std::vector<std::string> pairs;    // the hard pairs aimed at ("en"), hardest first
+  std::vector<std::string> texts;    // each text's lines, ended by line feeds
+  int warm_texts = 0;                // of them, the texts that keep every key warm
+};
+
+inline constexpr int practice_texts = 12;
+inline constexpr int practice_line_width = 60;  // fits the narrower exercise window
+inline constexpr int practice_lines = 2;
+
+// Letters the key record asks for, weakest first (every letter asked for at least once).
+// A letter counts as weak when it was missed, or when its right key takes half as long
+// again as the right keys of all letters do.
+std::vector<weak_letter> rank_letters(const key_record_read& record);
+
+// The words to build texts from: the lower-case words of `word_list` (one a line, as the
+// system's word lists have them) when it can be read, else the words of the program's
+// exercise files ks*.typ in `program_dir`; those are also the common words, which the texts
+// prefer. Each sorted and without repeats.
+struct word_stock {
+  std::vector<std::string> words, common;
+};
+word_stock practice_words(const std::string& word_list, const std::string& program_dir);
+
+// The texts of the practice. The same record, words and seed give the same texts.
+practice_plan plan_practice(const key_record_read& record, const word_stock& words, uint32_t seed);
+
+// The exercise file of a plan: the remark lines, then each text after an "@TEXT@" line.
+std::string practice_file_text(const practice_plan& plan, uint32_t seed);
+
+// Writes `text` to `path` whole or not at all: into a new file beside it, then renamed over
+// it. Empty when written, else why not.
+std::string write_file_whole(const std::string& path, const std::string& text);

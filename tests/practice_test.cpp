@@ -1,0 +1,221 @@
+// keystrelle-report --practice: the weak letters and hard pairs it reads from the key record,
+// the exercise file it writes (whole, the same for the same seed, lines that fit the
+// exercise window, words from the word list or else from the program's exercises), what it
+// tells the user, and its statuses when there is nothing to practise from or nowhere to write.
+#include "report/practice.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "read_text.h"
+#include "report/key_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One run: e missed four times (r typed for it, once as a capital), n twice (m), t right but
+// slow, a and h right; the first key has no time.
+std::string planted_record() {
+  std::string csv = "date,time,selection,expected,typed,ms\n";
+  auto key = [&](const char* expected, const char* typed, int ms) {
+    csv += std::string("2026-03-05,14:02:31,15,") + expected + "," + typed + "," +
+           std::to_string(ms) + "\n";
+  };
+  key("t", "t", 0);
+  for (int i = 0; i < 6; ++i) {
+    key("h", "h", 150);
+    const char* e = i == 5 ? "E" : "e";
+    key(e, i < 3 ? "r" : i == 3 ? "R" : e, 200);
+    key("n", i < 2 ? "m" : "n", 180);
+    key("a", "a", 160);
+    key("t", "t", 420);
+    key("Space", "Space", 120);
+  }
+  return csv;
+}
+
+constexpr const char* small_word_list =
+    "the\nthen\nhen\nten\nteen\nseen\nnet\nrent\nmen\nmean\nenter\nrenew\nneed\nhere\n"
+    "free\ntree\ncat\ndog\nbox\nfix\nquiz\njump\ncup\nlog\nwax\nvow\nyak\nbig\nsky\nfog\n"
+    "Paris\nit's\nzzz\n";
+
+class Practice : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "ks-practice-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    std::ofstream(dir_ / "words") << small_word_list;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void write_record(const std::string& csv) {
+    std::ofstream(dir_ / "KEYSTATS.CSV", std::ios::binary) << csv;
+  }
+  // The built command with data_dir = the test folder and the word list `words`.
+  int report(const std::string& args, const std::string& words = "words") {
+    std::string command = "cd '" + dir_.string() + "' && env KSSPEC='" + dir_.string() +
+                          "' KEYSTRELLE_WORDS='" + words + "' " KS_BIN_DIR "/keystrelle-report " +
+                          args + " >stdout 2>stderr </dev/null";
+    int status = std::system(command.c_str());
+    out_ = read_text(dir_ / "stdout");
+    err_ = read_text(dir_ / "stderr");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The texts of an exercise file, each its lines.
+  static std::vector<std::vector<std::string>> texts_of(const std::string& file) {
+    std::vector<std::vector<std::string>> texts;
+    std::istringstream in(file);
+    std::string line;
+    bool remark = true;
+    while (std::getline(in, line)) {
+      if (line == "@TEXT@") {
+        remark = false;
+        texts.emplace_back();
+      } else if (!remark) {
+        texts.back().push_back(line);
+      }
+    }
+    return texts;
+  }
+  fs::path dir_;
+  std::string out_, err_;
+};
+
+TEST_F(Practice, WeakLettersAndHardPairsComeFromTheRecord) {
+  write_record(planted_record());
+  key_record_read k = read_key_record((dir_ / "KEYSTATS.CSV").string());
+  ASSERT_TRUE(k.opened);
+  EXPECT_EQ(k.keys.at("t").right_ms, 6 * 420);  // the first key's 0 is no time
+  EXPECT_EQ(k.keys.at("t").right_timed, 6);
+  EXPECT_EQ(k.pairs.at("h\te").asked, 5);  // capital E is a key of its own here
+  EXPECT_EQ(k.pairs.at("h\te").missed, 4);
+
+  std::vector<weak_letter> ranked = rank_letters(k);
+  ASSERT_GE(ranked.size(), 4u);
+  EXPECT_EQ(ranked[0].letter, 'e');
+  EXPECT_EQ(ranked[0].asked, 6);
+  EXPECT_EQ(ranked[0].missed, 4);
+  EXPECT_EQ(ranked[0].instead, (std::vector<std::pair<char, int>>{{'r', 4}}));
+  EXPECT_EQ(ranked[1].letter, 'n');
+  EXPECT_EQ(ranked[2].letter, 't');  // slow, not missed
+  EXPECT_TRUE(ranked[2].weak);
+  EXPECT_EQ(ranked[2].right_ms, 420);
+  EXPECT_FALSE(ranked[3].weak);
+}
+
+TEST_F(Practice, TheFileDrillsTheWeakLettersInWholeLinesAndSaysWhatToType) {
+  write_record(planted_record());
+  ASSERT_EQ(report("--practice --seed 7"), 0) << err_;
+  const std::string file = read_text(dir_ / "PRACTICE.TXT");
+  EXPECT_EQ(file.substr(0, file.find("@TEXT@")),
+            "Keystrelle practice file: the keys you miss most (e, n, t), made by\n"
+            "keystrelle-report --practice from your key record, seed 7.\n"
+            "Everything above the first separator is a remark and is never typed.\n");
+  const auto texts = texts_of(file);
+  ASSERT_EQ(texts.size(), size_t(practice_texts));
+  const std::set<std::string> list = {
+      "the",   "then",  "hen",  "ten",  "teen", "seen", "net", "rent", "men", "mean",
+      "enter", "renew", "need", "here", "free", "tree", "cat", "dog",  "box", "fix",
+      "quiz",  "jump",  "cup",  "log",  "wax",  "vow",  "yak", "big",  "sky", "fog"};
+  size_t letters = 0, aimed = 0;
+  for (size_t t = 0; t < texts.size(); ++t) {
+    ASSERT_GE(texts[t].size(), 1u);
+    ASSERT_LE(texts[t].size(), size_t(practice_lines));
+    for (const std::string& line : texts[t]) {
+      EXPECT_LE(line.size(), size_t(practice_line_width)) << line;
+      std::istringstream words(line);
+      for (std::string w; words >> w;) EXPECT_TRUE(list.count(w)) << w;
+      if ((t + 1) % 4 == 0) continue;  // the texts that keep the other keys warm
+      for (char c : line)
+        if (c != ' ') ++letters, aimed += c == 'e' || c == 'n' || c == 't' || c == 'r' || c == 'm';
+    }
+  }
+  EXPECT_GT(aimed * 2, letters);  // more than half the letters of the focus texts
+  EXPECT_NE(out_.find("  e  missed 4 of 6 (67%), right key in 200 ms; typed instead: r 4\n"),
+            std::string::npos)
+      << out_;
+  EXPECT_NE(out_.find("  hard pairs: he"), std::string::npos) << out_;
+  const std::string name = fs::canonical(dir_ / "PRACTICE.TXT").string();
+  EXPECT_NE(out_.find("\"Type YOUR Own Text...\" (F6), and type\nthis name:\n  " + name + "\n"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(out_.find("more than the 50"), std::string::npos);
+
+  // The same seed gives the same file, another seed another; without a seed the record
+  // chooses it.
+  ASSERT_EQ(report("--practice again.txt --seed 7"), 0);
+  EXPECT_EQ(read_text(dir_ / "again.txt"), file);
+  ASSERT_EQ(report("--practice again.txt --seed 8"), 0);
+  EXPECT_NE(read_text(dir_ / "again.txt"), file);
+  ASSERT_EQ(report("--practice=one.txt"), 0);
+  ASSERT_EQ(report("--practice two.txt"), 0);
+  EXPECT_EQ(read_text(dir_ / "one.txt"), read_text(dir_ / "two.txt"));
+}
+
+TEST_F(Practice, WithoutAWordListTheProgramsExercisesGiveTheWords) {
+  write_record(planted_record());
+  ASSERT_EQ(report("--practice", "/no/such/list"), 0) << err_;
+  std::string exercises;
+  for (const auto& entry : fs::directory_iterator(KS_SHARE_DIR))
+    if (entry.path().extension() == ".typ") exercises += read_text(entry.path()) + "\n";
+  for (char& c : exercises) c = char(std::tolower(static_cast<unsigned char>(c)));
+  int words = 0;
+  for (const auto& text : texts_of(read_text(dir_ / "PRACTICE.TXT")))
+    for (const std::string& line : text) {
+      std::istringstream in(line);
+      for (std::string w; in >> w; ++words) EXPECT_NE(exercises.find(w), std::string::npos) << w;
+    }
+  EXPECT_GT(words, 100);
+}
+
+TEST_F(Practice, NothingToPractiseFromOrNowhereToWrite) {
+  EXPECT_EQ(report("--practice"), 2);
+  EXPECT_NE(err_.find("there is no key record yet"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("\"Save Typing Statistics\" on"), std::string::npos) << err_;
+  write_record("date,time,selection,expected,typed,ms\n2026-03-05,14:02:31,1,Space,Space,0\n");
+  EXPECT_EQ(report("--practice"), 2);
+  EXPECT_NE(err_.find("holds no letter typed yet"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "PRACTICE.TXT"));
+  EXPECT_EQ(report("--seed 3"), 1);
+  EXPECT_EQ(report("--practice --seed x"), 1);
+
+  // A damaged line is named and left out; the practice is still written.
+  write_record(planted_record() + "2026-03-05,14:02:31,15,e\n");
+  EXPECT_EQ(report("--practice"), 3);
+  EXPECT_NE(err_.find("does not have the 6 fields"), std::string::npos) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "PRACTICE.TXT"));
+
+  // A file that cannot be put in place leaves what was there, and no half-written file.
+  write_record(planted_record());
+  fs::create_directory(dir_ / "taken");
+  std::ofstream(dir_ / "taken" / "keep") << "mine";
+  EXPECT_EQ(report("--practice taken"), 4);
+  EXPECT_NE(err_.find("cannot write"), std::string::npos) << err_;
+  EXPECT_EQ(read_text(dir_ / "taken" / "keep"), "mine");
+  EXPECT_EQ(report("--practice no-such-folder/p.txt"), 4);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".txt."), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().rfind("taken.", 0), std::string::npos);
+
+  // A name longer than the file-name editor takes is said to be so.
+  const std::string deep = "a-folder-with-a-rather-long-name-for-the-editor";
+  fs::create_directory(dir_ / deep);
+  ASSERT_EQ(report("--practice " + deep + "/p.txt"), 0);
+  EXPECT_NE(out_.find("more than the 50 the file-name editor takes"), std::string::npos) << out_;
+}
+
+}  // namespace

@@ -201,6 +201,8 @@ TEST_P(ShippedLayout, PairsOfMarksReadAsThemselves) {
     EXPECT_EQ(r.first_row, quotes[0].first_row);
     EXPECT_EQ(r.last_row, quotes[0].last_row);
   }
+}
+
 // The keyboards with letters where the US keyboard has them keep the program's groups; the
 // others carry their own. Either way the home keys and the seven groups hold every letter
 // once, and each group lies in one row of the keyboard.

@@ -202,6 +202,15 @@ class LetterGroupMenus : public HeadlessProgram {
 TEST_F(LetterGroupMenus, TheUsMenusAndSettingsAreAsBefore) {
   ASSERT_EQ(run_menus(""), 0) << read_text(dir_ / "stderr");
   const fs::path golden = KS_SOURCE_DIR "/tests/golden";
+  if (std::getenv("KS_UPDATE_GOLDEN")) {  // rewrite the golden files from this run
+    for (const char* screen : {"beginner", "letters", "capitals", "helpers"})
+      for (const char* kind : {".txt", ".attr"})
+        fs::copy_file(out_ / (std::string(screen) + kind),
+                      golden / ("us_" + std::string(screen) + kind),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(data_ / "SETTINGS.SAV", golden / "us_SETTINGS.SAV",
+                  fs::copy_options::overwrite_existing);
+  }
   for (const char* screen : {"beginner", "letters", "capitals", "helpers"})
     for (const char* kind : {".txt", ".attr"}) {
       EXPECT_EQ(read_text(out_ / (std::string(screen) + kind)),

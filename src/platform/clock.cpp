@@ -23,12 +23,12 @@ uint64_t ticks_since_start_day() {
 }  // namespace
 
 uint32_t bios_ticks() {
-  machine_idle_query(true);
+  machine_poll(reads_ticks);
   return uint32_t(ticks_since_start_day() % hw::bios_ticks_per_day);
 }
 
 DosTime dos_time() {
-  machine_idle_query(true);
+  machine_poll(reads_ticks);
   // DOS keeps the time as a tick count and converts it on each call, so the hundredths
   // move in steps of about 5.5.
   uint64_t ticks = ticks_since_start_day() % hw::bios_ticks_per_day;
@@ -53,12 +53,12 @@ DosDate dos_date() {
 }
 
 int64_t calendar_time() {
-  machine_idle_query(false);
+  machine_poll(reads_seconds);
   return machine.clock.start_local_seconds + int64_t(now_ms() / 1000);
 }
 
 uint64_t millis_since_start() {
-  machine_idle_query(true);
+  machine_poll(reads_ticks | reads_seconds);
   return now_ms();
 }
 

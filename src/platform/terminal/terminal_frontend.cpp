@@ -201,6 +201,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool audio_started_ = false;        // starting it was tried
   bool playing_ = false;              // the sound device is open
   bool first_noted_ = false;
+  uint64_t last_pump_ms_ = UINT64_MAX;
   uint64_t last_bell_ms_ = 0;
   bool rang_ = false;
 
@@ -397,8 +398,13 @@ void TerminalFrontEnd::take_new_size() {
   present();
 }
 
+// The program polls the keyboard many times a millisecond while it redraws; looking at
+// standard input more than once a millisecond finds nothing new and costs a system call.
 void TerminalFrontEnd::pump() {
   if (!screen_) return;
+  uint64_t now = now_ms();
+  if (now == last_pump_ms_) return;
+  last_pump_ms_ = now;
   check_signals();
   while (read_input(0)) {
   }

@@ -63,7 +63,8 @@ TEST_F(Clock, ToneWaitsForTickChangesAndIsLogged) {
   fe.now = 100;  // inside tick 1
   tone(1000, 2);
   EXPECT_EQ(fe.sounds, (std::vector<int>{1000, 0}));
-  EXPECT_EQ(hw::ms_to_ticks(fe.now), hw::ms_to_ticks(100) + 2);
+  EXPECT_EQ(machine_tick(fe.now), machine_tick(100) + 2);
+  EXPECT_EQ(fe.now, machine_tick_start_ms(machine_tick(100) + 2));  // at the change itself
   fe.sounds.clear();
   tone(0, 1);  // frequency 0 only waits
   EXPECT_TRUE(fe.sounds.empty());
@@ -74,14 +75,15 @@ TEST_F(Clock, ToneWaitsForTickChangesAndIsLogged) {
 // make a busy loop, which sleeps until the next tick: it sees every tick, in order.
 TEST_F(Clock, OnlyABusyLoopSleeps) {
   start_at(9, 0, 0);
-  fe.now = hw::ticks_to_ms(3);  // the first moment of a tick
+  uint64_t tick = machine_tick(0) + 3;
+  fe.now = machine_tick_start_ms(tick);  // the first moment of a tick
   for (int pass = 0; pass < 3; ++pass) {
     ASSERT_FALSE(key_ready());
     dos_time();
     calendar_time();
   }
   EXPECT_EQ(fe.waits, 0);
-  EXPECT_EQ(fe.now, hw::ticks_to_ms(3));
+  EXPECT_EQ(fe.now, machine_tick_start_ms(tick));
 
   uint32_t last = bios_ticks();
   std::vector<uint64_t> woke;  // when each new tick was seen
@@ -94,7 +96,7 @@ TEST_F(Clock, OnlyABusyLoopSleeps) {
     }
   }
   for (size_t i = 0; i < woke.size(); ++i)
-    EXPECT_EQ(woke[i], hw::ticks_to_ms(4 + i)) << "seen late";
+    EXPECT_EQ(woke[i], machine_tick_start_ms(tick + 1 + i)) << "seen late";
   EXPECT_EQ(fe.waits, 20);
 
   // A loop that writes the screen on every pass sleeps too, after many more polls.

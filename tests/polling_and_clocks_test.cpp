@@ -90,19 +90,18 @@ TEST_F(Polling, CapsLockIsSwitchedInTheFlagByte) {
 // it cost no tick.
 TEST_F(Polling, AWaitEndsAtTheFirstClockStepAtOrAfterIt) {
   auto hundredths = [&](uint64_t tick) {  // of the DOS time since the local midnight
-    uint64_t day_tick = hw::ms_to_ticks(uint64_t(machine.clock.start_ms_of_day)) + tick;
-    return day_tick * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz;
+    return tick * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz;
   };
-  uint64_t tick = 5;
+  uint64_t tick = machine_tick(0) + 5;
   for (int n : {0, 1, 3, 6, 12, 50, 100}) {
-    fe.now = hw::ticks_to_ms(tick);
+    fe.now = machine_tick_start_ms(tick);
     key_ready();
     calendar_time();
     int got = wait_hundredths(n);
     uint64_t ticks = 0;  // wait_hundredths(0) returns after one reading
     while (hundredths(tick + ticks) - hundredths(tick) < uint64_t(n)) ++ticks;
     EXPECT_EQ(got, int(hundredths(tick + ticks) - hundredths(tick))) << n;
-    EXPECT_EQ(fe.now, hw::ticks_to_ms(tick + ticks)) << n;
+    EXPECT_EQ(fe.now, machine_tick_start_ms(tick + ticks)) << n;
     tick += ticks + 3;
   }
 }

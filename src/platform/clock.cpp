@@ -11,13 +11,8 @@ uint64_t now_ms() {
   return machine_now_ms();
 }
 
-// Milliseconds since the local midnight of the start-up day.
-uint64_t local_ms() {
-  return uint64_t(machine.clock.start_ms_of_day) + now_ms();
-}
-
 uint64_t ticks_since_start_day() {
-  return hw::ms_to_ticks(local_ms());
+  return machine_tick(now_ms());
 }
 
 }  // namespace
@@ -69,9 +64,10 @@ void tone(int frequency, int ticks) {
     fe->sound(frequency);
     machine.speaker_hz = frequency;
   }
-  uint64_t target = hw::ms_to_ticks(now_ms()) + uint64_t(ticks > 0 ? ticks : 0);
-  while (fe && !machine_quitting() && hw::ms_to_ticks(now_ms()) < target)
-    machine_wait_until(hw::ticks_to_ms(target));
+  // The changes of the tick counter: the BIOS ticks, on which the DOS time moves too.
+  uint64_t target = machine_tick(now_ms()) + uint64_t(ticks > 0 ? ticks : 0);
+  while (fe && !machine_quitting() && machine_tick(now_ms()) < target)
+    machine_wait_until(machine_tick_start_ms(target));
   if (frequency > 0 && fe) {
     fe->sound(0);
     machine.speaker_hz = 0;

@@ -102,6 +102,15 @@ uint64_t machine_now_ms() {
   return machine.front ? machine.front->now_ms() : 0;
 }
 
+uint64_t machine_tick(uint64_t ms) {
+  return hw::ms_to_ticks(uint64_t(machine.clock.start_ms_of_day) + ms);
+}
+
+uint64_t machine_tick_start_ms(uint64_t tick) {
+  uint64_t day_ms = hw::ticks_to_ms(tick), start = uint64_t(machine.clock.start_ms_of_day);
+  return day_ms > start ? day_ms - start : 0;
+}
+
 // Counts the polls of the running tick. The program sees every clock value a PC polling at
 // full speed would see, in the same order: the machine blocks only in a busy loop, and only
 // until the next moment at which a clock it reads changes (the next tick, or the next second
@@ -116,7 +125,7 @@ void machine_poll(uint8_t reads) {
     machine_wait_until(now + 1);
     return;
   }
-  uint64_t tick = hw::ms_to_ticks(now);
+  uint64_t tick = machine_tick(now);
   if (tick != c.poll_tick) {
     c.poll_tick = tick;
     c.quiet_polls = c.tick_polls = 0;
@@ -132,7 +141,7 @@ void machine_poll(uint8_t reads) {
   if (!quiet && !redrawing) return;
 
   uint64_t next_second = (now / 1000 + 1) * 1000;
-  uint64_t deadline = hw::ticks_to_ms(tick + 1);
+  uint64_t deadline = machine_tick_start_ms(tick + 1);
   if (c.seconds_read) deadline = std::min(deadline, next_second);
   if (quiet && c.idle_waits >= long_idle_waits && now - c.ticks_read_ms >= ticks_memory_ms)
     deadline = next_second;

@@ -149,6 +149,10 @@ void machine_wait_until(uint64_t deadline_ms);
 
 // --- Used by the platform operations themselves -----------------------------------
 uint64_t machine_now_ms();
+// The BIOS tick count (since the local midnight of the start-up day, not wrapped) at a
+// moment given in milliseconds since start-up, and the first such moment of a tick.
+uint64_t machine_tick(uint64_t ms);
+uint64_t machine_tick_start_ms(uint64_t tick);
 // What a poll read besides the keyboard: a clock that moves every tick (DOS time, the tick
 // counter, milliseconds), one that moves every second (calendar time, milliseconds).
 enum PollReads : uint8_t { reads_keyboard = 0, reads_ticks = 1, reads_seconds = 2 };

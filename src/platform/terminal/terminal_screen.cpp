@@ -376,6 +376,22 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
         dirty_tiles.push_back(t);
     }
   }
+  // Runs of rows one above the other as one rectangle: the legends are looked for in each
+  // once (a key spans several rows, and a search reaches above its rectangle).
+  std::vector<PixelRect> areas;
+  for (const PixelRect& t : dirty_tiles) {
+    auto above = std::find_if(areas.begin(), areas.end(), [&](const PixelRect& a) {
+      return a.y2 == t.y1 && a.x1 < t.x2 && t.x1 < a.x2;
+    });
+    if (above == areas.end()) {
+      areas.push_back(t);
+      continue;
+    }
+    above->x1 = std::min(above->x1, t.x1);
+    above->x2 = std::max(above->x2, t.x2);
+    above->y2 = t.y2;
+  }
+  dirty_tiles = std::move(areas);
   auto touches_dirty = [&](const LegendMatch& l) {
     PixelRect around{l.ink.x1 - 1, l.ink.y1 - 1, l.ink.x2 + 1, l.ink.y2 + 1};
     return std::any_of(dirty_tiles.begin(), dirty_tiles.end(),

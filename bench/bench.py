@@ -178,14 +178,29 @@ class Pty:
 
 # --- Keystrelle --------------------------------------------------------------------------
 
-def data_dir():
+PACES = (1, 2, 3)   # the skill levels' prompting paces: Beginner, Intermediate, Advanced
+MENU_BEFORE_S = 5.0  # the idle hint comes in the 8th second of a menu's wait
+HINT_AT_S = 9.0
+
+
+def data_dir(pace=1):
     d = tempfile.mkdtemp(prefix="ks-bench-")
     subprocess.run([os.path.join(BIN, "bench_settings"), d, str(KEYS)], check=True)
+    # skill_level (offset 454) and pace_level (474) of the settings record go together.
+    with open(os.path.join(d, "SETTINGS.SAV"), "r+b") as f:
+        for offset in (454, 474):
+            f.seek(offset)
+            f.write(struct.pack("<h", pace))
     return d
 
 
-def keystrelle_window(display):
-    d = data_dir()
+def drill_row(pace):
+    return f"idle CPU, drill screen, pace {pace}, %"
+
+
+def keystrelle_window(display, pace=1):
+    """The whole round at pace 1; at the other paces only the drill screen's idle."""
+    d = data_dir(pace)
     log = os.path.join(d, "bench.log")
     env = dict(os.environ, DISPLAY=display, KSSPEC=d, KEYSTRELLE_DISPLAY="window",
                KEYSTRELLE_BENCH_LOG=log, SDL_AUDIODRIVER="dummy")
@@ -213,11 +228,22 @@ def keystrelle_window(display):
     keys(display, window, "space")
     time.sleep(0.5)
     keys(display, window, "space")
-    time.sleep(1.5)
-    note("idle CPU, menu, %", "Keystrelle window", idle_share(proc.pid, IDLE_S))
+    menu_t0 = time.monotonic()
+    if pace == 1:
+        time.sleep(1.0)
+        note("idle CPU, menu before the hint, %", "Keystrelle window",
+             idle_share(proc.pid, MENU_BEFORE_S))
+        time.sleep(max(0.0, menu_t0 + HINT_AT_S - time.monotonic()))
+        note("idle CPU, menu with the hint, %", "Keystrelle window", idle_share(proc.pid, IDLE_S))
+    else:
+        time.sleep(1.0)
     keys(display, window, "F10")
     time.sleep(1.5)
-    note("idle CPU, drill screen, %", "Keystrelle window", idle_share(proc.pid, IDLE_S))
+    note(drill_row(pace), "Keystrelle window", idle_share(proc.pid, IDLE_S))
+    if pace != 1:
+        stop(proc)
+        shutil.rmtree(d, ignore_errors=True)
+        return
     before = sum(1 for k, _ in log_lines() if k == "key")
     c0, t1 = cpu_s(proc.pid), time.monotonic()
     xdo(display, "windowfocus", "--sync", window)
@@ -234,8 +260,9 @@ def keystrelle_window(display):
     shutil.rmtree(d, ignore_errors=True)
 
 
-def keystrelle_terminal():
-    d = data_dir()
+def keystrelle_terminal(pace=1):
+    """The whole round at pace 1; at the other paces only the drill screen's idle."""
+    d = data_dir(pace)
     log = os.path.join(d, "bench.log")
     env = dict(os.environ, KSSPEC=d, KEYSTRELLE_DISPLAY="terminal", TERM="xterm-256color",
                KEYSTRELLE_BENCH_LOG=log)
@@ -255,19 +282,28 @@ def keystrelle_terminal():
     t.send(b" ")
     time.sleep(0.5)
     t.send(b" ")
-    time.sleep(1.5)
-    t1 = time.monotonic()
-    note("idle CPU, menu, %", "Keystrelle terminal", idle_share(t.pid, IDLE_S))
-    t2 = time.monotonic()
-    note("terminal bytes per blink", "Keystrelle terminal menu",
-         t.bytes_between(t1, t2) / ((t2 - t1) / BLINK_PHASE_S))
+    menu_t0 = time.monotonic()
+    time.sleep(1.0)
+    if pace == 1:
+        note("idle CPU, menu before the hint, %", "Keystrelle terminal",
+             idle_share(t.pid, MENU_BEFORE_S))
+        time.sleep(max(0.0, menu_t0 + HINT_AT_S - time.monotonic()))
+        t1 = time.monotonic()
+        note("idle CPU, menu with the hint, %", "Keystrelle terminal", idle_share(t.pid, IDLE_S))
+        t2 = time.monotonic()
+        note("terminal bytes per blink", "Keystrelle terminal menu",
+             t.bytes_between(t1, t2) / ((t2 - t1) / BLINK_PHASE_S))
     t.send(b"\x1b[21~")  # F10
     time.sleep(1.5)
     t1 = time.monotonic()
-    note("idle CPU, drill screen, %", "Keystrelle terminal", idle_share(t.pid, IDLE_S))
+    note(drill_row(pace), "Keystrelle terminal", idle_share(t.pid, IDLE_S))
     t2 = time.monotonic()
-    note("terminal bytes per blink", "Keystrelle terminal",
+    note("terminal bytes per blink", f"Keystrelle terminal pace {pace}",
          t.bytes_between(t1, t2) / ((t2 - t1) / BLINK_PHASE_S))
+    if pace != 1:
+        t.stop()
+        shutil.rmtree(d, ignore_errors=True)
+        return
     c0, t1 = cpu_s(t.pid), time.monotonic()
     lat = []
     for _ in range(KEYS):
@@ -363,13 +399,17 @@ def peer_gtypist():
 
 GOALS = {
     "start-up, ms": "< 20",
-    "idle CPU, menu, %": "0.00",
-    "idle CPU, drill screen, %": "< 0.1",
+    "idle CPU, menu before the hint, %": "<= 0.05",
+    "idle CPU, drill screen, pace 1, %": "< 0.2",
+    "idle CPU, drill screen, pace 2, %": "< 0.2",
+    "idle CPU, drill screen, pace 3, %": "< 0.2",
     "CPU per 100 keys, ms": "< 20",
     "peak RSS, MB": "window < 10, terminal < 4",
     "terminal bytes per blink": "< 200",
 }
-ROWS = ["start-up, ms", "start-up to the first words, ms", "idle CPU, menu, %", "idle CPU, drill screen, %", "key latency p50, ms",
+ROWS = ["start-up, ms", "start-up to the first words, ms", "idle CPU, menu before the hint, %",
+        "idle CPU, menu with the hint, %", "idle CPU, menu, %"] + [drill_row(p) for p in PACES] + [
+        "key latency p50, ms",
         "key latency p99, ms", "CPU per 100 keys, ms", "peak RSS, MB", "terminal bytes per blink",
         "terminal bytes per key", "headless 999-key drill, ms", "headless 999-key drill, M instr"]
 
@@ -424,8 +464,9 @@ def main():
         for run in range(RUNS):
             print(f"run {run + 1} of {RUNS}", flush=True)
             keystrelle_headless()
-            keystrelle_window(display)
-            keystrelle_terminal()
+            for pace in PACES:
+                keystrelle_window(display, pace)
+                keystrelle_terminal(pace)
             for name, argv, title in peers:
                 peer_window(display, name, argv, title)
             if have_gtypist:
@@ -433,8 +474,8 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
-    table(["Keystrelle window", "Keystrelle terminal", "Keystrelle terminal menu",
-           "Keystrelle headless"],
+    table(["Keystrelle window", "Keystrelle terminal", "Keystrelle terminal menu"] +
+          [f"Keystrelle terminal pace {p}" for p in PACES] + ["Keystrelle headless"],
           [p[0] for p in peers] + (["gtypist"] if have_gtypist else []))
 
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "fake_frontend.h"
 #include "platform/keyboard.h"
@@ -62,18 +63,63 @@ TEST_F(Clock, ToneWaitsForTickChangesAndIsLogged) {
   fe.now = 100;  // inside tick 1
   tone(1000, 2);
   EXPECT_EQ(fe.sounds, (std::vector<int>{1000, 0}));
-  EXPECT_EQ(hw::ms_to_ticks(fe.now), hw::ms_to_ticks(100) + 2);
+  EXPECT_EQ(machine_tick(fe.now), machine_tick(100) + 2);
+  EXPECT_EQ(fe.now, machine_tick_start_ms(machine_tick(100) + 2));  // at the change itself
   fe.sounds.clear();
   tone(0, 1);  // frequency 0 only waits
   EXPECT_TRUE(fe.sounds.empty());
 }
 
-TEST_F(Clock, APollingLoopWaitsInsteadOfSpinning) {
+// A pass of a loop reads the keyboard and the clocks once each and never sleeps, even when
+// it begins a tick; only the same polls over and over in one tick, with nothing changed,
+// make a busy loop, which sleeps until the next tick: it sees every tick, in order.
+TEST_F(Clock, OnlyABusyLoopSleeps) {
   start_at(9, 0, 0);
-  // A second poll in the same tick with nothing changed sleeps until the next tick.
-  for (int i = 0; i < 100; ++i) ASSERT_FALSE(key_ready());
-  EXPECT_GE(fe.waits, 49);
-  EXPECT_GE(hw::ms_to_ticks(fe.now), 49u);
+  uint64_t tick = machine_tick(0) + 3;
+  fe.now = machine_tick_start_ms(tick);  // the first moment of a tick
+  for (int pass = 0; pass < 3; ++pass) {
+    ASSERT_FALSE(key_ready());
+    dos_time();
+    calendar_time();
+  }
+  EXPECT_EQ(fe.waits, 0);
+  EXPECT_EQ(fe.now, machine_tick_start_ms(tick));
+
+  uint32_t last = bios_ticks();
+  std::vector<uint64_t> woke;  // when each new tick was seen
+  while (woke.size() < 20) {
+    ASSERT_FALSE(key_ready());
+    if (uint32_t t = bios_ticks(); t != last) {
+      EXPECT_EQ(t, last + 1) << "a tick was skipped";
+      last = t;
+      woke.push_back(fe.now);
+    }
+  }
+  for (size_t i = 0; i < woke.size(); ++i)
+    EXPECT_EQ(woke[i], machine_tick_start_ms(tick + 1 + i)) << "seen late";
+  EXPECT_EQ(fe.waits, 20);
+
+  // A loop that writes the screen on every pass sleeps too, after many more polls.
+  int waits = fe.waits;
+  for (int i = 0; i < 1000; ++i) {
+    machine_mark_changed();
+    key_ready();
+  }
+  EXPECT_GE(fe.waits - waits, 3);
+}
+
+// A loop that watches the seconds sees each second change at its moment, not at the next
+// tick after it.
+TEST_F(Clock, ABusyLoopOnTheSecondsWakesAtTheSecond) {
+  start_at(9, 0, 0);
+  fe.now = 1950;
+  int64_t start = calendar_time();
+  while (calendar_time() == start) ASSERT_FALSE(key_ready());
+  EXPECT_EQ(fe.now, 2000u);
+  uint64_t ms = millis_since_start();
+  while (millis_since_start() / 1000 == ms / 1000) {
+  }
+  EXPECT_EQ(fe.now, 3000u);
 }
 
 // How long a loop sleeps between polls once it has idled: tick by tick while it reads a tick
@@ -108,7 +154,8 @@ TEST_F(Clock, AnIdleLoopWakesAsOftenAsWhatItWatchesChanges) {
     EXPECT_LE(fe.waits, c.most) << c.what;
     machine_stop();
   }
-  // After a long idle spell, a key: the next repeat waits one tick, not a second.
+  // After a long idle spell, a key: the busy loop that follows sleeps a tick at most, not a
+  // second.
   fe.now = 0;
   start_at(9, 0, 0);
   while (fe.now < 20000) key_ready();
@@ -117,8 +164,8 @@ TEST_F(Clock, AnIdleLoopWakesAsOftenAsWhatItWatchesChanges) {
   }
   read_key();
   uint64_t before = fe.now;
-  calendar_time();
-  calendar_time();
+  int waits = fe.waits;
+  while (fe.waits == waits) calendar_time();
   EXPECT_LE(fe.now - before, 55u);
 }
 

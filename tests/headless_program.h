@@ -42,10 +42,10 @@ class HeadlessProgram : public testing::Test {
     return s;
   }
 
-  // The program's exit status (-1 when it did not exit).
-  int run(const std::string& script) {
+  // The program's exit status (-1 when it did not exit). `env` adds variables (NAME=value).
+  int run(const std::string& script, const std::string& env = "") {
     std::ofstream(dir_ / "script") << script;
-    std::string command = "cd '" + dir_.string() + "' && timeout 120 env KSSPEC='" +
+    std::string command = "cd '" + dir_.string() + "' && timeout 120 env " + env + " KSSPEC='" +
                           data_.string() +
                           "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
                           "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR

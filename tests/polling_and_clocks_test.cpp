@@ -85,11 +85,24 @@ TEST_F(Polling, CapsLockIsSwitchedInTheFlagByte) {
   EXPECT_EQ(read_keyboard_flags() & hw::kf_caps_lock, 0);
 }
 
+// A wait that a pass of a loop begins (a key test and a clock read first, at the start of a
+// tick) ends at the very clock step at which its hundredths are reached: the polls before
+// it cost no tick.
 TEST_F(Polling, AWaitEndsAtTheFirstClockStepAtOrAfterIt) {
-  for (int n : {0, 1, 3, 12, 50, 100}) {
+  auto hundredths = [&](uint64_t tick) {  // of the DOS time since the local midnight
+    return tick * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz;
+  };
+  uint64_t tick = machine_tick(0) + 5;
+  for (int n : {0, 1, 3, 6, 12, 50, 100}) {
+    fe.now = machine_tick_start_ms(tick);
+    key_ready();
+    calendar_time();
     int got = wait_hundredths(n);
-    EXPECT_GE(got, n);
-    EXPECT_LE(got, std::max(n, 1) + 6) << n;  // steps of about 5.5 hundredths
+    uint64_t ticks = 0;  // wait_hundredths(0) returns after one reading
+    while (hundredths(tick + ticks) - hundredths(tick) < uint64_t(n)) ++ticks;
+    EXPECT_EQ(got, int(hundredths(tick + ticks) - hundredths(tick))) << n;
+    EXPECT_EQ(fe.now, machine_tick_start_ms(tick + ticks)) << n;
+    tick += ticks + 3;
   }
 }
 

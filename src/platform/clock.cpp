@@ -11,24 +11,19 @@ uint64_t now_ms() {
   return machine_now_ms();
 }
 
-// Milliseconds since the local midnight of the start-up day.
-uint64_t local_ms() {
-  return uint64_t(machine.clock.start_ms_of_day) + now_ms();
-}
-
 uint64_t ticks_since_start_day() {
-  return hw::ms_to_ticks(local_ms());
+  return machine_tick(now_ms());
 }
 
 }  // namespace
 
 uint32_t bios_ticks() {
-  machine_idle_query(true);
+  machine_poll(reads_ticks);
   return uint32_t(ticks_since_start_day() % hw::bios_ticks_per_day);
 }
 
 DosTime dos_time() {
-  machine_idle_query(true);
+  machine_poll(reads_ticks);
   // DOS keeps the time as a tick count and converts it on each call, so the hundredths
   // move in steps of about 5.5.
   uint64_t ticks = ticks_since_start_day() % hw::bios_ticks_per_day;
@@ -53,12 +48,12 @@ DosDate dos_date() {
 }
 
 int64_t calendar_time() {
-  machine_idle_query(false);
+  machine_poll(reads_seconds);
   return machine.clock.start_local_seconds + int64_t(now_ms() / 1000);
 }
 
 uint64_t millis_since_start() {
-  machine_idle_query(true);
+  machine_poll(reads_ticks | reads_seconds);
   return now_ms();
 }
 
@@ -69,9 +64,10 @@ void tone(int frequency, int ticks) {
     fe->sound(frequency);
     machine.speaker_hz = frequency;
   }
-  uint64_t target = hw::ms_to_ticks(now_ms()) + uint64_t(ticks > 0 ? ticks : 0);
-  while (fe && !machine_quitting() && hw::ms_to_ticks(now_ms()) < target)
-    machine_wait_until(hw::ticks_to_ms(target));
+  // The changes of the tick counter: the BIOS ticks, on which the DOS time moves too.
+  uint64_t target = machine_tick(now_ms()) + uint64_t(ticks > 0 ? ticks : 0);
+  while (fe && !machine_quitting() && machine_tick(now_ms()) < target)
+    machine_wait_until(machine_tick_start_ms(target));
   if (frequency > 0 && fe) {
     fe->sound(0);
     machine.speaker_hz = 0;

@@ -92,7 +92,7 @@ uint16_t read_key() {
 
 bool key_ready() {
   if (look_for_key()) return true;
-  machine_idle_query(false);
+  machine_poll(reads_keyboard);
   return look_for_key();
 }
 

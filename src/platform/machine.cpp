@@ -2,6 +2,7 @@
 // program's polling turns into blocking waits.
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/font.h"
@@ -12,6 +13,12 @@ Machine machine;
 
 namespace {
 
+// A loop that polls this many times in one tick with nothing changed is a busy loop: a PC
+// would spin there without learning anything until the next tick. A pass of the key loop
+// makes a handful of polls. A loop that redraws the screen on every pass without changing
+// it is taken for a busy loop after many more.
+constexpr int busy_loop_polls = 16;
+constexpr int redrawing_loop_polls = 256;
 // How long after its last read a tick clock counts as watched, and how many quiet waits
 // (about two seconds of ticks) make a long idle spell.
 constexpr uint64_t ticks_memory_ms = 2000;
@@ -95,25 +102,51 @@ uint64_t machine_now_ms() {
   return machine.front ? machine.front->now_ms() : 0;
 }
 
-// A query that found nothing to do (no key waiting, a clock read). The first such query in
-// a tick returns at once; a repeat in the same tick with nothing changed in between waits
-// for input or for the next tick, so that a polling loop sleeps instead of spinning. A loop
-// that has idled for a while without reading a tick clock (it watches the keyboard, or the
-// seconds) waits for the next second instead: it wakes once a second and not 18 times.
-void machine_idle_query(bool tick_clock) {
+uint64_t machine_tick(uint64_t ms) {
+  return hw::ms_to_ticks(uint64_t(machine.clock.start_ms_of_day) + ms);
+}
+
+uint64_t machine_tick_start_ms(uint64_t tick) {
+  uint64_t day_ms = hw::ticks_to_ms(tick), start = uint64_t(machine.clock.start_ms_of_day);
+  return day_ms > start ? day_ms - start : 0;
+}
+
+// Counts the polls of the running tick. The program sees every clock value a PC polling at
+// full speed would see, in the same order: the machine blocks only in a busy loop, and only
+// until the next moment at which a clock it reads changes (the next tick, or the next second
+// when it read the seconds), or input comes. A loop that has idled for a while without
+// reading a tick clock (it watches the keyboard, or the seconds) then wakes once a second.
+void machine_poll(uint8_t reads) {
   if (!machine.front || quitting) return;
   ClockState& c = machine.clock;
   uint64_t now = machine.front->now_ms();
-  if (tick_clock) c.ticks_read_ms = now;
-  uint64_t tick = hw::ms_to_ticks(now);
-  uint64_t stamp = machine.generation;
-  if (tick == c.idle_tick && (stamp == c.idle_stamp || ++c.idle_repeats > 200)) {
-    bool long_idle = c.idle_waits >= long_idle_waits && now - c.ticks_read_ms >= ticks_memory_ms;
-    machine_wait_until(long_idle ? (now / 1000 + 1) * 1000 : hw::ticks_to_ms(tick + 1));
-    c.idle_waits = machine.generation == stamp ? c.idle_waits + 1 : 0;
-    tick = hw::ms_to_ticks(machine.front->now_ms());
+  if (reads & reads_ticks) c.ticks_read_ms = now;
+  if (machine.front->polls_cost_time()) {  // a busy PC: each poll a millisecond
+    machine_wait_until(now + 1);
+    return;
   }
-  if (tick != c.idle_tick) c.idle_repeats = 0;
-  c.idle_tick = tick;
-  c.idle_stamp = machine.generation;
+  uint64_t tick = machine_tick(now);
+  if (tick != c.poll_tick) {
+    c.poll_tick = tick;
+    c.quiet_polls = c.tick_polls = 0;
+    c.seconds_read = false;
+  }
+  if (machine.generation != c.poll_stamp) {
+    c.poll_stamp = machine.generation;
+    c.quiet_polls = 0;
+  }
+  if (reads & reads_seconds) c.seconds_read = true;
+  bool quiet = ++c.quiet_polls >= busy_loop_polls;
+  bool redrawing = ++c.tick_polls >= redrawing_loop_polls;
+  if (!quiet && !redrawing) return;
+
+  uint64_t next_second = (now / 1000 + 1) * 1000;
+  uint64_t deadline = machine_tick_start_ms(tick + 1);
+  if (c.seconds_read) deadline = std::min(deadline, next_second);
+  if (quiet && c.idle_waits >= long_idle_waits && now - c.ticks_read_ms >= ticks_memory_ms)
+    deadline = next_second;
+  uint32_t stamp = machine.generation;
+  machine_wait_until(deadline);
+  c.idle_waits = quiet && machine.generation == stamp ? c.idle_waits + 1 : 0;
+  c.poll_tick = UINT64_MAX;  // the polls after a wait are counted afresh
 }

@@ -58,9 +58,12 @@ struct KeyboardState {
 struct ClockState {
   int64_t start_local_seconds = 0;  // local wall time at start-up, seconds since 1970 as if UTC
   int start_ms_of_day = 0;          // milliseconds after local midnight at start-up
-  uint64_t idle_tick = UINT64_MAX;  // tick seen by the last poll that found nothing to do
-  uint32_t idle_stamp = 0;          // machine generation at that poll
-  int idle_repeats = 0;             // polls in that tick that found the screen changing
+  // The polls of the tick now running, counted to tell a busy loop from a pass of a loop.
+  uint64_t poll_tick = UINT64_MAX;  // the tick they were made in
+  uint32_t poll_stamp = 0;          // machine generation at the last of them
+  int quiet_polls = 0;              // polls since the screen last changed
+  int tick_polls = 0;               // all polls
+  bool seconds_read = false;        // one of them read a clock that moves every second
   uint64_t ticks_read_ms = 0;       // when a poll last read a clock that moves every tick
   int idle_waits = 0;               // waits in a row that brought no key and no change
 };
@@ -107,6 +110,9 @@ class FrontEnd {
     (void)hz;
     (void)ticks;
   }
+  // True in the headless reference mode: every poll costs a millisecond of virtual time,
+  // and no wait goes further ahead than that.
+  virtual bool polls_cost_time() const { return false; }
   // Restore whatever the front end took over (terminal modes, the window).
   virtual void shutdown() {}
 };
@@ -143,9 +149,16 @@ void machine_wait_until(uint64_t deadline_ms);
 
 // --- Used by the platform operations themselves -----------------------------------
 uint64_t machine_now_ms();
-// A poll that found nothing (`tick_clock`: it read a clock that moves every tick): a repeat
-// with nothing changed blocks until the next tick, or in a long idle spell that reads no
-// tick clock until the next second (a key ends it sooner).
-void machine_idle_query(bool tick_clock);
+// The BIOS tick count (since the local midnight of the start-up day, not wrapped) at a
+// moment given in milliseconds since start-up, and the first such moment of a tick.
+uint64_t machine_tick(uint64_t ms);
+uint64_t machine_tick_start_ms(uint64_t tick);
+// What a poll read besides the keyboard: a clock that moves every tick (DOS time, the tick
+// counter, milliseconds), one that moves every second (calendar time, milliseconds).
+enum PollReads : uint8_t { reads_keyboard = 0, reads_ticks = 1, reads_seconds = 2 };
+// A poll that found nothing new: no key waiting, or a clock read. Only a busy loop blocks:
+// after many polls in one tick with nothing changed, until the clock it reads next moves or
+// input comes. A pass of a loop that makes a few different polls never blocks.
+void machine_poll(uint8_t reads);
 void machine_check_quit();  // runs the quit handler when a quit was requested
 bool machine_quitting();    // the quit handler is running: waits return at once

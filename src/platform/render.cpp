@@ -108,6 +108,32 @@ void render_graphics(Frame& f) {
   render_graphics_rows(f, 0, hw::gfx_height);
 }
 
+void render_graphics_area(Frame& f, const FrameArea& a) {
+  uint32_t pal[16];
+  for (int i = 0; i < 16; ++i) pal[i] = dac_to_rgb(machine.gfx.palette[size_t(i)]);
+  for (int y = a.y1; y < a.y2; ++y)
+    for (int x = a.x1; x < a.x2; ++x) {
+      size_t i = size_t(y) * hw::gfx_width + size_t(x);
+      f.rgb[i] = pal[machine.gfx.pixels[i] & 15];
+    }
+}
+
+// Rows that changed next to each other, in columns near each other, make one area.
+constexpr int area_join_gap = 32;
+
+void add_changed_row(std::vector<FrameArea>& areas, int y, int x1, int x2) {
+  if (!areas.empty()) {
+    FrameArea& a = areas.back();
+    if (a.y2 == y && x1 <= a.x2 + area_join_gap && x2 >= a.x1 - area_join_gap) {
+      a.x1 = std::min(a.x1, x1);
+      a.x2 = std::max(a.x2, x2);
+      a.y2 = y + 1;
+      return;
+    }
+  }
+  areas.push_back({x1, y, x2, y + 1});
+}
+
 }  // namespace
 
 void render_frame(Frame& frame, bool blink_on) {
@@ -117,7 +143,9 @@ void render_frame(Frame& frame, bool blink_on) {
     render_text(frame, blink_on);
 }
 
-std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_on) {
+std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_on,
+                                   std::vector<FrameArea>* areas) {
+  std::vector<FrameArea> changed;
   bool graphics = machine.video_mode == hw::mode_vga12;
   int first = 0, last = graphics ? hw::gfx_height : hw::text_rows;
   bool same_kind = shown.mode == machine.video_mode &&
@@ -134,18 +162,26 @@ std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_
       for (int y = 0; y < hw::gfx_height; ++y) {
         if (stamps[size_t(y)] == shown.row_stamps[size_t(y)]) continue;
         size_t at = size_t(y) * hw::gfx_width;
-        if (std::memcmp(&px[at], &shown.pixels[at], hw::gfx_width) == 0) continue;
-        std::memcpy(&shown.pixels[at], &px[at], hw::gfx_width);
+        const uint8_t* now = &px[at];
+        uint8_t* was = &shown.pixels[at];
+        if (std::memcmp(now, was, hw::gfx_width) == 0) continue;
+        int x1 = 0, x2 = hw::gfx_width;
+        while (now[x1] == was[x1]) ++x1;
+        while (now[x2 - 1] == was[x2 - 1]) --x2;
+        std::memcpy(was + x1, now + x1, size_t(x2 - x1));
+        add_changed_row(changed, y, x1, x2);
         first = std::min(first, y);
         last = y + 1;
       }
       first = std::min(first, last);
+      for (const FrameArea& a : changed) render_graphics_area(frame, a);
     } else {
       shown.pixels.assign(px.begin(), px.end());
+      render_graphics(frame);
+      changed.push_back({0, 0, hw::gfx_width, hw::gfx_height});
     }
     shown.row_stamps.assign(stamps.begin(), stamps.end());
     shown.palette = machine.gfx.palette;
-    if (first < last) render_graphics_rows(frame, first, last);
   } else {
     if (same_kind)
       std::tie(first, last) = render_changed_text_rows(frame, shown, blink_on);
@@ -160,8 +196,10 @@ std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_
     shown.blink_on = blink_on;
     first *= hw::glyph_height;
     last *= hw::glyph_height;
+    if (first < last) changed.push_back({0, first, frame.width, last});
   }
   shown.mode = machine.video_mode;
+  if (areas) *areas = std::move(changed);
   return {first, last};
 }
 

@@ -32,6 +32,13 @@ struct ShownScreen {
   bool cursor_hidden = true;
   bool blink_on = true;
 };
+// A rectangle of a frame: pixels [x1, x2) x [y1, y2).
+struct FrameArea {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
 // Brings `frame` up to date from `shown` as render_frame would draw it whole. Returns the
-// pixel rows redrawn as [first, last), empty when nothing changed.
-std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_on);
+// pixel rows redrawn as [first, last), empty when nothing changed; `areas`, when given,
+// gets the rectangles that changed, top to bottom (the prompted key and the clock of a
+// typing screen are two small ones far apart).
+std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_on,
+                                   std::vector<FrameArea>* areas = nullptr);

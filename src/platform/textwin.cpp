@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/machine.h"
 
 namespace {
@@ -200,7 +199,10 @@ void animate_growth(const Window& w) {
              [&](int r, int c, uint16_t v) { frame[size_t(r * screen_cols + c)] = v; });
     machine.text.cells = frame;
     machine_mark_changed();
-    machine_wait_until(millis_since_start() + grow_frame_ms);
+    // Each frame stays its time, whatever input comes meanwhile.
+    uint64_t until = machine_now_ms() + grow_frame_ms;
+    while (!machine_quitting() && machine.front && machine_now_ms() < until)
+      machine_wait_until(until);
   }
 }
 

@@ -77,18 +77,30 @@ uint8_t text_attr() {
   return uint8_t((c & 16 ? 0x80 : 0) | (out().background & 7) << 4 | (c & 15));
 }
 
-void put_gfx_char(int row0, int col0, uint8_t ch, int color) {
+// Draws a character cell opaquely; false when the cell showed that already (the clock of a
+// typing screen is written again on every pass of the key loop).
+bool put_gfx_char(int row0, int col0, uint8_t ch, int color) {
   int x0 = col0 * hw::glyph_width, y0 = row0 * hw::glyph_height;
   const auto& glyph = font.glyphs[ch];
+  uint8_t fg = uint8_t(color & 15);
+  size_t cell = size_t(row0) * hw::gfx_text_cols + size_t(col0);
+  auto pixel_row = [&](int y) { return &g().pixels[size_t(y0 + y) * hw::gfx_width + size_t(x0)]; };
+  bool same = g().text.chars[cell] == ch && g().text.colors[cell] == fg;
+  for (int y = 0; y < hw::glyph_height && same; ++y) {
+    const uint8_t* p = pixel_row(y);
+    for (int x = 0; x < hw::glyph_width && same; ++x)
+      same = p[x] == ((glyph[size_t(y)] & (0x80 >> x)) ? fg : 0);
+  }
+  if (same) return false;
   stamp_rows(y0, y0 + hw::glyph_height - 1);
   for (int y = 0; y < hw::glyph_height; ++y) {
     uint8_t bits = glyph[size_t(y)];
-    uint8_t* p = &g().pixels[size_t(y0 + y) * hw::gfx_width + size_t(x0)];
-    for (int x = 0; x < hw::glyph_width; ++x) p[x] = (bits & (0x80 >> x)) ? uint8_t(color & 15) : 0;
+    uint8_t* p = pixel_row(y);
+    for (int x = 0; x < hw::glyph_width; ++x) p[x] = (bits & (0x80 >> x)) ? fg : 0;
   }
-  size_t cell = size_t(row0) * hw::gfx_text_cols + size_t(col0);
   g().text.chars[cell] = ch;
-  g().text.colors[cell] = uint8_t(color & 15);
+  g().text.colors[cell] = fg;
+  return true;
 }
 
 void clear_gfx_cells(int r1, int c1, int r2, int c2) {  // 0-based, inclusive
@@ -143,12 +155,15 @@ int window_cols() {
   return out().win_col2 - out().win_col1 + 1;
 }
 
-// In text mode the BIOS cursor follows the text position.
-void sync_text_cursor() {
-  if (graphics()) return;
+// In text mode the BIOS cursor follows the text position; true when it moved.
+bool sync_text_cursor() {
+  if (graphics()) return false;
   int col = std::min(out().col, window_cols());
-  machine.text.cursor_row = out().win_row1 + out().row - 2;
-  machine.text.cursor_col = out().win_col1 + col - 2;
+  int row0 = out().win_row1 + out().row - 2, col0 = out().win_col1 + col - 2;
+  bool moved = machine.text.cursor_row != row0 || machine.text.cursor_col != col0;
+  machine.text.cursor_row = row0;
+  machine.text.cursor_col = col0;
+  return moved;
 }
 
 }  // namespace
@@ -198,14 +213,13 @@ void set_text_window(int row1, int col1, int row2, int col2) {
   out().win_col1 = std::clamp(col1, 1, hw::text_cols);
   out().win_col2 = std::clamp(col2, 1, hw::text_cols);
   out().row = out().col = 1;
-  sync_text_cursor();
+  if (sync_text_cursor()) machine_mark_changed();
 }
 
 void set_text_position(int row, int col) {
   out().row = std::clamp(row, 1, window_rows());
   out().col = std::clamp(col, 1, window_cols());
-  sync_text_cursor();
-  machine_mark_changed();
+  if (sync_text_cursor()) machine_mark_changed();
 }
 
 TextPosition get_text_position() {
@@ -214,11 +228,12 @@ TextPosition get_text_position() {
 
 void out_text(const char* text) {
   if (!text) return;
+  bool changed = false;  // text written over the same text changes nothing on the screen
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
     if (*p == '\n') {
       out().col = 1;
       if (out().row >= window_rows())
-        scroll_text_window();
+        scroll_text_window(), changed = true;
       else
         ++out().row;
       continue;
@@ -227,19 +242,22 @@ void out_text(const char* text) {
       if (!out().wrap) continue;  // without wrap the rest of the line is cut off
       out().col = 1;
       if (out().row >= window_rows())
-        scroll_text_window();
+        scroll_text_window(), changed = true;
       else
         ++out().row;
     }
     int r0 = out().win_row1 + out().row - 2, c0 = out().win_col1 + out().col - 2;
-    if (graphics())
-      put_gfx_char(r0, c0, *p, out().text_color);
-    else
-      machine.text.cells[size_t(r0) * hw::text_cols + size_t(c0)] = uint16_t(text_attr() << 8 | *p);
+    if (graphics()) {
+      changed |= put_gfx_char(r0, c0, *p, out().text_color);
+    } else {
+      uint16_t& cell = machine.text.cells[size_t(r0) * hw::text_cols + size_t(c0)];
+      uint16_t word = uint16_t(text_attr() << 8 | *p);
+      changed |= cell != word;
+      cell = word;
+    }
     ++out().col;
   }
-  sync_text_cursor();
-  machine_mark_changed();
+  if (sync_text_cursor() || changed) machine_mark_changed();
 }
 
 void set_text_color(int color) {

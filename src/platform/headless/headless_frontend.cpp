@@ -48,6 +48,7 @@ class HeadlessFrontEnd final : public FrontEnd {
       : script_(std::move(setup.script)),
         out_dir_(std::move(setup.out_dir)),
         start_seconds_(setup.start_local_seconds),
+        reference_(setup.reference),
         speaker_log_(speaker_log) {}
   ~HeadlessFrontEnd() override { shutdown(); }
 
@@ -56,6 +57,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   int64_t start_local_seconds() override { return start_seconds_; }
   void present() override {}
   void sound(int) override {}
+  bool polls_cost_time() const override { return reference_; }
 
   void tone(int hz, int ticks) override {
     if (!speaker_log_) return;
@@ -119,6 +121,10 @@ class HeadlessFrontEnd final : public FrontEnd {
   }
 
   void wait_until(uint64_t deadline_ms) override {
+    if (reference_) {  // a busy PC spins: a millisecond a look at the clock
+      if (deadline_ms > now_) ++now_;
+      return;
+    }
     uint64_t target = deadline_ms;
     if (std::optional<uint64_t> event = next_event(); event && *event > now_ && *event < target)
       target = *event;
@@ -158,6 +164,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   std::vector<ScriptCommand> script_;
   std::string out_dir_;
   int64_t start_seconds_;
+  bool reference_;
   std::FILE* speaker_log_;
   uint64_t now_ = 0;
   size_t next_ = 0;  // the script command carried out next
@@ -247,6 +254,13 @@ FrontEnd* make_headless_frontend(std::string& error) {
             "\" is not a date and time of the form YYYY-MM-DD hh:mm:ss (years 1980-2107)";
     return nullptr;
   }
+
+  std::string reference = env("KEYSTRELLE_REFERENCE");
+  if (reference != "" && reference != "0" && reference != "1") {
+    error = "KEYSTRELLE_REFERENCE \"" + reference + "\" is neither 1 (the reference mode) nor 0";
+    return nullptr;
+  }
+  setup.reference = reference == "1";
 
   std::string script_path = env("KEYSTRELLE_SCRIPT");
   if (!script_path.empty()) {

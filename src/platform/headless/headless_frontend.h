@@ -8,6 +8,7 @@
 //                      no speaker log is kept and a script with `snap` is refused
 //   KEYSTRELLE_CLOCK   "YYYY-MM-DD hh:mm:ss", the local wall time at start-up
 //                      (default 2026-01-05 09:00:00, a Monday)
+//   KEYSTRELLE_REFERENCE  1: the reference mode, a busy PC (below); unset, empty or 0: not
 //
 // Timing. The clock starts at 0 ms and moves only when the program waits: a wait goes on
 // to its deadline, or stops early at the moment the script's next key falls due or its
@@ -18,6 +19,11 @@
 // delivered or the last wait ended, with the modifiers it needs pressed around it. After a
 // key the script goes on only when the program has taken every key from the buffer.
 // `quit`, and the end of the script, ask the machine to leave.
+//
+// In the reference mode nothing sleeps ahead: every poll that finds nothing (a key test, a
+// clock read) costs 1 ms, and every wait moves the clock on by 1 ms and no further, as if
+// the program spun on a PC. The screens and tones are the same as without it, each at the
+// same moment within a tick; tests run scripts both ways to check the machine's waiting.
 //
 // Each tone of a non-zero frequency appends "<ms since start> <frequency> <ticks>" to
 // speaker.log.
@@ -34,6 +40,7 @@ struct HeadlessSetup {
   std::vector<ScriptCommand> script;
   std::string out_dir;  // empty: no speaker log, and `snap` writes nothing
   int64_t start_local_seconds = 0;
+  bool reference = false;  // the reference mode: a busy PC
 };
 
 // Reads the environment; null with `error` set (naming the variable, and for a script the

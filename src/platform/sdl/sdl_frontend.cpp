@@ -19,6 +19,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/hardware.h"
@@ -163,6 +164,9 @@ class SdlFrontEnd final : public FrontEnd {
   uint64_t shown_phase_ = 0;  // blink phase (now / blink_phase_ms) of the frame shown
   bool redraw_ = false;       // the window needs the frame again (exposed, resized)
   int changed_first_ = INT_MAX, changed_last_ = 0;  // rows of the texture not yet drawn
+  std::vector<FrameArea> areas_;                    // what the last render changed
+  std::vector<SDL_Rect> changed_;                   // areas of the texture not yet drawn
+  std::vector<SDL_Rect> parts_;                     // and where they went in the window
   SDL_Rect drawn_{0, 0, 0, 0};                      // where the whole frame was last drawn
   bool software_ = false;  // the renderer is SDL's own, on the window's framebuffer
   bool sdl_up_ = false;
@@ -296,13 +300,17 @@ void SdlFrontEnd::present() {
   if (!texture_) return;
   uint64_t phase = now_ms() / blink_phase_ms;
   if (machine.generation != machine.presented || (blinking_ && phase != shown_phase_)) {
-    auto [first, last] = render_changes(frame_, shown_, phase % 2 == 0);
+    auto [first, last] = render_changes(frame_, shown_, phase % 2 == 0, &areas_);
     blinking_ = frame_has_blink();
     shown_phase_ = phase;
     int pitch = frame_.width * int(sizeof(uint32_t));
-    SDL_Rect area{0, first, frame_.width, last - first};
+    for (const FrameArea& a : areas_) {
+      SDL_Rect r{a.x1, a.y1, a.x2 - a.x1, a.y2 - a.y1};
+      SDL_UpdateTexture(texture_, &r,
+                        &frame_.rgb[size_t(a.y1) * size_t(frame_.width) + size_t(a.x1)], pitch);
+      changed_.push_back(r);
+    }
     if (first < last) {
-      SDL_UpdateTexture(texture_, &area, &frame_.rgb[size_t(first) * size_t(frame_.width)], pitch);
       changed_first_ = std::min(changed_first_, first);
       changed_last_ = std::max(changed_last_, last);
     }
@@ -312,7 +320,8 @@ void SdlFrontEnd::present() {
 }
 
 // The software renderer draws into the window's own framebuffer, which keeps what was
-// drawn: there only the rows that changed are scaled again. Anything else draws it all.
+// drawn: there only the areas that changed are scaled again, and only they are sent to the
+// window system. Anything else draws it all.
 void SdlFrontEnd::draw() {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
@@ -335,13 +344,22 @@ void SdlFrontEnd::draw() {
     drawn_ = dst;
   } else {
     int k = dst.h / frame_.height;
-    SDL_Rect src{0, changed_first_, frame_.width, changed_last_ - changed_first_};
-    SDL_Rect part{dst.x, dst.y + changed_first_ * k, dst.w, src.h * k};
-    SDL_RenderCopy(renderer_, texture_, &src, &part);
+    parts_.clear();
+    for (const SDL_Rect& src : changed_) {
+      SDL_Rect part{dst.x + src.x * k, dst.y + src.y * k, src.w * k, src.h * k};
+      SDL_RenderCopy(renderer_, texture_, &src, &part);
+      parts_.push_back(part);
+    }
   }
   changed_first_ = INT_MAX;
   changed_last_ = 0;
-  SDL_RenderPresent(renderer_);
+  changed_.clear();
+  if (whole) {
+    SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, parts_.data(), int(parts_.size()));
+  }
   if (bench_log_) bench_note_present();
 }
 

@@ -185,6 +185,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void take_new_size();
   void write_screen();
   void write_cell(int row, int col, const TermCell& cell);
+  TermCell blank_like_neighbour(int r, int c, bool all) const;
   int pair_for(const TermColors& c);
   void reset_pairs();
   void set_cursor();
@@ -201,6 +202,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool audio_started_ = false;        // starting it was tried
   bool playing_ = false;              // the sound device is open
   bool first_noted_ = false;
+  uint64_t last_pump_ms_ = UINT64_MAX;
   uint64_t last_bell_ms_ = 0;
   bool rang_ = false;
 
@@ -397,8 +399,13 @@ void TerminalFrontEnd::take_new_size() {
   present();
 }
 
+// The program polls the keyboard many times a millisecond while it redraws; looking at
+// standard input more than once a millisecond finds nothing new and costs a system call.
 void TerminalFrontEnd::pump() {
   if (!screen_) return;
+  uint64_t now = now_ms();
+  if (now == last_pump_ms_) return;
+  last_pump_ms_ = now;
   check_signals();
   while (read_input(0)) {
   }
@@ -539,14 +546,37 @@ void TerminalFrontEnd::write_cell(int row, int col, const TermCell& shown) {
   mvwadd_wch(stdscr, row, col, &cc);
 }
 
+// A blank cell of the picture shows only its background: it is written in the foreground
+// of a changed neighbour on the same background, so that the terminal is not sent a colour
+// change for it (the cells of a blinking key are blanks around a legend). Text screens keep
+// their cells' own colours.
+TermCell TerminalFrontEnd::blank_like_neighbour(int r, int c, bool all) const {
+  TermCell cell = grid_.at(r, c);
+  if (cell.ch != U' ' || cell.blink || depth_ == ColorDepth::ansi8 ||
+      machine.video_mode != hw::mode_vga12)
+    return cell;
+  auto changed = [&](int col) {
+    return col >= 0 && col < grid_.cols && (all || !(shown_.at(r, col) == grid_.at(r, col)));
+  };
+  for (int col : {c - 1, c + 1}) {
+    if (!changed(col)) continue;
+    const TermCell& n = grid_.at(r, col);
+    if (n.bg == cell.bg && !n.blink) {
+      cell.fg = n.fg;
+      break;
+    }
+  }
+  return cell;
+}
+
 void TerminalFrontEnd::write_screen() {
   bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
   for (int pass = 0; pass < 2; ++pass) {
     bool out_of_pairs = false;
     for (int r = 0; r < grid_.rows && !out_of_pairs; ++r)
       for (int c = 0; c < grid_.cols; ++c) {
-        const TermCell& cell = grid_.at(r, c);
-        if (!all && shown_.at(r, c) == cell) continue;
+        if (!all && shown_.at(r, c) == grid_.at(r, c)) continue;
+        TermCell cell = blank_like_neighbour(r, c, all);
         const TermCell& drawn = depth_ == ColorDepth::ansi8 ? bright_in_front(cell) : cell;
         if (pass == 0 && pair_for(terminal_colors(drawn.fg, drawn.bg, depth_)) < 0) {
           out_of_pairs = true;

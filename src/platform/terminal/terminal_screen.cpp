@@ -7,7 +7,9 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <tuple>
 
 #include "platform/cp437.h"
 #include "platform/font.h"
@@ -328,8 +330,10 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
     row_changed[size_t(y)] = 1;
     dirty_col[size_t(y) * gfx_cols + size_t(c)] = 1;
   };
+  const auto& stamps = machine.gfx.row_stamps;
   if (!fresh) {
     for (int y = 0; y < gfx_h; ++y) {
+      if (stamps[size_t(y)] == m.row_stamps[size_t(y)]) continue;  // not written since
       size_t at = size_t(y) * gfx_w;
       if (std::memcmp(pixels + at, m.pixels.data() + at, gfx_w) == 0) continue;
       for (int c = 0; c < gfx_cols; ++c, at += cell_w)
@@ -345,6 +349,13 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
             text.colors[at + size_t(c)] != m.colors[at + size_t(c)])
           for (int y = r * cell_h; y < (r + 1) * cell_h; ++y) mark(y, c);
     }
+  }
+
+  // Nothing to draw again: the cells stay as they are.
+  if (!fresh && std::none_of(row_changed.begin(), row_changed.end(), [](uint8_t v) { return v; })) {
+    m.row_stamps = stamps;
+    m.text_rows_used = used;
+    return;
   }
 
   // The legends: matches touching a changed tile are looked for again.
@@ -365,6 +376,22 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
         dirty_tiles.push_back(t);
     }
   }
+  // Runs of rows one above the other as one rectangle: the legends are looked for in each
+  // once (a key spans several rows, and a search reaches above its rectangle).
+  std::vector<PixelRect> areas;
+  for (const PixelRect& t : dirty_tiles) {
+    auto above = std::find_if(areas.begin(), areas.end(), [&](const PixelRect& a) {
+      return a.y2 == t.y1 && a.x1 < t.x2 && t.x1 < a.x2;
+    });
+    if (above == areas.end()) {
+      areas.push_back(t);
+      continue;
+    }
+    above->x1 = std::min(above->x1, t.x1);
+    above->x2 = std::max(above->x2, t.x2);
+    above->y2 = t.y2;
+  }
+  dirty_tiles = std::move(areas);
   auto touches_dirty = [&](const LegendMatch& l) {
     PixelRect around{l.ink.x1 - 1, l.ink.y1 - 1, l.ink.x2 + 1, l.ink.y2 + 1};
     return std::any_of(dirty_tiles.begin(), dirty_tiles.end(),
@@ -388,12 +415,30 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
       candidates.push_back(l);
   std::vector<LegendMatch> legends = choose_legends(candidates);
 
+  // The legends that came and went (compared in an order of their own: a keyboard has a
+  // hundred of them, and a blink moves one). Those that stay keep what they erased.
+  auto key = [](const LegendMatch& l) {
+    return std::tie(l.ink.y1, l.ink.x1, l.ink.y2, l.ink.x2, l.cell_x, l.cell_y, l.scale, l.ch,
+                    l.twin, l.ground, l.ink_pixels);
+  };
+  auto before = [&](const LegendMatch& a, const LegendMatch& b) { return key(a) < key(b); };
+  std::vector<LegendMatch> now = legends, was = m.legends, came, went;
+  if (fresh || m.erased.size() != size_t(gfx_w) * gfx_h) {
+    m.erased.assign(size_t(gfx_w) * gfx_h, 0);
+    came = legends;
+  } else {
+    std::sort(now.begin(), now.end(), before);
+    std::sort(was.begin(), was.end(), before);
+    std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(came),
+                        before);
+    std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(went),
+                        before);
+  }
   // The legends' ink is taken out of the picture: their characters stand for it.
-  if (fresh || m.erased.size() != size_t(gfx_w) * gfx_h) m.erased.assign(size_t(gfx_w) * gfx_h, 0);
-  for (const LegendMatch& l : m.legends)
+  for (const LegendMatch& l : went)
     for (int y = l.ink.y1; y < l.ink.y2; ++y)
       std::fill_n(m.erased.begin() + y * gfx_w + l.ink.x1, l.ink.x2 - l.ink.x1, uint8_t(0));
-  for (const LegendMatch& l : legends)
+  for (const LegendMatch& l : came)
     for (int y = l.ink.y1; y < l.ink.y2; ++y)
       for (int x = l.ink.x1; x < l.ink.x2; ++x)
         if (pixels[size_t(y) * gfx_w + size_t(x)] == legend_ink)
@@ -401,26 +446,36 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
   Picture pic{pixels, pal, m.erased};
   // Legends that came or went change the cells under them.
   if (!fresh)
-    for (const auto* list : {&legends, &m.legends})
-      for (const LegendMatch& l : *list) {
-        bool in_both = std::find(legends.begin(), legends.end(), l) != legends.end() &&
-                       std::find(m.legends.begin(), m.legends.end(), l) != m.legends.end();
-        if (in_both) continue;
+    for (const auto* list : {&came, &went})
+      for (const LegendMatch& l : *list)
         for (int y = l.ink.y1; y < l.ink.y2; ++y)
           for (int c = l.ink.x1 / cell_w; c <= (l.ink.x2 - 1) / cell_w; ++c) mark(y, c);
-      }
 
   int left = (g.cols - gfx_cols) / 2;
   int top = (g.rows - int(spans.size())) / 2;
   if (fresh) {
     for (TermCell& c : g.cells) c = TermCell{U' ', pal.rgb[0], pal.rgb[0], false};
   }
-  std::vector<uint8_t> old_legend_cell(g.cells.size(), 0);
-  if (!fresh)
-    for (int i : m.legend_cells) old_legend_cell[size_t(i)] = 1;
   m.spans = spans;
   m.left = left;
   m.top = top;
+  // Where the legends go; a character of the text layer keeps its cell.
+  std::vector<LegendCell> placed;
+  for (const LegendCell& lc : place_legends(legends, pic, m, g.cols)) {
+    int r = lc.index / g.cols - top, c = lc.index % g.cols - left;
+    const RowSpan& s = spans[size_t(r)];
+    if (s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h && text_cell_shown(pixels, s.y0 / cell_h, c))
+      continue;
+    placed.push_back(lc);
+  }
+  // A cell that showed a legend and shows none now is drawn again from its pixels.
+  std::vector<uint8_t> old_legend_cell(g.cells.size(), 0);
+  if (!fresh) {
+    std::vector<uint8_t> new_legend_cell(g.cells.size(), 0);
+    for (const LegendCell& lc : placed) new_legend_cell[size_t(lc.index)] = 1;
+    for (int i : m.legend_cells)
+      if (!new_legend_cell[size_t(i)]) old_legend_cell[size_t(i)] = 1;
+  }
 
   for (size_t r = 0; r < spans.size(); ++r) {
     const RowSpan& s = spans[r];
@@ -449,14 +504,8 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
       }
     }
   }
-  std::vector<LegendCell> placed = place_legends(legends, pic, m, g.cols);
   m.legend_cells.clear();
   for (const LegendCell& lc : placed) {
-    // A character of the text layer keeps its cell.
-    int r = lc.index / g.cols - top, c = lc.index % g.cols - left;
-    const RowSpan& s = spans[size_t(r)];
-    if (s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h && text_cell_shown(pixels, s.y0 / cell_h, c))
-      continue;
     g.cells[size_t(lc.index)] = lc.cell;
     m.legend_cells.push_back(lc.index);
   }
@@ -468,6 +517,7 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
   for (int y = 0; y < gfx_h; ++y)
     if (row_changed[size_t(y)])
       std::memcpy(m.pixels.data() + size_t(y) * gfx_w, pixels + size_t(y) * gfx_w, gfx_w);
+  m.row_stamps = stamps;
   m.chars = text.chars;
   m.colors = text.colors;
   m.palette = machine.gfx.palette;

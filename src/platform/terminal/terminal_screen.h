@@ -34,6 +34,7 @@ struct GraphicsMemory {
   int cols = 0, rows = 0;
   BlockChars blocks = BlockChars::quadrants;
   std::array<uint8_t, hw::gfx_width * hw::gfx_height> pixels{};
+  std::array<uint64_t, hw::gfx_height> row_stamps{};  // the machine's, when the rows were taken
   std::array<uint8_t, hw::gfx_text_cols * hw::gfx_text_rows> chars{}, colors{};
   std::array<uint32_t, 16> palette{};
   int text_rows_used = 0;      // rows of the text layer written to since graphics mode began

@@ -10,7 +10,7 @@ set -u
 bin=$1
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed"
-  exit 0
+  exit 77
 fi
 tmp=$(mktemp -d)
 sock=ks$$

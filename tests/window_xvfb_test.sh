@@ -11,7 +11,7 @@ exe=$1
 for tool in Xvfb xdotool import identify convert compare; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
-    exit 0
+    exit 77
   fi
 done
 

@@ -8,28 +8,28 @@
 namespace {
 
 const char* const help_text = R"(
-  -Kname            the keyboard layout name.fil: vgakybd (US, the default), uk, dvorak,
-                    colemak
+  -Kname            the keyboard layout name.fil: vgakybd (US, the default),
+                    uk, dvorak or colemak
   -MPAINT, -MFLASH  accepted; they change nothing
   --help            this text
   --version         the version
 
 Front ends (KEYSTRELLE_DISPLAY=window|terminal|headless):
-  window    a window, when DISPLAY or WAYLAND_DISPLAY is set and a window opens there
-  terminal  the terminal, 80x25 or more, when standard input and output are one
+  window    a window, when DISPLAY or WAYLAND_DISPLAY is set and one opens
+  terminal  a terminal of 80x25 or more, when standard input and output are one
   headless  no output device: keys from a script, screens saved as files
 With neither a window nor a terminal, Keystrelle ends with exit status 3.
 
 Environment:
   KEYSTRELLE_DISPLAY  the front end, as above
-  KSSPEC              the folder of your own files (default $XDG_DATA_HOME/keystrelle,
-                      else ~/.local/share/keystrelle)
-  ESCDELAY            in a terminal: milliseconds before a lone Esc counts (default 25)
+  KSSPEC              the folder of your own files (by default
+                      $XDG_DATA_HOME/keystrelle, or ~/.local/share/keystrelle)
+  ESCDELAY            in a terminal: milliseconds before Esc counts (25)
   KEYSTRELLE_SCRIPT, KEYSTRELLE_OUT, KEYSTRELLE_CLOCK
-                      headless: the script of keys, the folder for snapshots, and the
-                      date and time to start at ("YYYY-MM-DD hh:mm:ss")
+                      headless: the script of keys, the folder for snapshots,
+                      the date and time to start at ("YYYY-MM-DD hh:mm:ss")
 
-Exit status: 0 at a normal end, 3 when start-up fails, 91 after the usage text.
+Exit status: 0 at a normal end, 3 when start-up fails, 91 after the usage.
 )";
 
 const char* const version_text =

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/error_box.h"
+#include "file_modes.h"
 #include "platform/dos.h"
 
 namespace fs = std::filesystem;
@@ -174,7 +175,8 @@ TEST_F(RecordIoTest, FailuresChooseTheirMessage) {
 }
 
 TEST_F(RecordIoTest, AccessDeniedIsAPathOrShareError) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  FileModesApply modes;
+  if (!modes.apply()) GTEST_SKIP() << "permission bits do not stop root, who cannot lose that here";
   std::string locked = file("locked");
   fs::create_directory(locked);
   write_bytes(locked + "/ks.msg", std::string(12014, 'x'));

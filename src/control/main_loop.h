@@ -26,7 +26,7 @@ int main_loop_pass();
 [[noreturn]] void main_loop();
 
 // Saves the options and, when switched on, the settings: once, and only after start-up
-// has loaded them. Also what a request to quit (window closed, SIGTERM) runs.
+// has loaded them. Also what a request to quit (window closed, a quit signal) runs.
 void save_records_at_exit();
 // The exit path: the records saved, the closing text, the screen of start-up; status 0.
 [[noreturn]] void leave_program();

@@ -177,7 +177,7 @@ void keystrelle_main() {
   if (load_keyboard_layout() != 0) abnormal_termination();
   obtain_key_images();
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
-  // the neutral key, and SIGINT is ignored for the whole run.
+  // the neutral key; a signal from outside leaves through the exit path.
   set_device_error_handler(device_error_handler);
   if (load_message_table() != 0) abnormal_termination();
   compute_screen_areas();

@@ -33,7 +33,7 @@ namespace {
 
 constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
 // SDL resumes its wait after a signal, so waits are cut into slices of this length for a
-// SIGTERM or SIGHUP to be noticed soon.
+// quit signal to be noticed soon.
 constexpr uint64_t signal_check_ms = 250;
 
 // A key press whose character may still come in the SDL_TEXTINPUT that SDL sends right
@@ -181,7 +181,7 @@ class SdlFrontEnd final : public FrontEnd {
 };
 
 bool SdlFrontEnd::open(std::string& error) {
-  // SIGINT and SIGTERM are the machine's: SDL must not turn them into a quit of its own.
+  // The quit signals are the machine's: SDL must not turn them into a quit of its own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -2,7 +2,7 @@
 // input is read from standard input directly and decoded by decode_terminal_input, so that
 // Esc, Alt, the kitty keyboard protocol and the function-key alternatives are handled the
 // same on every terminal. The program polls; every wait becomes poll(2) on standard input
-// with a timeout, woken early by input, by SIGWINCH, SIGTERM and SIGHUP.
+// with a timeout, woken early by input, by SIGWINCH and by the signals that ask to quit.
 #include "platform/terminal/terminal_frontend.h"
 
 #include <curses.h>

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 namespace {
@@ -23,6 +22,17 @@ namespace fs = std::filesystem;
 constexpr const char* grow_request = "\x1b[8;25;80t";
 constexpr const char* asks_the_user = "Keystrelle needs a terminal";
 constexpr const char* title_text = "K E Y S T R E L L E";
+
+// Whether `bytes` hold a window-size request, CSI 8 ; rows ; columns t (a cursor position,
+// CSI 8 ; column H, starts the same).
+bool has_size_request(const std::string& bytes) {
+  for (size_t at = bytes.find("\x1b[8;"); at != std::string::npos;
+       at = bytes.find("\x1b[8;", at + 1)) {
+    size_t end = bytes.find_first_not_of("0123456789;", at + 4);
+    if (end != std::string::npos && bytes[end] == 't') return true;
+  }
+  return false;
+}
 
 class TerminalGrow : public testing::TestWithParam<const char*> {
  protected:
@@ -95,8 +105,7 @@ TEST_P(TerminalGrow, ATooSmallTerminalIsAskedToGrowWhereItsDescriptionAllows) {
     EXPECT_EQ(written_.find(asks_the_user), std::string::npos) << "asked the user first";
   } else {
     ASSERT_TRUE(read_until(asks_the_user)) << written_;
-    EXPECT_FALSE(std::regex_search(written_, std::regex("\x1b\\[8;[0-9]+;[0-9]+t")))
-        << "asked a terminal that cannot";
+    EXPECT_FALSE(has_size_request(written_)) << "asked a terminal that cannot";
   }
   grow();
   EXPECT_TRUE(read_until(title_text)) << written_.substr(written_.size() - 400);

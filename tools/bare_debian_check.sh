@@ -30,7 +30,7 @@ mkdir -p "$work"
 step() { echo "== $(date -u +%H:%M:%S) $*"; }
 
 unmount() {
-  for m in dev/pts dev/shm dev sys proc; do
+  for m in dev/pts dev/shm dev sys proc ""; do
     mountpoint -q "$target/$m" 2>/dev/null && umount -l "$target/$m"
   done
   return 0
@@ -42,6 +42,9 @@ debootstrap bookworm "$target" "$MIRROR" >"$work/debootstrap.log" 2>&1 ||
   { tail -20 "$work/debootstrap.log"; exit 1; }
 echo "a bare system: $(chroot "$target" dpkg-query -W | wc -l) packages"
 
+# The system's root a mount point of its own, as on a machine (the tests that make a mount
+# namespace need it), then the kernel's file systems.
+mount --bind "$target" "$target"
 mount -t proc proc "$target/proc"
 mount -t sysfs sysfs "$target/sys"
 mount --bind /dev "$target/dev"

@@ -146,7 +146,9 @@ TEST_F(ProgramRun, OneVersionOnTheTitleScreenAndInTheManual) {
 }
 
 // Without a terminal, a display that does not open, or one where SDL would draw only into
-// memory, ends the program at once with a message.
+// memory, ends the program at once with a message. (In a sanitizer build the leak check is
+// off here: SDL's D-Bus keeps memory to the end; the program's own leaks are the other
+// tests' concern.)
 TEST_F(ProgramRun, NoDisplayAndNoTerminalEndsWithAMessageAndStatus3) {
   struct {
     const char* env;
@@ -160,7 +162,9 @@ TEST_F(ProgramRun, NoDisplayAndNoTerminalEndsWithAMessageAndStatus3) {
        "cannot open the window: SDL's video driver \"dummy\" shows nothing"},
   };
   for (const auto& c : cases) {
-    std::string command = "cd '" + dir_.string() + "' && timeout 60 env -u KEYSTRELLE_DISPLAY " +
+    std::string command = "cd '" + dir_.string() +
+                          "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                          "timeout 60 env -u KEYSTRELLE_DISPLAY " +
                           c.env + " KSSPEC='" + data_.string() +
                           "' '" KS_BIN_DIR "/keystrelle' </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());

@@ -80,7 +80,7 @@ set +e
 in_chroot "./build.sh test </dev/null" >"$work/test.log" 2>&1
 status=$?
 set -e
-grep -E '^Installing|^[0-9]+% tests passed|\((Skipped|Failed)\)$|^\[  (PASSED|FAILED|SKIPPED) \]|^All tests' \
+grep -E '^Installing|^[0-9]+% tests passed|\((Skipped|Failed)\)$|^\[  (PASSED|FAILED|SKIPPED) +\]|^All tests' \
   "$work/test.log" | tail -n 20
 echo "./build.sh test ended with status $status"
 [ "$status" -eq 0 ] || { echo "FAIL: see $work/test.log"; exit 1; }

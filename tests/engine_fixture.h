@@ -109,6 +109,7 @@ class EngineTest : public testing::Test {
   void TearDown() override {
     free_exercise_window();
     machine_stop();
+    machine.front = nullptr;  // a front end of the test's own goes with the test
   }
 
   // The typist types every prompted target, then the keys of `after` once `count` targets

@@ -2,8 +2,10 @@
 # Keystrelle's one set-up command.
 #   ./build.sh [arguments]  installs the Debian packages that are missing, builds, and starts
 #                           Keystrelle with the arguments
-#   ./build.sh test         the same, then runs the whole test suite: once on the normal
-#                           build and once on a build with AddressSanitizer and UBSan
+#   ./build.sh test         the same with the tests and benchmarks, warnings as errors, then
+#                           runs the whole test suite: once on the normal build and once on a
+#                           build with AddressSanitizer and UBSan
+# JOBS=N sets how many compilers run at once (default: one a core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,7 +29,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 build() {  # build DIR [cmake options...]
   local dir=$1
   shift
@@ -35,14 +37,22 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j"$jobs"
 }
 
+# The whole suite on one build tree: every test once (only those labelled timing-dependent,
+# which drive a real window or terminal under load, get a second try), then the unit tests
+# in one process, in a shuffled order, three times over.
+run_tests() {  # DIR
+  (cd "$1" &&
+    ctest --output-on-failure -j"$jobs" -LE timing &&
+    ctest --output-on-failure -j"$jobs" -L timing --repeat until-pass:2 &&
+    bin/keystrelle_tests --gtest_shuffle --gtest_repeat=3 --gtest_brief=1)
+}
+
 if [ "${1:-}" = test ]; then
-  build build
-  # The tests that drive a real window or terminal depend on timing under load: a failure is
-  # run once more before it counts.
-  (cd build && ctest --output-on-failure -j"$jobs" --repeat until-pass:2)
-  build build-asan -DKS_SANITIZE=ON
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j"$jobs" --repeat until-pass:2)
+  test_options=(-DKS_TESTS=ON -DKS_BENCH=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  build build "${test_options[@]}"
+  run_tests build
+  build build-asan -DKS_SANITIZE=ON "${test_options[@]}"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
   fuzz/run.sh 20
   echo "All tests passed."
 else

@@ -5,10 +5,7 @@
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
-# -O3 makes GCC 12 see overreads in std::memcmp that are not there; they stay warnings.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKS_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="-Wno-error=stringop-overread -Wno-error=stringop-overflow -Wno-error=array-bounds -Wno-error=restrict" \
-  >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKS_TESTS=OFF -DKS_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 for peer in gtypist klavaro tipp10; do

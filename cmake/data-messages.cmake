@@ -10,7 +10,9 @@ set(KS_MESSAGE_TABLE_NAME_FILE ${CMAKE_SOURCE_DIR}/data/messages/table_name.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KS_MESSAGE_TABLE_NAME_FILE})
 file(STRINGS ${KS_MESSAGE_TABLE_NAME_FILE} KS_MESSAGE_TABLE_NAME LIMIT_COUNT 1)
 
-set(KS_MESSAGE_SOURCE ${CMAKE_SOURCE_DIR}/data/messages/messages.txt)
+# The title screen's version line takes @PROJECT_VERSION@ from the project.
+set(KS_MESSAGE_SOURCE ${CMAKE_BINARY_DIR}/messages/messages.txt)
+configure_file(${CMAKE_SOURCE_DIR}/data/messages/messages.txt ${KS_MESSAGE_SOURCE} @ONLY)
 set(KS_HELP_TOPICS ${CMAKE_SOURCE_DIR}/data/help/topics.txt)
 # Globbed so that the build notices when the topic list appears.
 file(GLOB KS_HELP_TOPICS_PRESENT CONFIGURE_DEPENDS ${KS_HELP_TOPICS})

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for SECONDS (default 30),
-# as many at once as there are cores. Before fuzzing, each target replays the inputs kept
-# in fuzz/regressions/<target>/. The seeds are fuzz/corpus/<target>/ plus the shipped data
+# as many at once as there are cores (or JOBS). Before fuzzing, each target replays the
+# inputs kept in fuzz/regressions/<target>/. The seeds are fuzz/corpus/<target>/ plus the shipped data
 # files of that kind; what a run adds stays in build-fuzz/corpus/ for the next run.
 #   fuzz/run.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 out=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKS_FUZZ=ON \

@@ -21,6 +21,7 @@
 #include "fake_frontend.h"
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
+#include "program_state.h"
 
 // Keys as the BIOS gives them: scan code * 256 + character.
 inline constexpr uint16_t key_esc = 0x011B, key_enter = 0x1C0D, key_space = 0x3920;
@@ -56,6 +57,7 @@ struct ShotFrontEnd : FakeFrontEnd {
 class ControlTest : public testing::Test {
  protected:
   void SetUp() override {
+    reset_program_state();
     std::string tmpl = (std::filesystem::temp_directory_path() / "ks-control-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;

@@ -32,6 +32,7 @@
 #include "platform/keymap.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "program_state.h"
 
 // Keys as the BIOS gives them: scan code * 256 + character.
 inline constexpr uint16_t word_esc = 0x011B, word_enter = 0x1C0D, word_backspace = 0x0E08,
@@ -76,6 +77,7 @@ class EngineTest : public testing::Test {
   virtual FrontEnd* front_end() { return &fe_; }
 
   void SetUp() override {
+    reset_program_state();
     start_machine(front_end());
     wn_reset_library();
     program_dir = KS_SHARE_DIR "/";
@@ -107,6 +109,7 @@ class EngineTest : public testing::Test {
   void TearDown() override {
     free_exercise_window();
     machine_stop();
+    machine.front = nullptr;  // a front end of the test's own goes with the test
   }
 
   // The typist types every prompted target, then the keys of `after` once `count` targets

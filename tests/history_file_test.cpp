@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "file_modes.h"
 #include "timed_fixture.h"
 
 namespace {
@@ -127,7 +128,8 @@ TEST_F(HistoryFile, NoFileIsNoHistoryWithoutAMessage) {
 }
 
 TEST_F(HistoryFile, AFileThatCannotBeReadIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  FileModesApply modes;
+  if (!modes.apply()) GTEST_SKIP() << "root reads every file, and cannot be made not to here";
   write_records(3);
   chmod(file("HISTORY.HST").c_str(), 0);
   keys({{word_space}});

@@ -1,6 +1,7 @@
 // The installed tree: `cmake --install` into a fresh prefix gives a program that starts from
 // any folder, finds its own files under the prefix and reaches its first screen; the report
-// command, the manual pages, the icons and the desktop entry that names the program.
+// command, the manual pages, the icons, the desktop entry that names the program, and the
+// licence with the console font's notice.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,24 @@ TEST_F(Installed, ReportManualIconAndDesktopEntryAreInPlace) {
   EXPECT_NE(entry.find("\nExec=\"" + (prefix_ / "bin" / "keystrelle").string() + "\"\n"),
             std::string::npos)
       << entry;
+}
+
+// The licence and the notices: GPL-2.0-or-later for Keystrelle, and the console font's
+// notice as its package gives it, byte for byte after Keystrelle's own.
+TEST_F(Installed, LicenceAndTheFontsNoticeAreInPlace) {
+  fs::path doc = prefix_ / "share" / "doc" / "keystrelle";
+  std::string licence = read_text(doc / "COPYING");
+  EXPECT_EQ(licence, read_text(fs::path(KS_SOURCE_DIR) / "COPYING"));
+  EXPECT_NE(licence.find("GNU GENERAL PUBLIC LICENSE\n                       Version 2, June 1991"),
+            std::string::npos);
+  std::string notice = read_text(doc / "copyright");
+  std::string own = read_text(fs::path(KS_SOURCE_DIR) / "data" / "doc" / "copyright");
+  std::string font = read_text(KS_FONT_COPYRIGHT);
+  ASSERT_FALSE(font.empty());
+  EXPECT_EQ(notice, own + "\n" + font);
+  EXPECT_NE(own.find("either version\n2 of the License, or (at your option) any later version"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(doc / "README.md"));
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ layout_header& header_of(std::vector<uint8_t>& bytes) {
   return *reinterpret_cast<layout_header*>(bytes.data());
 }
 
+// The record of a character (a plain char would be a signed subscript).
+key_shape& shape(layout_header& h, unsigned char c) {
+  return h.key_shapes[c];
+}
+
 const corruption corruptions[] = {
     {"shorter than the header", [](auto& b, auto&) { b.resize(100); }, "shorter than its header"},
     {"empty", [](auto& b, auto&) { b.clear(); }, "shorter than its header"},
@@ -134,14 +139,14 @@ const corruption corruptions[] = {
      "does not fit the screen"},
     {"palette beyond 6 bits", [](auto&, auto& h) { h.palette[7] = 0x404040; }, "not\na VGA colour"},
     {"legend offset past the block",
-     [](auto&, auto& h) { h.key_shapes['a'].legend.offset = uint16_t(h.image_block_size - 2); },
+     [](auto&, auto& h) { shape(h, 'a').legend.offset = uint16_t(h.image_block_size - 2); },
      "Legend of character 97\nlies outside"},
     {"legend pixels past the block",
-     [](auto&, auto& h) { h.key_shapes['a'].legend.offset = uint16_t(h.image_block_size - 8); },
+     [](auto&, auto& h) { shape(h, 'a').legend.offset = uint16_t(h.image_block_size - 8); },
      "Legend of character 97\nruns past"},
     {"image of zero width",
      [](auto& b, auto& h) {
-       size_t at = sizeof(layout_header) + h.picture_size + h.key_shapes['q'].legend.offset;
+       size_t at = sizeof(layout_header) + h.picture_size + shape(h, 'q').legend.offset;
        b[at] = b[at + 1] = 0;
      },
      "Legend of character 81\nruns past"},  // Q comes before q
@@ -153,32 +158,30 @@ const corruption corruptions[] = {
      "Wrong-key mask"},
     {"shift mark past the block", [](auto&, auto& h) { h.shift_mark.offset = 0xFFFF; },
      "Shift mark"},
-    {"key beyond the right edge", [](auto&, auto& h) { h.key_shapes['p'].x2 = h.picture_width; },
+    {"key beyond the right edge", [](auto&, auto& h) { shape(h, 'p').x2 = h.picture_width; },
      "outside the picture"},
-    {"key turned inside out",
-     [](auto&, auto& h) { h.key_shapes['p'].x1 = h.key_shapes['p'].x2 + 1; },
+    {"key turned inside out", [](auto&, auto& h) { shape(h, 'p').x1 = shape(h, 'p').x2 + 1; },
      "outside the picture"},
     {"record without a key, far off", [](auto&, auto& h) { h.key_shapes[1].y2 = 30000; },
      "character 1 lies\noutside"},
     {"key image size too small", [](auto&, auto& h) { h.key_image_size = 100; },
      "larger\nthan the key image size"},
-    {"cap class beyond the table", [](auto&, auto& h) { h.key_shapes['k'].cap_class = 7; },
+    {"cap class beyond the table", [](auto&, auto& h) { shape(h, 'k').cap_class = 7; },
      "cap class 7"},
-    {"negative cap class", [](auto&, auto& h) { h.key_shapes['k'].cap_class = -1; },
-     "cap class -1"},
-    {"shift code beyond the table", [](auto&, auto& h) { h.key_shapes['K'].shift_code = 200; },
+    {"negative cap class", [](auto&, auto& h) { shape(h, 'k').cap_class = -1; }, "cap class -1"},
+    {"shift code beyond the table", [](auto&, auto& h) { shape(h, 'K').shift_code = 200; },
      "names shift key 200"},
-    {"negative shift code", [](auto&, auto& h) { h.key_shapes['K'].shift_code = -1; },
+    {"negative shift code", [](auto&, auto& h) { shape(h, 'K').shift_code = -1; },
      "names shift key -1"},
-    {"shift key that does not exist", [](auto&, auto& h) { h.key_shapes['K'].shift_code = 1; },
+    {"shift key that does not exist", [](auto&, auto& h) { shape(h, 'K').shift_code = 1; },
      "names shift key 1"},
-    {"record of another character", [](auto&, auto& h) { h.key_shapes['a'].character = 'b'; },
+    {"record of another character", [](auto&, auto& h) { shape(h, 'a').character = 'b'; },
      "Key record 97 names\ncharacter 98"},
-    {"legend area of no size", [](auto&, auto& h) { h.key_shapes['w'].legend_width = 0; },
+    {"legend area of no size", [](auto&, auto& h) { shape(h, 'w').legend_width = 0; },
      "Legend area of character 119"},
     {"no Enter key", [](auto&, auto& h) { h.key_shapes[10].character = 0; },
      "no key\nfor character 10"},
-    {"no space bar", [](auto&, auto& h) { h.key_shapes[' '].character = 0; },
+    {"no space bar", [](auto&, auto& h) { shape(h, ' ').character = 0; },
      "no key\nfor character 32"},
     {"master list without its end",
      [](auto&, auto& h) { std::memset(h.master_symbols, '.', master_list_size); },

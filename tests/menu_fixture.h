@@ -1,6 +1,7 @@
-// The menus under test: the shipped layout and message table (from the engine fixture), a
-// list of keys handed over one at a time (each after its own pause), the text screen as it
-// was when each key was handed over, and menu tables put back after every test.
+// The menus under test: the shipped layout, the message table and the menu tables as the
+// program starts with them (from the engine fixture), a list of keys handed over one at a
+// time (each after its own pause), and the text screen as it was when each key was handed
+// over.
 #pragma once
 #include <array>
 #include <cstring>
@@ -49,11 +50,6 @@ class MenuTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    for (int m = 0; m < menu_count; ++m) {
-      saved_records_[size_t(m)] = menu_table[m];
-      for (int e = 0; e < menu_entry_count(m); ++e)
-        saved_labels_[size_t(m)][size_t(e)] = menu_table[m].items[e].label;
-    }
     options_record = default_options();
     std::memset(count_field, 0, sizeof count_field);
     selection_menu = beginner_menu;
@@ -64,15 +60,6 @@ class MenuTest : public EngineTest {
     key_times_.clear();
     on_pump = nullptr;
   }
-  void TearDown() override {
-    for (int m = 0; m < menu_count; ++m) {
-      menu_table[m] = saved_records_[size_t(m)];
-      for (int e = 0; e < menu_entry_count(m); ++e)
-        std::strcpy(menu_table[m].items[e].label, saved_labels_[size_t(m)][size_t(e)].c_str());
-    }
-    EngineTest::TearDown();
-  }
-
   // The keys are handed over one at a time, each once its pause has passed since the one
   // before and the key buffer is empty; keys with a pause of 0 come together with the one
   // before, as keys typed ahead. The screen is kept as it was at each handing over. A
@@ -131,6 +118,4 @@ class MenuTest : public EngineTest {
  private:
   std::vector<TimedKey> queue_;
   size_t next_ = 0;
-  std::array<menu_record, menu_count> saved_records_;
-  std::array<std::array<std::string, menu_items_size>, menu_count> saved_labels_;
 };

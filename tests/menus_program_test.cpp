@@ -195,10 +195,11 @@ TEST_F(MenusProgram, MainMenuHighlightMoves) {
                {"Backspace", 1}, {"Left", 0}, {"Down", 1}};
   std::string script;
   for (size_t i = 0; i < std::size(moves); ++i)
-    script += "key " + std::string(moves[i].key) + "\nsnap m" + std::to_string(i) + "\n";
+    script += std::string("key ") + moves[i].key + "\nsnap m" + std::to_string(i) + "\n";
   ASSERT_EQ(run(script), 0);
   for (size_t i = 0; i < std::size(moves); ++i) {
-    std::string snap = "m" + std::to_string(i);
+    std::string snap = "m";
+    snap += std::to_string(i);
     EXPECT_EQ(highlighted_row(snap, 23), 1 + moves[i].entry) << moves[i].key;
     EXPECT_EQ(highlighted_row(snap, 23, 2 + moves[i].entry), -1) << "only one highlight";
   }

@@ -105,14 +105,74 @@ TEST_F(ProgramRun, QuitDuringTheTitleLeavesTheFilesAlone) {
   EXPECT_FALSE(fs::exists(data_ / "SETTINGS.SAV"));
 }
 
+constexpr const char* usage_text =
+    "\nKeystrelle:  Usage - KEYSTREL [ -Kkeyboardname ]\n"
+    "               where:  keyboardname = desired keyboard display\n";
+
+// The command line is decided before any front end opens: the headless one never starts
+// (its script's snapshot is never taken).
 TEST_F(ProgramRun, BadArgumentShowsTheUsageAndEndsWithStatus91) {
   EXPECT_EQ(run("snap never\n", "-mpaint"), 91);
-  EXPECT_EQ(stdout_,
-            "\nKeystrelle:  Usage - KEYSTREL [ -Kkeyboardname ]\n"
-            "               where:  keyboardname = desired keyboard display\n");
-  EXPECT_EQ(read_text(out_ / "speaker.log"), "0 1000 1\n");
+  EXPECT_EQ(stdout_, usage_text);
+  EXPECT_FALSE(fs::exists(out_));
   EXPECT_EQ(run("", "-Ktoolongname"), 91);
   EXPECT_EQ(run("", "-MFlash /?"), 0);
+}
+
+TEST_F(ProgramRun, HelpAndVersionPrintForTheShellAndEndWithStatus0) {
+  for (const char* args : {"--help", "-Kdvorak --help", "-x --help"}) {
+    EXPECT_EQ(run("snap never\n", args), 0) << args;
+    EXPECT_EQ(stdout_.rfind(usage_text, 0), 0u) << stdout_;
+    for (const char* named : {"--version", "KEYSTRELLE_DISPLAY", "KSSPEC", "window", "terminal",
+                              "headless", "Exit status"})
+      EXPECT_NE(stdout_.find(named), std::string::npos) << named;
+    EXPECT_EQ(stderr_, "");
+    EXPECT_FALSE(fs::exists(out_));
+  }
+  EXPECT_EQ(run("snap never\n", "--version"), 0);
+  EXPECT_EQ(stdout_.substr(0, stdout_.find('\n') + 1), "Keystrelle " KS_VERSION "\n");
+  EXPECT_NE(stdout_.find("GPL version 2 or later"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+// The version of the build is the one the title screen and the manual page show.
+TEST_F(ProgramRun, OneVersionOnTheTitleScreenAndInTheManual) {
+  ASSERT_EQ(run("snap title\nquit\n"), 0) << stderr_;
+  EXPECT_NE(read_text(out_ / "title.txt").find("Version " KS_VERSION ", 2024"), std::string::npos)
+      << read_text(out_ / "title.txt");
+  std::string manual = read_text(fs::path(KS_BIN_DIR).parent_path() / "man" / "keystrelle.6");
+  EXPECT_EQ(manual.rfind(".TH KEYSTRELLE 6 \"2026\" \"Keystrelle " KS_VERSION "\"", 0), 0u)
+      << manual.substr(0, 80);
+}
+
+// Without a terminal, a display that does not open, or one where SDL would draw only into
+// memory, ends the program at once with a message. (In a sanitizer build the leak check is
+// off here: SDL's D-Bus keeps memory to the end; the program's own leaks are the other
+// tests' concern.)
+TEST_F(ProgramRun, NoDisplayAndNoTerminalEndsWithAMessageAndStatus3) {
+  struct {
+    const char* env;
+    const char* said;
+  } cases[] = {
+      {"-u WAYLAND_DISPLAY DISPLAY=:9999",
+       "no display to show Keystrelle on (cannot open the window"},
+      {"-u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=offscreen", "\"offscreen\" shows nothing"},
+      {"-u WAYLAND_DISPLAY -u DISPLAY", "no display to show Keystrelle on, and standard input"},
+      {"-u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=dummy KEYSTRELLE_DISPLAY=window",
+       "cannot open the window: SDL's video driver \"dummy\" shows nothing"},
+  };
+  for (const auto& c : cases) {
+    std::string command = "cd '" + dir_.string() +
+                          "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                          "timeout 60 env -u KEYSTRELLE_DISPLAY " +
+                          c.env + " KSSPEC='" + data_.string() +
+                          "' '" KS_BIN_DIR "/keystrelle' </dev/null >stdout 2>stderr";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.env << ": " << status;
+    std::string said = read_text(dir_ / "stderr");
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.env << ": " << said;
+    EXPECT_EQ(read_text(dir_ / "stdout"), "") << c.env;
+  }
 }
 
 TEST_F(ProgramRun, CorruptedSettingsFileStopsStartUp) {

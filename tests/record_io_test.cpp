@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "control/error_box.h"
+#include "file_modes.h"
 #include "platform/dos.h"
 
 namespace fs = std::filesystem;
@@ -207,7 +208,8 @@ TEST_F(RecordIoTest, AFullDiskFailsTheWrite) {
 }
 
 TEST_F(RecordIoTest, AccessDeniedIsAPathOrShareError) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  FileModesApply modes;
+  if (!modes.apply()) GTEST_SKIP() << "permission bits do not stop root, who cannot lose that here";
   std::string locked = file("locked");
   fs::create_directory(locked);
   write_bytes(locked + "/ks.msg", std::string(12014, 'x'));

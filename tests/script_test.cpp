@@ -33,7 +33,7 @@ std::string describe(const std::vector<ScriptCommand>& commands) {
       case ScriptOp::key:
       case ScriptOp::burst:
         out += c.op == ScriptOp::key ? "key" : "burst";
-        for (const ScriptKey& k : c.keys) out += " " + key_text(k);
+        for (const ScriptKey& k : c.keys) out.append(" ").append(key_text(k));
         break;
       case ScriptOp::wait:
         out += "wait " + std::to_string(c.ms);

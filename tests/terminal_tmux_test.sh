@@ -2,15 +2,16 @@
 # The terminal front end in tmux: the main menu cell for cell against the headless
 # snapshot (text and colours) for each TERM, keys (Esc at once, Ctrl+C harmless, Alt+1 for
 # F1), a drill whose legends and blinking key are read from the pane and answered, the
-# bytes written while a key blinks, a terminal made too small and large again, and the
-# terminal given back after SIGTERM and after a crash.
+# bytes written while a key blinks, a terminal made too small and large again, the
+# terminal given back after SIGTERM and after a crash, the terminal chosen where a display
+# does not open, and what the program writes for the shell left there after it ends.
 #
 #   bash terminal_tmux_test.sh KEYSTRELLE_BINARY [SOURCE_DIR]
 set -u
 bin=$1
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed"
-  exit 0
+  exit 77
 fi
 tmp=$(mktemp -d)
 sock=ks$$
@@ -177,16 +178,16 @@ wait_still() {
   done
 }
 
-# start NAME COLS ROWS TERM [env...]: keystrelle in its own session, its data in its folder.
+# start NAME COLS ROWS TERM [ENV [ARGUMENTS]]: keystrelle in its own session, its data in
+# its folder.
 start() {
   local name=$1 cols=$2 rows=$3 term=$4
-  shift 4
   mkdir -p "$tmp/$name/spec"
   # A session of its own keeps the server up while the others come and go.
   tm has-session -t keep 2>/dev/null || tm new-session -d -s keep "sleep 600"
-  local env="TERM=$term KSSPEC=$tmp/$name/spec KEYSTRELLE_DISPLAY=terminal $*"
+  local env="TERM=$term KSSPEC=$tmp/$name/spec KEYSTRELLE_DISPLAY=terminal ${5:-}"
   tm new-session -d -s "$name" -x "$cols" -y "$rows" \
-    "env -u DISPLAY -u WAYLAND_DISPLAY $env sh $tmp/run.sh $tmp/$name $bin"
+    "env -u DISPLAY -u WAYLAND_DISPLAY $env sh $tmp/run.sh $tmp/$name $bin ${6:-}"
 }
 pid_of() { cat "$tmp/$1/pid"; }
 
@@ -346,7 +347,7 @@ EOF
   for s in truecolor truecolor-none; do
     ti=$tmp/terminfo
     [[ $s == truecolor-none ]] && ti=$tmp/no-terminfo
-    start $s 80 25 tmux-256color COLORTERM=truecolor TERMINFO=$ti
+    start $s 80 25 tmux-256color "COLORTERM=truecolor TERMINFO=$ti"
     wait_for $s "Press any key" && wait_still $s
     colours=$(tm capture-pane -p -e -t $s)
     if [[ $s == truecolor ]]; then
@@ -364,5 +365,28 @@ mkdir -p "$tmp/$s/spec"
 env="-u DISPLAY -u WAYLAND_DISPLAY -u KEYSTRELLE_DISPLAY TERM=tmux-256color KSSPEC=$tmp/$s/spec"
 tm new-session -d -s $s -x 80 -y 25 "env $env sh $tmp/run.sh $tmp/$s $bin"
 wait_for $s "Press any key"
+
+# --- A display that does not open, in a terminal: the terminal ------------------------------
+s=no-display
+mkdir -p "$tmp/$s/spec"
+env="-u WAYLAND_DISPLAY -u KEYSTRELLE_DISPLAY DISPLAY=:9999 TERM=tmux-256color KSSPEC=$tmp/$s/spec"
+tm new-session -d -s $s -x 80 -y 25 "env $env sh $tmp/run.sh $tmp/$s $bin"
+wait_for $s "Press any key"
+
+# --- What the program writes for the shell stays there after it ends -----------------------
+# The terminal front end is the choice in each; the usage, the version and the fatal message
+# are in the pane when the program has given the terminal back.
+for args in --help --version -Knone; do
+  s=shell${args//[^a-zA-Z]/}
+  start $s 80 40 xterm-256color "" "$args"
+  if [[ $args == -Knone ]]; then
+    wait_for $s "Open for READ of KEYBOARD failed" && tm send-keys -t $s Enter
+    wait_for $s "EXIT=3" && wait_for $s "abnormal program termination"
+  else
+    wait_for $s "EXIT=0"
+  fi
+  [[ $args == --help ]] && wait_for $s "KEYSTRELLE_DISPLAY" && wait_for $s "Usage - KEYSTREL"
+  [[ $args == --version ]] && wait_for $s "Keystrelle "
+done
 
 exit $failed

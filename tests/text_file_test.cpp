@@ -15,6 +15,7 @@
 #include "control/error_box.h"
 #include "engine/drill_set.h"
 #include "engine/exercise_texts.h"
+#include "fake_frontend.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,7 @@ class TextFileTest : public ::testing::Test {
     char pattern[] = "/tmp/ks_text_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
+    start_machine(nullptr);  // no front end: the error box takes Esc and returns
     std::strcpy(typable_chars, keys);
     last_error_message.clear();
   }

@@ -2,7 +2,7 @@
 # The real window on a private Xvfb: it opens titled "Keystrelle", shows the screen the
 # machine holds (the same picture the headless front end saves after the same keys, so
 # keys arrive as the BIOS words they should), keeps Alt+Enter (full screen) to itself,
-# and leaves with status 0 on SIGTERM.
+# and leaves with status 0 on SIGINT (Ctrl+C in the shell that started it).
 #
 # usage: window_xvfb_test.sh <build/bin/keystrelle> <source dir>
 set -u
@@ -11,7 +11,7 @@ exe=$1
 for tool in Xvfb xdotool import identify convert compare; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
-    exit 0
+    exit 77
   fi
 done
 
@@ -89,8 +89,12 @@ done
 # --- The window ------------------------------------------------------------------------
 rm -rf "$tmp/data"
 mkdir "$tmp/data"
+# With job control on, as in an interactive shell: a background job of a shell without it
+# starts with SIGINT ignored.
+set -m
 KEYSTRELLE_DISPLAY=window SDL_AUDIODRIVER=dummy KSSPEC="$tmp/data" "$exe" >"$tmp/app.log" 2>&1 &
 app_pid=$!
+set +m
 
 win=$(timeout 20 xdotool search --sync --name '^Keystrelle$' | head -n 1)
 [ -n "$win" ] || fail "no window named Keystrelle appeared"
@@ -146,14 +150,14 @@ import -window "$win" "$tmp/small.png"
 band=$(convert "$tmp/small.png" -crop 700x20+0+0 +repage -format '%[fx:maxima]' info:)
 [ "$band" = "0" ] || fail "the band above the screen is not black"
 
-# SIGTERM leaves through the exit path, promptly and with status 0.
+# SIGINT leaves through the exit path, promptly and with status 0.
 # Ended: gone, or a zombie waiting for this shell to collect its status.
 ended() { ! kill -0 "$app_pid" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$app_pid/stat" 2>/dev/null)" = Z ]; }
-kill -TERM "$app_pid"
-wait_for 5 ended || fail "the program still runs 5 s after SIGTERM"
+kill -INT "$app_pid"
+wait_for 5 ended || fail "the program still runs 5 s after SIGINT"
 wait "$app_pid"
 status=$?
 app_pid=
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+[ "$status" -eq 0 ] || fail "exit status $status after SIGINT"
 if grep -qiE 'error|sanitizer|runtime error' "$tmp/app.log"; then fail "the program reported an error"; fi
 echo "PASS"

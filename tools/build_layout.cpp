@@ -470,13 +470,16 @@ void draw_up_arrow(int x, int y, int w, int h) {
 
 struct image_block {
   image bytes;
-  std::map<image, uint16_t> known;
+  // Keyed by the bytes as a string: GCC 12 sees an overread in the memcmp of a vector
+  // comparison that is not there.
+  std::map<std::string, uint16_t> known;
   image_ref add(const image& im) {
-    if (auto it = known.find(im); it != known.end()) return {it->second, 0};
+    std::string key(im.begin(), im.end());
+    if (auto it = known.find(key); it != known.end()) return {it->second, 0};
     if (bytes.size() + im.size() > 0xFFFF) throw build_error("the key images exceed 64 KB");
     uint16_t at = uint16_t(bytes.size());
     bytes.insert(bytes.end(), im.begin(), im.end());
-    known[im] = at;
+    known[key] = at;
     return {at, 0};
   }
 };

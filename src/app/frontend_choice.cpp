@@ -12,10 +12,30 @@
 #endif
 
 namespace {
+
 bool set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+
+FrontEnd* open_window(std::string& error) {
+  const SdlModule* sdl = load_sdl_module(error);
+  if (!sdl) {
+    error = "cannot open the window: " + error;
+    return nullptr;
+  }
+  return sdl->make_frontend(error);
+}
+
+FrontEnd* open_terminal(std::string& error) {
+#ifdef KS_HAVE_TERMINAL
+  return make_terminal_frontend(error);
+#else
+  error = "this build of Keystrelle has no terminal front end; use KEYSTRELLE_DISPLAY=window";
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
 FrontEnd* choose_front_end(std::string& error, int& status) {
@@ -23,38 +43,26 @@ FrontEnd* choose_front_end(std::string& error, int& status) {
   const char* choice = std::getenv("KEYSTRELLE_DISPLAY");
   std::string kind = choice && *choice ? choice : "";
   if (kind.empty()) {
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY"))
-      kind = "window";
-    else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
-      kind = "terminal";
-    else {
-      error =
-          "no display to show Keystrelle on: set DISPLAY, run it in a terminal, or set "
-          "KEYSTRELLE_DISPLAY=window|terminal|headless";
-      return nullptr;
+    // A display that does not open, or opens only where nothing shows, is no display.
+    std::string window_error;
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) {
+      if (FrontEnd* fe = open_window(window_error)) return fe;
     }
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return open_terminal(error);
+    error = "no display to show Keystrelle on";
+    if (!window_error.empty()) error += " (" + window_error + ")";
+    error +=
+        ", and standard input and output are not a terminal: run it on a desktop or in a "
+        "terminal, or set KEYSTRELLE_DISPLAY=window|terminal|headless";
+    return nullptr;
   }
-  if (kind == "window") {
-    const SdlModule* sdl = load_sdl_module(error);
-    if (!sdl) {
-      error = "cannot open the window: " + error;
-      return nullptr;
-    }
-    return sdl->make_frontend(error);
-  }
+  if (kind == "window") return open_window(error);
   if (kind == "headless") {
     FrontEnd* fe = make_headless_frontend(error);
     if (!fe) status = 2;
     return fe;
   }
-  if (kind == "terminal") {
-#ifdef KS_HAVE_TERMINAL
-    return make_terminal_frontend(error);
-#else
-    error = "this build of Keystrelle has no terminal front end; use KEYSTRELLE_DISPLAY=window";
-    return nullptr;
-#endif
-  }
+  if (kind == "terminal") return open_terminal(error);
   error = "KEYSTRELLE_DISPLAY must be window, terminal or headless, not \"" + kind + "\"";
   return nullptr;
 }

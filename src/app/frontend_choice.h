@@ -1,5 +1,6 @@
 // Picks the front end: KEYSTRELLE_DISPLAY=window|terminal|headless, else the window when a
-// display is set, else the terminal when standard input and output are terminals.
+// display is set and a window opens there that can be seen, else the terminal when standard
+// input and output are terminals.
 #pragma once
 #include <string>
 

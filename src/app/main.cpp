@@ -1,17 +1,40 @@
-// Entry point: the front end and the machine, then the program.
+// Entry point: the command line, the front end and the machine, then the program.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/frontend_choice.h"
+#include "app/shell_options.h"
 #include "control/main_loop.h"
 #include "control/startup.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
+#include "platform/shell_messages.h"
 #include "platform/signals.h"
+
+namespace {
+
+// At every end: the front end gives the terminal back, then the shell is told what was kept
+// for it.
+void stop_machine_at_exit() {
+  machine_stop();
+  release_shell_messages();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   install_signal_handlers();
+  // The command line is decided before any front end touches the screen, so that what it
+  // prints stays in the shell.
+  if (answer_shell_options(argc, argv)) return 0;
+  if (parse_command_line(argc, argv) == -1) {
+    print_usage_text();
+    if (isatty(STDERR_FILENO)) std::fputs("\a", stderr);  // the beep, on the shell's terminal
+    return usage_status;
+  }
   std::string error;
   int status = 0;
   FrontEnd* front = choose_front_end(error, status);
@@ -19,12 +42,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());
     return status;
   }
+  hold_shell_messages();
   if (!machine_start(front, share_dir() + "font8x16.psf", error)) {
-    machine_stop();
+    front->shutdown();  // the machine never took it over
+    release_shell_messages();
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());
     return 3;
   }
-  std::atexit(machine_stop);
+  std::atexit(stop_machine_at_exit);
   set_quit_handler(leave_on_quit);  // the records are saved without waiting for any key
-  return keystrelle_main(argc, argv);
+  keystrelle_main();
 }

@@ -28,7 +28,7 @@ int main_loop_pass();
 // Saves the options and, when switched on, the settings: once, and only after start-up
 // has loaded them.
 void save_records_at_exit();
-// A request to quit (window closed, SIGTERM, the end of a script): the records saved, status
+// A request to quit (window closed, a quit signal, the end of a script): the records saved, status
 // 0; during a start-up failure's box, that failure's abnormal termination.
 [[noreturn]] void leave_on_quit();
 // The exit path: the records saved, the closing text, the screen of start-up; status 0.

@@ -30,6 +30,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/paths.h"
+#include "platform/shell_messages.h"
 #include "platform/video.h"
 
 std::string program_dir;
@@ -49,8 +50,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int usage_status = 91;
-
 std::string env(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -67,16 +66,6 @@ std::string home_dir() {
 std::string without_final_slash(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
-}
-
-void show_usage() {
-  const char* line1 = "\nKeystrelle:  Usage - %s [ -Kkeyboardname ]\n";
-  const char* line2 = "               where:  keyboardname = desired keyboard display\n";
-  con_printf(line1, "KEYSTREL");
-  con_puts(line2);
-  std::printf(line1, "KEYSTREL");  // for the shell that started the program, too
-  std::fputs(line2, stdout);
-  std::fflush(stdout);
 }
 
 // The key-image buffers live until the program ends.
@@ -106,7 +95,7 @@ void obtain_key_images() {
 bool fatal_step_running = false;
 
 void abnormal_termination() {
-  std::fputs("abnormal program termination\n", stderr);
+  shell_message("abnormal program termination\n");
   std::exit(3);
 }
 
@@ -148,6 +137,12 @@ void make_data_dir() {
   fs::create_directories(data_dir, ec);
 }
 
+void print_usage_text() {
+  std::printf("\nKeystrelle:  Usage - %s [ -Kkeyboardname ]\n", "KEYSTREL");
+  std::fputs("               where:  keyboardname = desired keyboard display\n", stdout);
+  std::fflush(stdout);
+}
+
 int parse_command_line(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -167,7 +162,7 @@ int parse_command_line(int argc, char** argv) {
   return 0;
 }
 
-int keystrelle_main(int argc, char** argv) {
+void keystrelle_main() {
   clear_screen(clear_all);
   set_video_mode(0x12);
   VideoConfig vc = get_video_config();
@@ -179,19 +174,13 @@ int keystrelle_main(int argc, char** argv) {
   program_dir = find_program_dir();
   data_dir = find_data_dir();
 
-  if (parse_command_line(argc, argv) == -1) {
-    show_usage();
-    tone(1000, 1);
-    return usage_status;
-  }
-
   clear_screen(clear_all);
   con_printf("\n\nLoading tables, please wait one moment...");
   fatal_step_running = true;
   if (load_keyboard_layout() != 0) abnormal_termination();
   obtain_key_images();
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
-  // the neutral key, and SIGINT is ignored for the whole run.
+  // the neutral key; a signal from outside leaves through the exit path.
   set_device_error_handler(device_error_handler);
   if (load_message_table() != 0) abnormal_termination();
   fatal_step_running = false;

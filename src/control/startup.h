@@ -34,16 +34,20 @@ extern uint8_t* TempCapsLockKey;
 // images, the message table, the settings. A quit while such a failure's box is up ends
 // the program as the failure does.
 extern bool fatal_step_running;
-// What the run-time library did after a fatal start-up failure: the message on standard
-// error and exit status 3.
+// What the run-time library did after a fatal start-up failure: the message for the shell
+// and exit status 3.
 [[noreturn]] void abnormal_termination();
 
-// The program: start-up, then the main loop. Returns only the usage status (91); the other
-// ends leave through exit().
-int keystrelle_main(int argc, char** argv);
+// The program: start-up, then the main loop; it ends through exit(). The command line has
+// been read before (parse_command_line), when no front end had touched the screen yet.
+[[noreturn]] void keystrelle_main();
 
 // 0 when the arguments are acceptable, -1 when the usage text must be shown.
 int parse_command_line(int argc, char** argv);
+// The two lines of the usage text, on standard output; after them the program ends with
+// usage_status.
+void print_usage_text();
+inline constexpr int usage_status = 91;
 
 // Full path of a file of the user's: data_dir, "/" and the name.
 std::string data_file_path(const char* name);

@@ -14,6 +14,7 @@
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
 #include "platform/console.h"
+#include "platform/shell_messages.h"
 #include "platform/video.h"
 
 namespace {
@@ -55,7 +56,7 @@ void draw_keyboard_screen(int draw) {
     use_area(keyboard_area);
     if (!remap_palette(keyboard_layout.palette)) {
       con_printf(msg(text_no_palette), 0);
-      std::fputs("abnormal program termination\n", stderr);
+      shell_message("abnormal program termination\n");
       std::exit(3);
     }
     put_image(0, 0, keyboard_picture, put_pset);

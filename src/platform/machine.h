@@ -124,7 +124,7 @@ class FrontEnd {
 bool machine_start(FrontEnd* front, const std::string& font_path, std::string& error);
 void machine_stop();  // shuts the front end down; safe to call twice
 
-// Program's handler for a request to leave (window closed, SIGTERM, SIGHUP, end of script).
+// Program's handler for a request to leave (window closed, a quit signal, end of script).
 // It is called from inside a waiting platform operation and is expected not to return;
 // without one the machine ends the process with status 0.
 void set_quit_handler(void (*handler)());

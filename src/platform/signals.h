@@ -1,4 +1,6 @@
-// SIGINT never ends the program; SIGTERM and SIGHUP ask it to leave through its exit path.
+// Signals from outside the program — SIGINT and SIGQUIT (the shell's Ctrl+C and Ctrl+\ for
+// a program in a window), SIGTERM and SIGHUP — ask it to leave through its exit path. Keys
+// typed into the program never raise them: its front ends take the keyboard raw.
 #pragma once
 
 void install_signal_handlers();

@@ -16,7 +16,7 @@ namespace {
 struct rgb {
   uint8_t r, g, b;
 };
-constexpr rgb white{255, 255, 255}, black{0, 0, 0}, grid{215, 215, 215}, wpm_colour{0, 60, 200},
+constexpr rgb black{0, 0, 0}, grid{215, 215, 215}, wpm_colour{0, 60, 200},
     accuracy_colour{0, 140, 60};
 
 constexpr int chart_w = 800, chart_h = 450;

@@ -16,7 +16,7 @@ uint64_t silent_since = 0;  // when the last tone ended
 
 bool sdl_audio_open() {
   if (started) return true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the machine's
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the quit signals are the machine's
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   const char* driver = SDL_GetCurrentAudioDriver();
   if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "disk")) {

@@ -34,7 +34,7 @@ namespace {
 
 constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
 // SDL resumes its wait after a signal, so waits are cut into slices of this length for a
-// SIGTERM or SIGHUP to be noticed soon.
+// quit signal to be noticed soon.
 constexpr uint64_t signal_check_ms = 250;
 
 // A key press whose character may still come in the SDL_TEXTINPUT that SDL sends right
@@ -185,16 +185,28 @@ class SdlFrontEnd final : public FrontEnd {
 };
 
 bool SdlFrontEnd::open(std::string& error) {
-  // SIGINT and SIGTERM are the machine's: SDL must not turn them into a quit of its own.
+  // The quit signals are the machine's: SDL must not turn them into a quit of its own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a tutor waiting in a menu may blank
+  // With only an X display named, X it is: a failed Wayland probe would only add noise.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (std::getenv("DISPLAY") && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
   }
   sdl_up_ = true;
+  // Where no display opens SDL may fall back to a driver that draws into memory: a window
+  // there would be a program nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+    error =
+        std::string("cannot open the window: SDL's video driver \"") + driver + "\" shows nothing";
+    close();
+    return false;
+  }
   if (const char* log = std::getenv("KEYSTRELLE_BENCH_LOG")) bench_log_ = std::fopen(log, "w");
   start_ticks_ = SDL_GetTicks64();
   start_local_ = local_seconds_now();

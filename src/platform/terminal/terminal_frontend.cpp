@@ -2,7 +2,7 @@
 // input is read from standard input directly and decoded by decode_terminal_input, so that
 // Esc, Alt, the kitty keyboard protocol and the function-key alternatives are handled the
 // same on every terminal. The program polls; every wait becomes poll(2) on standard input
-// with a timeout, woken early by input, by SIGWINCH, SIGTERM and SIGHUP.
+// with a timeout, woken early by input, by SIGWINCH and by the signals that ask to quit.
 #include "platform/terminal/terminal_frontend.h"
 
 #include <curses.h>
@@ -133,6 +133,25 @@ std::string direct_colour_name(const char* term) {
 const char* capability(const char* name) {
   const char* v = tigetstr(name);
   return v && v != reinterpret_cast<const char*>(-1) ? v : nullptr;
+}
+
+// A terminal smaller than the 80x25 screen is first asked to grow, with xterm's window-size
+// request (CSI 8 ; rows ; columns t), where its description says it speaks xterm's
+// extensions ("XT"): most terminal emulators open at 80x24. One that grows says so with
+// SIGWINCH; it is given a moment before the program asks the user for a larger one.
+void ask_to_grow() {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  if (rows >= hw::text_rows && cols >= hw::text_cols) return;
+  if (tigetflag("XT") <= 0) return;
+  write_all("\x1b[8;" + std::to_string(std::max(rows, hw::text_rows)) + ";" +
+            std::to_string(std::max(cols, hw::text_cols)) + "t");
+  for (int i = 0; i < 20 && !resized; ++i) poll(nullptr, 0, 10);
+  winsize ws{};
+  if (resized && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    resized = 0;
+    resize_term(ws.ws_row, ws.ws_col);
+  }
 }
 
 // What undoes the front end's terminal modes if the process dies without closing it.
@@ -280,6 +299,7 @@ bool TerminalFrontEnd::open(std::string& error) {
   cursor_mode_ = 0;
   erase();
   refresh();  // the terminal is now ours: the alternate screen, the modes
+  ask_to_grow();
 
   set_tty_restore_bytes(crash_restore_bytes(false));
   arm_tty_restore(saved_modes_);

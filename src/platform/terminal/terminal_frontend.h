@@ -4,7 +4,7 @@
 // Implements: now_ms and start_local_seconds (monotonic and wall clock), pump and wait_until
 // (poll(2) on standard input, with the escape time that tells Esc from a sequence), present
 // (only the cells that changed), sound and tone (SDL audio when a device opens, else the
-// terminal bell), shutdown (the terminal restored; also on SIGTERM, SIGHUP and crashes).
+// terminal bell), shutdown (the terminal restored; also on a quit signal and on crashes).
 #pragma once
 #include <string>
 

@@ -1,0 +1,41 @@
+// The program's tables that tests change and the program itself never puts back: the menu
+// tables (whose ticks live in the label texts) and the history record. Fixtures start every
+// test from them as the program starts, so that no test sees what an earlier one left.
+#pragma once
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "menus/menu_table.h"
+#include "stats/history_file.h"
+
+namespace program_state {
+
+struct Menus {
+  std::array<menu_record, menu_count> records;
+  std::array<std::array<std::string, menu_items_size>, menu_count> labels;
+  Menus() {
+    for (int m = 0; m < menu_count; ++m) {
+      records[size_t(m)] = menu_table[m];
+      for (int e = 0; e < menu_entry_count(m); ++e)
+        labels[size_t(m)][size_t(e)] = menu_table[m].items[e].label;
+    }
+  }
+};
+// Taken while the test program starts, before any test runs: the tables are constant
+// data until then.
+inline const Menus start_menus;
+
+}  // namespace program_state
+
+inline void reset_program_state() {
+  using program_state::start_menus;
+  for (int m = 0; m < menu_count; ++m) {
+    menu_table[m] = start_menus.records[size_t(m)];
+    for (int e = 0; e < menu_entry_count(m); ++e)
+      std::strcpy(menu_table[m].items[e].label, start_menus.labels[size_t(m)][size_t(e)].c_str());
+  }
+  history_record = history_data{};
+  history_record.record_tag = history_tag;
+  history_record.end_marker = history_end;
+}

@@ -412,6 +412,8 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
       pollfd p{display_fd_, POLLIN, 0};
       bool readable = poll(&p, 1, timeout) > 0;
       input = handle_events(readable || now_ms() - last_look_ms_ >= signal_check_ms);
+      // The socket has just been looked at: a pump in this millisecond would find nothing.
+      last_pump_ms_ = now_ms();
     } else {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, timeout)) input = handle(e);

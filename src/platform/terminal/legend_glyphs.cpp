@@ -94,8 +94,30 @@ bool legend_char(int c, int scale) {
   return c != 0 && c != ' ' && c != 0x7F && !(c >= 0xB0 && c <= 0xDF) && c != 0xFF;
 }
 
+// A blinking key shows a few pictures over and over, so the matches of an area are kept
+// with the pixels they were found in, and looked for again only when those pixels differ.
+struct Search {
+  PixelRect area;             // clipped to the screen
+  PixelRect seen;             // every pixel that a match anchored in `area` looks at
+  std::vector<uint8_t> rows;  // those pixels
+  std::vector<LegendMatch> found;
+};
+constexpr size_t searches_kept = 8;
+std::vector<Search> searches;
+size_t next_search = 0;
+
+// The last results of choose_legends, for the same reason.
+struct Choice {
+  std::vector<LegendMatch> candidates, chosen;
+};
+constexpr size_t choices_kept = 4;
+std::vector<Choice> choices;
+size_t next_choice = 0;
+
 void make_templates() {
   if (templates.made && templates.font_seen == font.glyphs) return;
+  searches.clear();
+  choices.clear();
   templates = Templates{};
   templates.font_seen = font.glyphs;
   templates.made = true;
@@ -162,10 +184,25 @@ int ground_of(const uint8_t* pixels, const PixelRect& r) {
 
 }  // namespace
 
-void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out) {
-  make_templates();
-  int x1 = std::max(area.x1, 0), y1 = std::max(area.y1, 0);
-  int x2 = std::min(area.x2, hw::gfx_width), y2 = std::min(area.y2, hw::gfx_height);
+namespace {
+
+// A match anchored at (x, y) reads from 17 pixels left of it to 17 right of it and from the
+// row above it to 33 rows below it (a doubled glyph, its border and the ground around it).
+PixelRect pixels_seen(const PixelRect& a) {
+  return PixelRect{std::max(a.x1 - 20, 0), std::max(a.y1 - 2, 0),
+                   std::min(a.x2 + 20, hw::gfx_width), std::min(a.y2 + 36, hw::gfx_height)};
+}
+
+bool same_pixels(const uint8_t* pixels, const Search& s) {
+  size_t w = size_t(s.seen.x2 - s.seen.x1);
+  for (int y = s.seen.y1; y < s.seen.y2; ++y)
+    if (std::memcmp(pixels + size_t(y) * hw::gfx_width + size_t(s.seen.x1),
+                    s.rows.data() + size_t(y - s.seen.y1) * w, w) != 0)
+      return false;
+  return true;
+}
+
+void search(const uint8_t* pixels, int x1, int y1, int x2, int y2, std::vector<LegendMatch>& out) {
   for (int y = y1; y < y2; ++y) {
     const uint8_t* row = pixels + size_t(y) * hw::gfx_width;
     for (int x = x1; x < x2; ++x) {
@@ -195,7 +232,43 @@ void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<Lege
   }
 }
 
-std::vector<LegendMatch> choose_legends(std::vector<LegendMatch> candidates) {
+}  // namespace
+
+void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out) {
+  make_templates();
+  PixelRect a{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, hw::gfx_width),
+              std::min(area.y2, hw::gfx_height)};
+  if (a.empty()) return;
+  // A whole screen is searched seldom (a new picture), and would be kept at a screen's size.
+  if ((a.x2 - a.x1) * (a.y2 - a.y1) > hw::gfx_width * hw::gfx_height / 4) {
+    search(pixels, a.x1, a.y1, a.x2, a.y2, out);
+    return;
+  }
+  for (const Search& s : searches)
+    if (s.area == a && same_pixels(pixels, s)) {
+      out.insert(out.end(), s.found.begin(), s.found.end());
+      return;
+    }
+  Search s;
+  s.area = a;
+  s.seen = pixels_seen(a);
+  size_t w = size_t(s.seen.x2 - s.seen.x1);
+  s.rows.resize(w * size_t(s.seen.y2 - s.seen.y1));
+  for (int y = s.seen.y1; y < s.seen.y2; ++y)
+    std::memcpy(s.rows.data() + size_t(y - s.seen.y1) * w,
+                pixels + size_t(y) * hw::gfx_width + size_t(s.seen.x1), w);
+  search(pixels, a.x1, a.y1, a.x2, a.y2, s.found);
+  out.insert(out.end(), s.found.begin(), s.found.end());
+  if (searches.size() < searches_kept)
+    searches.push_back(std::move(s));
+  else
+    searches[next_search] = std::move(s);
+  next_search = (next_search + 1) % searches_kept;
+}
+
+namespace {
+
+std::vector<LegendMatch> choose(std::vector<LegendMatch> candidates) {
   std::sort(candidates.begin(), candidates.end(), [](const LegendMatch& a, const LegendMatch& b) {
     if (a.ink_pixels != b.ink_pixels) return a.ink_pixels > b.ink_pixels;
     if (a.ink.y1 != b.ink.y1) return a.ink.y1 < b.ink.y1;
@@ -221,5 +294,20 @@ std::vector<LegendMatch> choose_legends(std::vector<LegendMatch> candidates) {
     };
     if (!under(m.ch) && under(m.twin)) std::swap(m.ch, m.twin);
   }
+  return chosen;
+}
+
+}  // namespace
+
+std::vector<LegendMatch> choose_legends(std::vector<LegendMatch> candidates) {
+  for (const Choice& c : choices)
+    if (c.candidates == candidates) return c.chosen;
+  Choice c{candidates, choose(candidates)};
+  std::vector<LegendMatch> chosen = c.chosen;
+  if (choices.size() < choices_kept)
+    choices.push_back(std::move(c));
+  else
+    choices[next_choice] = std::move(c);
+  next_choice = (next_choice + 1) % choices_kept;
   return chosen;
 }

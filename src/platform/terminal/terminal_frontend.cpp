@@ -273,6 +273,7 @@ bool TerminalFrontEnd::open(std::string& error) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);  // the decoder reads the sequences itself
+  typeahead(-1);          // an update is never cut short for input: it saves polling stdin for it
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
 
@@ -448,6 +449,8 @@ void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
     if (read_input(timeout))
       while (read_input(0)) {
       }
+    // Standard input has just been looked at: a pump in this millisecond would find nothing.
+    last_pump_ms_ = now_ms();
   }
 }
 
@@ -591,6 +594,7 @@ TermCell TerminalFrontEnd::blank_like_neighbour(int r, int c, bool all) const {
 
 void TerminalFrontEnd::write_screen() {
   bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
+  bool wrote = false;
   for (int pass = 0; pass < 2; ++pass) {
     bool out_of_pairs = false;
     for (int r = 0; r < grid_.rows && !out_of_pairs; ++r)
@@ -603,13 +607,20 @@ void TerminalFrontEnd::write_screen() {
           break;
         }
         write_cell(r, c, cell);
+        wrote = true;
       }
     if (!out_of_pairs) break;
     // More colour pairs than the terminal has: the table starts again with this screen's.
     reset_pairs();
     all = true;
   }
+  // A picture that came out as it was (the program drew the same again) sends nothing:
+  // the terminal is not asked for an update, which would cost system calls for no bytes.
+  bool cursor_same = shown_.cursor_row == grid_.cursor_row &&
+                     shown_.cursor_col == grid_.cursor_col &&
+                     shown_.cursor_block == grid_.cursor_block;
   shown_ = grid_;
+  if (!wrote && cursor_same) return;
   set_cursor();
   wnoutrefresh(stdscr);
   doupdate();

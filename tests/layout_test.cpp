@@ -71,7 +71,10 @@ class Layout : public ::testing::Test {
     use(KS_SHARE_DIR "/", "vgakybd");
     ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    use(KS_SHARE_DIR "/", "vgakybd");  // the layout the other tests expect
+  }
   static void use(const std::string& folder, const char* name) {
     program_dir = folder;
     std::snprintf(keyboard_name, keyboard_name_size, "%s", name);

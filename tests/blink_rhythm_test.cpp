@@ -93,6 +93,15 @@ class BlinkRhythm : public EngineTest {
     return Key::up;
   }
 
+  // A new run watched from now, with nothing seen yet.
+  void start_watching() {
+    watch_.seen.clear();
+    watch_.clicks.clear();
+    watch_.beeps.clear();
+    drawings_.clear();
+    run_start_ = watch_.now;
+  }
+
   // What was seen before the key was first drawn: the screen coming up, the get-ready.
   void drop_first_up() {
     auto& seen = watch_.seen;
@@ -124,11 +133,7 @@ TEST_F(BlinkRhythm, ADrillBlinksAtThePaceOfItsPauses) {
     SCOPED_TRACE("pace " + std::to_string(c.pace) + (c.quiet ? ", quiet" : ""));
     settings_record.pace_level = int16_t(c.pace);
     settings_record.quiet_mode = int16_t(c.quiet);
-    watch_.seen.clear();
-    watch_.clicks.clear();
-    watch_.beeps.clear();
-    drawings_.clear();
-    run_start_ = watch_.now;
+    start_watching();
     drill_dispatch();
     ASSERT_EQ(chars_done, 1);
     drop_first_up();
@@ -193,11 +198,7 @@ TEST_F(BlinkRhythm, AnExerciseWaitsBeforeItsFirstBlink) {
     SCOPED_TRACE("pace " + std::to_string(c.pace));
     std::strcpy(settings_record.exercise_file, path.c_str());
     settings_record.pace_level = int16_t(c.pace);
-    watch_.seen.clear();
-    watch_.clicks.clear();
-    watch_.beeps.clear();
-    drawings_.clear();
-    run_start_ = watch_.now;
+    start_watching();
     watch_.next_key = [&]() -> std::optional<uint16_t> {
       return watch_.now < run_start_ + 6000 ? std::nullopt : std::optional<uint16_t>(word_esc);
     };

@@ -43,13 +43,14 @@ class HeadlessProgram : public testing::Test {
   }
 
   // The program's exit status (-1 when it did not exit). `env` adds variables (NAME=value).
-  int run(const std::string& script, const std::string& env = "") {
+  int run(const std::string& script, const std::string& env = "",
+          const std::string& arguments = "") {
     std::ofstream(dir_ / "script") << script;
-    std::string command = "cd '" + dir_.string() + "' && timeout 120 env " + env + " KSSPEC='" +
-                          data_.string() +
-                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
-                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR
-                          "/keystrelle' </dev/null >stdout 2>stderr";
+    std::string command =
+        "cd '" + dir_.string() + "' && timeout 120 env " + env + " KSSPEC='" + data_.string() +
+        "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
+        "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR "/keystrelle' " +
+        arguments + " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

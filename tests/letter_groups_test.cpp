@@ -188,14 +188,7 @@ class LetterGroupMenus : public HeadlessProgram {
     o.save_settings_flag = 1;
     std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(&o), sizeof o);
-    std::ofstream(dir_ / "script") << read_text(KS_SOURCE_DIR "/tests/golden/menus_script");
-    std::string command = "cd '" + dir_.string() + "' && timeout 60 env KSSPEC='" + data_.string() +
-                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
-                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR
-                          "/keystrelle' " +
-                          arguments + " </dev/null >stdout 2>stderr";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run(read_text(KS_SOURCE_DIR "/tests/golden/menus_script"), "", arguments);
   }
 };
 

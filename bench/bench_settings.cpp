@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/settings_record.h"
+#include "state/settings_record.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
-#include "control/startup.h"
 #include "datafiles/message_table.h"
 #include "datafiles/text_file.h"
 #include "engine/drill_set.h"
@@ -26,6 +24,8 @@
 #include "keyboard/layout.h"
 #include "platform/machine.h"
 #include "platform/textwin.h"
+#include "state/program_paths.h"
+#include "state/settings_record.h"
 #include "stats/history_file.h"
 #include "stats/performance_history.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   wn_reset_library();
   program_dir = fs::canonical(share).string() + "/";
   std::snprintf(keyboard_name, keyboard_name_size, "%s", "vgakybd");
-  if (load_keyboard_layout() != 0 || load_message_table() != 0) return 1;
+  if (load_keyboard_layout() != 0 || load_message_table(keyboard_layout) != 0) return 1;
   settings_record = default_settings();
   settings_record.quiet_mode = 1;
   build_typable_chars();

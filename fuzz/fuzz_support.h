@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "control/startup.h"
 #include "datafiles/message_table.h"
 #include "keyboard/layout.h"
 #include "platform/machine.h"
 #include "platform/textwin.h"
+#include "state/program_paths.h"
 
 // Where a target puts what it reads, so that the optimiser keeps the reads.
 inline volatile size_t fuzz_sink = 0;
@@ -66,7 +66,7 @@ inline void fuzz_start() {
   program_dir = KS_SHARE_DIR "/";
   data_dir = fuzz_dir();
   std::snprintf(keyboard_name, keyboard_name_size, "%s", "vgakybd");
-  if (load_keyboard_layout() != 0 || load_message_table() != 0) std::abort();
+  if (load_keyboard_layout() != 0 || load_message_table(keyboard_layout) != 0) std::abort();
 }
 
 // Writes the input as `name` in the scratch folder; its path.

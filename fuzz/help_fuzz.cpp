@@ -2,6 +2,7 @@
 #include "fuzz_support.h"
 #include "help/help.h"
 #include "platform/keyboard.h"
+#include "state/program_paths.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_start();

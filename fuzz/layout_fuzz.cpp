@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
 #include "fuzz_support.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/letter_groups.h"
+#include "state/program_paths.h"
+#include "state/settings_record.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_start();

@@ -1,6 +1,7 @@
 // The message-table loader on any file contents, then every text and word of the table as
 // the screens take them.
 #include "fuzz_support.h"
+#include "state/program_paths.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_start();
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i % 3 != 0) keyboard_layout.table_name_field[i] = 'x';
   std::string saved = program_dir;
   program_dir = fuzz_dir() + "/";
-  if (load_message_table() == 0) {
+  if (load_message_table(keyboard_layout) == 0) {
     size_t total = 0;
     for (int off = 0; off < message_table_size; ++off) total += strlen(msg(off));
     for (int off = 0; off + 1 < message_table_size; off += 2) total += size_t(msg_word(off) & 1);

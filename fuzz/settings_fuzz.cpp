@@ -1,7 +1,7 @@
 // The settings and options loaders on any file contents: the first byte chooses the file.
 #include "control/record_files.h"
-#include "control/settings_record.h"
 #include "fuzz_support.h"
+#include "state/settings_record.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_start();

@@ -1,13 +1,13 @@
 // The text reader on any file contents, its texts split and picked, cut into lines of
 // every width, and typed through in the exercise window, right and wrong, forward and back.
-#include "control/settings_record.h"
+#include "datafiles/exercise_texts.h"
 #include "datafiles/text_file.h"
 #include "engine/drill_set.h"
-#include "engine/exercise_texts.h"
 #include "engine/exercise_window.h"
 #include "engine/line_builder.h"
 #include "engine/text_picking.h"
 #include "fuzz_support.h"
+#include "state/settings_record.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_start();

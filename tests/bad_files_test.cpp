@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
 #include "read_text.h"
+#include "state/settings_record.h"
 #include "stats/history_file.h"
 
 namespace {

@@ -22,6 +22,7 @@
 
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
+#include "state/run_state.h"
 #include "stats/statistics.h"
 
 namespace {

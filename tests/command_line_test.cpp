@@ -8,6 +8,8 @@
 
 #include "control/startup.h"
 #include "control_fixture.h"
+#include "services/program_paths.h"
+#include "state/program_paths.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
 #include "control/record_files.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
-#include "datafiles/message_table.h"
 #include "fake_frontend.h"
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
 #include "program_state.h"
+#include "services/error_box.h"
+#include "services/messages.h"
+#include "state/program_paths.h"
+#include "state/settings_record.h"
 
 // Keys as the BIOS gives them: scan code * 256 + character.
 inline constexpr uint16_t key_esc = 0x011B, key_enter = 0x1C0D, key_space = 0x3920;

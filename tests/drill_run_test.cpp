@@ -5,6 +5,8 @@
 
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
 #include "stats/statistics.h"
 
 namespace {

@@ -6,12 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "control/settings_record.h"
 #include "engine/drill_set.h"
 #include "engine/selection.h"
 #include "engine/typing_run.h"
 #include "keyboard/layout.h"
 #include "menus/menu_table.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -11,28 +11,31 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
 #include "control/main_loop.h"
-#include "control/random.h"
-#include "control/screen_areas.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
+#include "datafiles/exercise_texts.h"
 #include "datafiles/message_table.h"
-#include "engine/clocks.h"
 #include "engine/drill_set.h"
-#include "engine/exercise_texts.h"
 #include "engine/exercise_window.h"
-#include "engine/keyboard_poll.h"
 #include "engine/typing_run.h"
 #include "fake_frontend.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
+#include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "program_state.h"
+#include "services/clocks.h"
+#include "services/error_box.h"
+#include "services/keyboard_poll.h"
+#include "services/random.h"
+#include "state/exercise_window_state.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 // Keys as the BIOS gives them: scan code * 256 + character.
 inline constexpr uint16_t word_esc = 0x011B, word_enter = 0x1C0D, word_backspace = 0x0E08,
@@ -84,7 +87,7 @@ class EngineTest : public testing::Test {
     keyboard_name[0] = 0;
     std::strcpy(keyboard_name, "vgakybd");
     ASSERT_EQ(load_keyboard_layout(), 0);
-    ASSERT_EQ(load_message_table(), 0);
+    ASSERT_EQ(load_message_table(keyboard_layout), 0);
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
     TempKey = buffers_[0].data();
     TempWrongKey = buffers_[1].data();

@@ -1,6 +1,6 @@
 // The error box: where the message lines go, the visible width, the covered fourth line,
 // the switch from the graphics screen, the screen after the key, and the device errors.
-#include "control/error_box.h"
+#include "services/error_box.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
+#include "services/error_box.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "control/random.h"
-#include "control/settings_record.h"
-#include "engine/exercise_texts.h"
+#include "datafiles/exercise_texts.h"
 #include "engine/line_builder.h"
 #include "engine/text_picking.h"
 #include "engine/typing_run.h"
+#include "services/random.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

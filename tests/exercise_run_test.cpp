@@ -8,6 +8,9 @@
 
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
+#include "state/exercise_window_state.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
 #include "stats/statistics.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "control/settings_record.h"
 #include "headless_program.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine_fixture.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/headless/script.h"
+#include "state/run_state.h"
 #include "stats/statistics.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "control/settings_record.h"
 #include "read_text.h"
+#include "state/settings_record.h"
 
 class HeadlessProgram : public testing::Test {
  protected:

@@ -6,6 +6,8 @@
 
 #include "control/main_loop.h"
 #include "menus/menu_commands.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
 #include "timed_fixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "file_modes.h"
+#include "state/program_paths.h"
 #include "timed_fixture.h"
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "engine_fixture.h"
 #include "platform/headless/snapshot.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
 
 namespace {
 

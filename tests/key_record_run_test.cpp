@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
 #include "read_text.h"
+#include "state/settings_record.h"
 #include "stats/key_record_format.h"
 
 namespace {

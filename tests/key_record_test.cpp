@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control_fixture.h"
+#include "state/program_paths.h"
 #include "stats/key_record_format.h"
 
 namespace {

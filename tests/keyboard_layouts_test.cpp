@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
-#include "control/startup.h"
 #include "engine/drill_set.h"
 #include "engine/selection.h"
 #include "engine/typing_dispatch.h"
@@ -27,6 +25,7 @@
 #include "menus/menu_commands.h"
 #include "menus/menu_table.h"
 #include "platform/font.h"
+#include "services/error_box.h"
 
 namespace {
 

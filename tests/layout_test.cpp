@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
-#include "control/startup.h"
 #include "fake_frontend.h"
 #include "platform/video.h"
+#include "services/error_box.h"
+#include "state/program_paths.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include <fstream>
 #include <string>
 
-#include "control/error_box.h"
-#include "control/startup.h"
 #include "engine/selection.h"
 #include "fake_frontend.h"
 #include "headless_program.h"
@@ -23,6 +21,8 @@
 #include "menus/menu_table.h"
 #include "platform/machine.h"
 #include "read_text.h"
+#include "services/error_box.h"
+#include "state/program_paths.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "datafiles/message_table.h"
 #include "editors/drill_count_editor.h"
 #include "editors/file_name_editor.h"
 #include "editors/own_chars_editor.h"
 #include "menu_fixture.h"
+#include "services/messages.h"
+#include "state/run_state.h"
 
 namespace {
 

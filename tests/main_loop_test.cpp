@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "control/settings_record.h"
 #include "control_fixture.h"
 #include "engine/typing_run.h"
 #include "platform/video.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

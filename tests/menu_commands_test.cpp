@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "datafiles/exercise_file.h"
 #include "editors/own_chars_editor.h"
 #include "menu_fixture.h"
-#include "menus/exercise_file.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include <cstring>
 
-#include "datafiles/message_table.h"
 #include "menu_fixture.h"
 #include "menus/menu_commands.h"
 #include "menus/submenus.h"
 #include "platform/textwin.h"
+#include "services/messages.h"
+#include "state/navigation.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine_fixture.h"
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
+#include "state/navigation.h"
 
 // Keys as the BIOS gives them: scan code * 256 + character.
 namespace keys {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
 #include "read_text.h"
+#include "state/settings_record.h"
 
 namespace {
 

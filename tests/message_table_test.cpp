@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
-#include "control/startup.h"
 #include "keyboard/layout.h"
+#include "services/error_box.h"
+#include "state/program_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -66,11 +66,11 @@ TEST(Scramble, RoundTrip) {
 TEST(MessageTablePath, EveryThirdCharacterOfTheField) {
   program_dir = "/opt/ks/";
   hide_table_name("ks.msg");
-  EXPECT_EQ(message_table_path(), "/opt/ks/ks.msg");
+  EXPECT_EQ(message_table_path(keyboard_layout), "/opt/ks/ks.msg");
   keyboard_layout.table_name_field[5] = '\0';  // a zero in the filler ends the name
-  EXPECT_EQ(message_table_path(), "/opt/ks/k");
+  EXPECT_EQ(message_table_path(keyboard_layout), "/opt/ks/k");
   hide_table_name("abcdefghijk");  // eleven characters fill the field
-  EXPECT_EQ(message_table_path(), "/opt/ks/abcdefghijk");
+  EXPECT_EQ(message_table_path(keyboard_layout), "/opt/ks/abcdefghijk");
 }
 
 class LoadTest : public ::testing::Test {
@@ -95,7 +95,7 @@ TEST_F(LoadTest, LoadsTheBuiltTableAndWipesTheName) {
   name = name.substr(0, name.find_first_of("\r\n"));
   fs::copy_file(KS_SHARE_DIR "/" + name, dir + "/" + name);
   hide_table_name(name);
-  ASSERT_EQ(load_message_table(), 0) << last_error_message;
+  ASSERT_EQ(load_message_table(keyboard_layout), 0) << last_error_message;
   EXPECT_STREQ(msg(9717), "guide.txt");  // the document printed at the closing text
   for (int i = 0; i < table_name_size; ++i) EXPECT_EQ(keyboard_layout.table_name_field[i], 0);
 }
@@ -103,10 +103,10 @@ TEST_F(LoadTest, LoadsTheBuiltTableAndWipesTheName) {
 TEST_F(LoadTest, MissingOrShortFilesAreReportedAndChangeNothing) {
   message_table[100] = 'Q';
   hide_table_name("ks.msg");
-  EXPECT_EQ(load_message_table(), 3);
+  EXPECT_EQ(load_message_table(keyboard_layout), 3);
   EXPECT_EQ(last_error_message, "Path not found for READ,\nUnable to open\n  " + dir + "/ks.msg");
   std::ofstream(dir + "/ks.msg", std::ios::binary) << std::string(6000, 'x');
-  EXPECT_EQ(load_message_table(), 3);
+  EXPECT_EQ(load_message_table(keyboard_layout), 3);
   EXPECT_EQ(last_error_message, "File is too short to use.\n " + dir + "/ks.msg");
   EXPECT_EQ(message_table[100], 'Q');
   EXPECT_EQ(keyboard_layout.table_name_field[3], 'k');  // wiped only after a load

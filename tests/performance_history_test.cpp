@@ -6,6 +6,7 @@
 
 #include "control/main_loop.h"
 #include "platform/cp437.h"
+#include "state/navigation.h"
 #include "timed_fixture.h"
 
 namespace {

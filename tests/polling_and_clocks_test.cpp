@@ -4,12 +4,13 @@
 
 #include <vector>
 
-#include "control/settings_record.h"
-#include "engine/clocks.h"
-#include "engine/keyboard_poll.h"
-#include "engine/sound_cues.h"
 #include "fake_frontend.h"
 #include "platform/keyboard.h"
+#include "services/clocks.h"
+#include "services/keyboard_poll.h"
+#include "services/sound_cues.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "control/settings_record.h"
 #include "read_text.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
 #include "file_modes.h"
 #include "platform/dos.h"
+#include "services/error_box.h"
 
 namespace fs = std::filesystem;
 

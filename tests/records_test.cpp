@@ -11,6 +11,9 @@
 #include "control_fixture.h"
 #include "engine/typing_run.h"
 #include "menus/menu_table.h"
+#include "services/program_paths.h"
+#include "state/program_paths.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
 #include "headless_program.h"
 #include "read_text.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "control/title_sequence.h"
 #include "control_fixture.h"
 #include "platform/dos.h"
+#include "services/program_paths.h"
+#include "state/program_paths.h"
 
 namespace {
 

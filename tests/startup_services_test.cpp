@@ -2,12 +2,12 @@
 // the random generator, and the pauses and key waits.
 #include <gtest/gtest.h>
 
-#include "control/key_waits.h"
-#include "control/random.h"
-#include "control/screen_areas.h"
 #include "control_fixture.h"
-#include "engine/keyboard_poll.h"
+#include "keyboard/screen_areas.h"
 #include "platform/keyboard.h"
+#include "services/key_waits.h"
+#include "services/keyboard_poll.h"
+#include "services/random.h"
 
 namespace {
 

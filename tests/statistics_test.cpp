@@ -8,6 +8,10 @@
 #include "control/main_loop.h"
 #include "engine/selection.h"
 #include "menus/menu_table.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
+#include "state/run_state.h"
+#include "state/session_statistics.h"
 #include "timed_fixture.h"
 
 namespace {

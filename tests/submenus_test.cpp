@@ -7,6 +7,7 @@
 #include <string>
 
 #include "menu_fixture.h"
+#include "state/navigation.h"
 
 namespace {
 

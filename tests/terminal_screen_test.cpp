@@ -9,9 +9,11 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "keyboard/key_drawing.h"
 #include "platform/cp437.h"
 #include "platform/render.h"
 #include "platform/terminal/terminal_colors.h"
+#include "state/program_paths.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
-#include "control/error_box.h"
+#include "datafiles/exercise_texts.h"
 #include "engine/drill_set.h"
-#include "engine/exercise_texts.h"
 #include "fake_frontend.h"
+#include "services/error_box.h"
 
 namespace fs = std::filesystem;
 

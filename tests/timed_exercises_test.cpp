@@ -7,6 +7,10 @@
 
 #include "engine/time_limits.h"
 #include "engine/typing_dispatch.h"
+#include "state/exercise_window_state.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
+#include "state/run_state.h"
 #include "timed_fixture.h"
 
 namespace {

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "state/exercise_window_state.h"
+#include "state/program_paths.h"
+#include "state/run_state.h"
 #include "stats/history_file.h"
 #include "stats/statistics.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
 #include "headless_program.h"
 #include "platform/cp437.h"
 #include "read_text.h"
+#include "state/settings_record.h"
 #include "stats/history_file.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "control/settings_record.h"
-#include "control/startup.h"
 #include "headless_program.h"
 #include "keyboard/layout.h"
 #include "read_text.h"
+#include "state/program_paths.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "control/settings_record.h"
 #include "read_text.h"
+#include "state/settings_record.h"
 #include "stats/history_file.h"
 
 namespace {

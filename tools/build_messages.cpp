@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/message_table.h"
+#include "datafiles/scramble.h"
 #include "platform/cp437.h"
+#include "services/messages.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
-#include "control/startup.h"
 #include "keyboard/layout.h"
 #include "platform/headless/snapshot.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/video.h"
+#include "services/error_box.h"
+#include "state/program_paths.h"
 
 namespace {
 

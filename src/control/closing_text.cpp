@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "control/key_waits.h"
-#include "control/message_blocks.h"
-#include "control/startup.h"
-#include "datafiles/message_table.h"
 #include "datafiles/text_file.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "services/key_waits.h"
+#include "services/message_blocks.h"
+#include "services/messages.h"
+#include "state/program_paths.h"
 
 namespace {
 

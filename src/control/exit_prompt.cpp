@@ -3,12 +3,12 @@
 
 #include <cctype>
 
-#include "datafiles/message_table.h"
-#include "engine/clocks.h"
-#include "engine/sound_cues.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "services/clocks.h"
+#include "services/messages.h"
+#include "services/sound_cues.h"
 
 namespace {
 

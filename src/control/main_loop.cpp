@@ -5,12 +5,9 @@
 
 #include "control/closing_text.h"
 #include "control/exit_prompt.h"
-#include "control/key_waits.h"
 #include "control/record_files.h"
-#include "control/settings_record.h"
 #include "control/startup.h"
 #include "editors/line_editor.h"
-#include "engine/clocks.h"
 #include "engine/timed_exercises.h"
 #include "engine/typing_dispatch.h"
 #include "engine/typing_run.h"
@@ -20,12 +17,12 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/clocks.h"
+#include "services/key_waits.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 #include "stats/performance_history.h"
-
-int16_t menu_key = 0;
-int16_t resume_kind = 0;
-int16_t typing_help_flag = -1;
-int16_t help_topic = 0;
 
 namespace {
 

@@ -3,14 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// Scan codes in menu_key.
-inline constexpr int16_t key_f1 = 0x3B, key_f5 = 0x3F, key_f7 = 0x41, key_f10 = 0x44;
-
-extern int16_t menu_key;          // key that ended the last run or screen, 0 when none
-extern int16_t resume_kind;       // exercise_kind to put back after the dispatch
-extern int16_t typing_help_flag;  // 0 when the menus are reached from a typing screen
-extern int16_t help_topic;        // topic the help menu starts with
-
 // Where the menus, the runs and the performance history plug into the loop. menu_step
 // shows the menus and leaves exercise_kind set; exercise_runs[kind] carries out kinds 0 to
 // 9 after the loop's own steps (a kind without a run goes back to the menus);

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "control/error_box.h"
-#include "control/settings_record.h"
 #include "menus/menu_table.h"
+#include "services/error_box.h"
+#include "state/settings_record.h"
 
 namespace {
 

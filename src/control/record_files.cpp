@@ -5,15 +5,17 @@
 #include <cstring>
 #include <ctime>
 
-#include "control/error_box.h"
 #include "control/menu_ticks.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
+#include "datafiles/exercise_file.h"
 #include "datafiles/record_io.h"
 #include "engine/typing_run.h"
 #include "keyboard/layout.h"
-#include "menus/exercise_file.h"
 #include "platform/clock.h"
+#include "services/error_box.h"
+#include "services/program_paths.h"
+#include "state/program_paths.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 bool settings_loaded = false;
 

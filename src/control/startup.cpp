@@ -14,16 +14,14 @@
 #include <new>
 #include <system_error>
 
-#include "control/error_box.h"
 #include "control/main_loop.h"
-#include "control/random.h"
 #include "control/record_files.h"
-#include "control/screen_areas.h"
 #include "control/title_sequence.h"
 #include "datafiles/message_table.h"
 #include "engine/drill_set.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
+#include "keyboard/screen_areas.h"
 #include "menus/layout_letter_groups.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
@@ -32,41 +30,12 @@
 #include "platform/paths.h"
 #include "platform/shell_messages.h"
 #include "platform/video.h"
-
-std::string program_dir;
-std::string data_dir;
-char keyboard_name[keyboard_name_size] = "vgakybd";
-char start_date_text[11] = "";
-char start_date_compact[9] = "";
-int32_t date_number = 0;
-int16_t screen_width = 0;
-int16_t screen_height = 0;
-uint8_t* TempKey = nullptr;
-uint8_t* TempWrongKey = nullptr;
-uint8_t* TempShiftKey = nullptr;
-uint8_t* TempCapsLockKey = nullptr;
+#include "services/error_box.h"
+#include "services/program_paths.h"
+#include "services/random.h"
+#include "state/program_paths.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-std::string home_dir() {
-  std::string home = env("HOME");
-  if (!home.empty()) return home;
-  const passwd* pw = getpwuid(getuid());
-  return pw && pw->pw_dir ? pw->pw_dir : ".";
-}
-
-// A folder named without its final "/" (the root stays "/").
-std::string without_final_slash(std::string dir) {
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
-}
 
 // The key-image buffers live until the program ends.
 std::unique_ptr<uint8_t[]> key_image_store[4];
@@ -97,44 +66,6 @@ bool fatal_step_running = false;
 void abnormal_termination() {
   shell_message("abnormal program termination\n");
   std::exit(3);
-}
-
-void take_start_date() {
-  DosDate d = dos_date();
-  std::snprintf(start_date_text, sizeof start_date_text, "%02u/%02u/%04u", unsigned(d.month) % 100,
-                unsigned(d.day) % 100, unsigned(d.year) % 10000);
-  std::memcpy(start_date_compact, start_date_text, 2);
-  std::memcpy(start_date_compact + 2, start_date_text + 3, 2);
-  std::memcpy(start_date_compact + 4, start_date_text + 6, 4);
-  start_date_compact[8] = 0;
-  // YYYYMMDD, the digits of the year, the month and the day of the date text.
-  char digits[9];
-  std::memcpy(digits, start_date_text + 6, 4);
-  std::memcpy(digits + 4, start_date_text, 2);
-  std::memcpy(digits + 6, start_date_text + 3, 2);
-  digits[8] = 0;
-  date_number = int32_t(std::strtol(digits, nullptr, 10));
-}
-
-std::string find_program_dir() {
-  return fs::path(share_dir()).lexically_normal().string();
-}
-
-std::string find_data_dir() {
-  std::string ksspec = env("KSSPEC");
-  if (!ksspec.empty()) return without_final_slash(ksspec);
-  std::string xdg = env("XDG_DATA_HOME");
-  if (xdg.empty() || xdg[0] != '/') xdg = home_dir() + "/.local/share";
-  return without_final_slash(xdg) + "/keystrelle";
-}
-
-std::string data_file_path(const char* name) {
-  return data_dir + "/" + name;
-}
-
-void make_data_dir() {
-  std::error_code ec;  // a folder that cannot be made shows when the file is written
-  fs::create_directories(data_dir, ec);
 }
 
 void print_usage_text() {
@@ -182,7 +113,7 @@ void keystrelle_main() {
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
   // the neutral key; a signal from outside leaves through the exit path.
   set_device_error_handler(device_error_handler);
-  if (load_message_table() != 0) abnormal_termination();
+  if (load_message_table(keyboard_layout) != 0) abnormal_termination();
   fatal_step_running = false;
   follow_layout_letter_groups();
   compute_screen_areas();

@@ -2,13 +2,13 @@
 // 40 seconds, then the introduction window that waits for a key.
 #include "control/title_sequence.h"
 
-#include "control/key_waits.h"
-#include "control/message_blocks.h"
-#include "datafiles/message_table.h"
-#include "engine/clocks.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/clocks.h"
+#include "services/key_waits.h"
+#include "services/message_blocks.h"
+#include "services/messages.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
-#include "control/error_box.h"
 #include "datafiles/regular_file.h"
 #include "platform/dos.h"
+#include "services/error_box.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <new>
 
-#include "control/error_box.h"
+#include "datafiles/exercise_texts.h"
 #include "datafiles/regular_file.h"
 #include "engine/drill_set.h"
-#include "engine/exercise_texts.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/video.h"
+#include "services/error_box.h"
 
 std::vector<char> text_buffer;
 

@@ -7,8 +7,9 @@
 
 #include "editors/line_editor.h"
 #include "engine/typing_run.h"
-#include "menus/menu_keys.h"
 #include "platform/textwin.h"
+#include "services/menu_keys.h"
+#include "state/run_state.h"
 
 char count_field[4];
 

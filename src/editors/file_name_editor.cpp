@@ -9,13 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "control/settings_record.h"
-#include "datafiles/message_table.h"
 #include "datafiles/regular_file.h"
 #include "editors/line_editor.h"
-#include "menus/menu_keys.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
+#include "services/menu_keys.h"
+#include "services/messages.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/settings_record.h"
-#include "engine/keyboard_poll.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/keyboard_poll.h"
+#include "state/settings_record.h"
 
 Window* editor_window = nullptr;
 int field_row = 0;

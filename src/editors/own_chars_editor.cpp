@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "control/settings_record.h"
 #include "editors/line_editor.h"
 #include "engine/drill_set.h"
 #include "keyboard/layout.h"
-#include "menus/menu_keys.h"
 #include "platform/textwin.h"
+#include "services/menu_keys.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/settings_record.h"
 #include "engine/typing_run.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 char typable_chars[typable_chars_size];
 std::string drill_set;

@@ -5,27 +5,21 @@
 #include <cstring>
 #include <new>
 
-#include "control/error_box.h"
-#include "control/screen_areas.h"
-#include "control/settings_record.h"
-#include "datafiles/message_table.h"
+#include "datafiles/exercise_texts.h"
 #include "datafiles/text_file.h"
-#include "engine/clocks.h"
-#include "engine/exercise_texts.h"
 #include "engine/line_builder.h"
 #include "engine/text_picking.h"
 #include "engine/typing_run.h"
+#include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
 #include "platform/clock.h"
 #include "platform/video.h"
-
-char* WindowLines = nullptr;
-char** WinLinePtr = nullptr;
-int window_rows = 0, window_cols = 0, last_cursor_row = 0;
-int cursor_row = 2, cursor_col = 0, cursor_line = 0;
-uint8_t cursor_char = 0;
-int16_t text_ended = 0;
-std::string last_loaded_name;
+#include "services/clocks.h"
+#include "services/error_box.h"
+#include "services/messages.h"
+#include "state/exercise_window_state.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 
@@ -34,7 +28,6 @@ constexpr uint8_t cursor_marker = 0x7F, error_mark = '*';
 constexpr int text_intermediate_title = 6448, text_advanced_title = 6478;
 constexpr int mode_new_text = 7;
 
-int window_top = 1, window_left = 0;
 const char* current_text = nullptr;  // the text being typed
 const char* cursor_ptr = nullptr;    // its character at the cursor, inside a window line
 
@@ -146,8 +139,9 @@ uint8_t step_back() {
 }  // namespace
 
 void select_exercise_window() {
-  set_text_window(window_top, window_left + 1, window_top + window_rows - 1,
-                  window_left + window_cols);
+  set_text_window(exercise_window.window_top, exercise_window.window_left + 1,
+                  exercise_window.window_top + window_rows - 1,
+                  exercise_window.window_left + window_cols);
 }
 
 int setup_exercise_window(int rows, int top, int cols, int left, int last_row, int mode) {
@@ -165,7 +159,7 @@ int setup_exercise_window(int rows, int top, int cols, int left, int last_row, i
       return 3;
     }
   }
-  window_top = top, window_left = left;
+  exercise_window.window_top = top, exercise_window.window_left = left;
   window_rows = rows, window_cols = cols, last_cursor_row = last_row;
   if (new_text)
     for (int i = 0; i < rows / 2; ++i) WinLinePtr[i] = WindowLines + size_t(i) * line_stride();
@@ -261,8 +255,5 @@ int prepare_exercise(int kind, const char* path) {
 }
 
 void free_exercise_window() {
-  delete[] WindowLines;
-  delete[] WinLinePtr;
-  WindowLines = nullptr;
-  WinLinePtr = nullptr;
+  free_window_lines();
 }

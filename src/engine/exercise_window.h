@@ -5,22 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// rows x (cols + 4) bytes; line i starts at byte i x (cols + 4), shows on row 2i + 1 of the
-// window and is typed on row 2i + 2. WinLinePtr holds rows / 2 pointers into it, in the
-// order the lines stand on the screen.
-extern char* WindowLines;
-extern char** WinLinePtr;
-
-extern int window_rows, window_cols;  // the window's text rows and columns
-extern int last_cursor_row;           // lowest typing row before the text scrolls
-extern int cursor_row;                // typing row of the cursor (even, from 2)
-extern int cursor_col;                // column of the cursor, from 1
-extern int cursor_line;               // index into WinLinePtr
-extern uint8_t cursor_char;           // what the user must type now
-extern int16_t text_ended;            // no further line can be loaded
-
-// The file whose texts are loaded.
-extern std::string last_loaded_name;
+#include "state/exercise_window_state.h"
 
 // Lays out a window of `rows` rows and `cols` columns whose frame would stand at row `top`,
 // column `left` of the screen (text window rows top .. top + rows - 1, columns left + 1 ..

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "control/settings_record.h"
-#include "engine/exercise_texts.h"
+#include "datafiles/exercise_texts.h"
 #include "engine/typing_run.h"
+#include "state/exercise_window_state.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "control/settings_record.h"
 #include "menus/menu_table.h"
+#include "state/settings_record.h"
 
 int16_t selection_menu = beginner_menu;
 int16_t own_text_chosen = 0;

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "control/random.h"
-#include "engine/exercise_texts.h"
+#include "datafiles/exercise_texts.h"
+#include "services/random.h"
 
 char no_text_buffer[no_text_size];
 

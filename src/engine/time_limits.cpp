@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
-#include "control/message_blocks.h"
-#include "datafiles/message_table.h"
 #include "menus/menu_driver.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/error_box.h"
+#include "services/message_blocks.h"
+#include "services/messages.h"
 
 const time_limit_entry time_limit_table[time_limit_count + 1] = {
     {0, 0, " 1 Minute  ", 60},

@@ -8,27 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "control/key_waits.h"
 #include "control/main_loop.h"
-#include "control/message_blocks.h"
-#include "control/screen_areas.h"
-#include "control/settings_record.h"
-#include "datafiles/message_table.h"
+#include "datafiles/exercise_file.h"
 #include "editors/file_name_editor.h"
-#include "engine/clocks.h"
 #include "engine/exercise_window.h"
-#include "engine/keyboard_poll.h"
-#include "engine/sound_cues.h"
 #include "engine/time_limits.h"
 #include "engine/typing_dispatch.h"
 #include "engine/typing_run.h"
 #include "keyboard/key_drawing.h"
+#include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
-#include "menus/exercise_file.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/clocks.h"
+#include "services/key_waits.h"
+#include "services/keyboard_poll.h"
+#include "services/message_blocks.h"
+#include "services/messages.h"
+#include "services/sound_cues.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

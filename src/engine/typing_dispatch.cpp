@@ -1,14 +1,15 @@
 // The drill and window-exercise passes of the main loop.
 #include "engine/typing_dispatch.h"
 
-#include "control/error_box.h"
 #include "control/main_loop.h"
-#include "control/settings_record.h"
+#include "datafiles/exercise_file.h"
 #include "engine/drill_set.h"
 #include "engine/exercise_window.h"
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
-#include "menus/exercise_file.h"
+#include "services/error_box.h"
+#include "state/navigation.h"
+#include "state/settings_record.h"
 #include "stats/statistics.h"
 
 int16_t open_typing_intro_due = -1;

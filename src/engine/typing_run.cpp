@@ -10,33 +10,25 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/key_waits.h"
 #include "control/main_loop.h"
-#include "control/random.h"
-#include "control/screen_areas.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
-#include "datafiles/message_table.h"
-#include "engine/clocks.h"
 #include "engine/drill_set.h"
 #include "engine/exercise_window.h"
-#include "engine/keyboard_poll.h"
-#include "engine/sound_cues.h"
 #include "keyboard/key_drawing.h"
+#include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "services/clocks.h"
+#include "services/key_waits.h"
+#include "services/keyboard_poll.h"
+#include "services/messages.h"
+#include "services/random.h"
+#include "services/sound_cues.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 #include "stats/key_record.h"
-
-int16_t keystrokes = 0;
-int16_t chars_done = 0;
-int16_t target_chars = 0;
-int16_t error_count = 0;
-int16_t first_key_pending = 0;
-uint8_t target_char = 0;
-int16_t prompt_elapsed = 0;
-int16_t prompt_threshold = 0;
 
 namespace {
 
@@ -145,11 +137,6 @@ uint8_t pick_drill_char(int& previous) {
 }
 
 }  // namespace
-
-int pace() {
-  int p = settings_record.pace_level;
-  return p < 1 ? 1 : p > 3 ? 3 : p;
-}
 
 void get_ready() {
   int p = pace();

@@ -3,15 +3,16 @@
 // open, the entry chosen last and the entry to highlight.
 #include <cstdio>
 
-#include "control/error_box.h"
 #include "control/main_loop.h"
-#include "datafiles/message_table.h"
 #include "help/help.h"
 #include "menus/menu_driver.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/error_box.h"
+#include "services/messages.h"
+#include "state/navigation.h"
 
 namespace {
 

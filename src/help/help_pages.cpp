@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
-#include "datafiles/message_table.h"
 #include "datafiles/text_file.h"
 #include "help/help.h"
 #include "keyboard/letter_groups.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "services/error_box.h"
+#include "services/messages.h"
+#include "state/program_paths.h"
+#include "state/settings_record.h"
 
 const char* help_pages[max_help_pages + 1] = {};
 int help_page_count = 0;

@@ -6,17 +6,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/screen_areas.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
-#include "engine/clocks.h"
-#include "engine/keyboard_poll.h"
-#include "engine/sound_cues.h"
 #include "engine/typing_run.h"
+#include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
 #include "platform/clock.h"
 #include "platform/video.h"
+#include "services/clocks.h"
+#include "services/keyboard_poll.h"
+#include "services/sound_cues.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
+uint8_t* TempKey = nullptr;
+uint8_t* TempWrongKey = nullptr;
+uint8_t* TempShiftKey = nullptr;
+uint8_t* TempCapsLockKey = nullptr;
 prompt_key_record prompt_key{};
 prompt_key_record caps_lock_key{};
 int16_t prompt_phase = 0;

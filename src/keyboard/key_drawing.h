@@ -8,6 +8,12 @@
 
 #include "keyboard/layout.h"
 
+// Key-image buffers of the keyboard drawing, key_image_size bytes each; start-up obtains them.
+extern uint8_t* TempKey;
+extern uint8_t* TempWrongKey;
+extern uint8_t* TempShiftKey;
+extern uint8_t* TempCapsLockKey;
+
 // The layout data of the prompted key and of its shift key, copied so that a blink needs no
 // further lookups.
 struct prompt_key_record {

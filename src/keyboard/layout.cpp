@@ -8,9 +8,9 @@
 #include <memory>
 #include <new>
 
-#include "control/error_box.h"
-#include "control/startup.h"
 #include "keyboard/letter_groups.h"
+#include "services/error_box.h"
+#include "state/program_paths.h"
 
 layout_header keyboard_layout;
 const uint8_t* keyboard_picture = nullptr;

@@ -6,16 +6,18 @@
 #include <cstring>
 
 #include "control/main_loop.h"
-#include "control/settings_record.h"
-#include "datafiles/message_table.h"
 #include "engine/drill_set.h"
-#include "engine/keyboard_poll.h"
 #include "engine/typing_run.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
 #include "platform/console.h"
 #include "platform/shell_messages.h"
 #include "platform/video.h"
+#include "services/keyboard_poll.h"
+#include "services/messages.h"
+#include "state/navigation.h"
+#include "state/run_state.h"
+#include "state/settings_record.h"
 
 namespace {
 

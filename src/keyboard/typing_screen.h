@@ -2,7 +2,7 @@
 // with its rules, and the heading of a drill.
 #pragma once
 
-#include "control/screen_areas.h"
+#include "keyboard/screen_areas.h"
 
 // Sets the viewport to an area of the screen.
 void use_area(const screen_area& area);

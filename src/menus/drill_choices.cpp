@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/settings_record.h"
 #include "editors/own_chars_editor.h"
 #include "engine/drill_set.h"
 #include "engine/selection.h"
 #include "keyboard/layout.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_table.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The exercise choices of INTERMEDIATE EXERCISES and ADVANCED EXERCISES.
 #include <cstring>
 
-#include "control/settings_record.h"
+#include "datafiles/exercise_file.h"
 #include "editors/file_name_editor.h"
 #include "engine/selection.h"
-#include "menus/exercise_file.h"
 #include "menus/menu_commands.h"
+#include "state/settings_record.h"
 
 namespace {
 

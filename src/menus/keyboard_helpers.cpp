@@ -2,11 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/settings_record.h"
 #include "editors/drill_count_editor.h"
 #include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
+#include "state/settings_record.h"
 
 // Each switch shows on its own entry, except the error beep, which shows on entry `entry`
 // of the menu: Quiet Mode switches the beep off through it as well.

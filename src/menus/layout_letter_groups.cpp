@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "datafiles/message_table.h"
 #include "engine/selection.h"
 #include "keyboard/layout.h"
 #include "menus/menu_table.h"
+#include "services/messages.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "control/settings_record.h"
 #include "menus/menu_driver.h"
+#include "state/settings_record.h"
 
 // Leaving the menus.
 int begin_typing(int, int);

@@ -1,18 +1,19 @@
 // The menu driver.
 #include "menus/menu_driver.h"
 
-#include "control/error_box.h"
 #include "control/main_loop.h"
-#include "control/settings_record.h"
-#include "datafiles/message_table.h"
-#include "engine/keyboard_poll.h"
 #include "engine/selection.h"
-#include "menus/menu_keys.h"
 #include "menus/menu_table.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/error_box.h"
+#include "services/keyboard_poll.h"
+#include "services/menu_keys.h"
+#include "services/messages.h"
+#include "state/navigation.h"
+#include "state/settings_record.h"
 
 int16_t shown_menu = main_menu;
 int16_t highlighted_item = 0;

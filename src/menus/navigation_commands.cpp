@@ -3,11 +3,12 @@
 #include <initializer_list>
 
 #include "control/main_loop.h"
-#include "control/settings_record.h"
 #include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
+#include "state/navigation.h"
+#include "state/settings_record.h"
 
 namespace {
 constexpr int kind_exit_prompt = -1, kind_help = 9;

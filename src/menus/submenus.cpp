@@ -3,16 +3,17 @@
 
 #include <cstring>
 
-#include "control/error_box.h"
-#include "control/settings_record.h"
-#include "datafiles/message_table.h"
 #include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
-#include "menus/menu_keys.h"
 #include "menus/menu_table.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/error_box.h"
+#include "services/menu_keys.h"
+#include "services/messages.h"
+#include "state/navigation.h"
+#include "state/settings_record.h"
 
 int16_t submenu_item = 0;
 Window* submenu_window = nullptr;

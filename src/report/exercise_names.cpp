@@ -6,15 +6,15 @@
 #include <iterator>
 #include <memory>
 
+#include "datafiles/layout_record.h"
 #include "datafiles/message_table.h"
 #include "datafiles/scramble.h"
-#include "keyboard/layout.h"
 #include "platform/cp437.h"
+#include "state/program_paths.h"
 
 namespace {
 
 constexpr int names_offset = 8042, name_size = 14, last_selection_code = 15;
-constexpr int name_step = 3, max_name_length = 11;
 
 std::string read_whole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,12 +33,7 @@ exercise_names load_exercise_names(const std::string& program_dir) {
   }
   auto header = std::make_unique<layout_header>();
   std::memcpy(header.get(), layout.data(), sizeof(layout_header));
-  // The table's name: every third character of the field from position 3, up to the first
-  // zero byte from position 2 on.
-  std::string name;
-  for (int i = 2; i < table_name_size && header->table_name_field[i] != '\0'; ++i)
-    if (i % name_step == 0 && int(name.size()) < max_name_length)
-      name += header->table_name_field[i];
+  std::string name = message_table_name(header->table_name_field);
   std::string table_path = program_dir + name;
   std::string stored = read_whole(table_path);
   if (name.empty() || stored.size() != size_t(message_table_size)) {

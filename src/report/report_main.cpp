@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "control/startup.h"
 #include "report/charts.h"
 #include "report/exercise_names.h"
 #include "report/history_table.h"
 #include "report/key_table.h"
 #include "report/practice.h"
+#include "services/program_paths.h"
 #include "stats/key_record_format.h"
 
 namespace {

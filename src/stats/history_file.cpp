@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <new>
 
-#include "control/error_box.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
-#include "datafiles/message_table.h"
 #include "datafiles/record_io.h"
 #include "platform/dos.h"
+#include "services/error_box.h"
+#include "services/messages.h"
+#include "services/program_paths.h"
+#include "state/settings_record.h"
 
 history_data history_record = [] {
   history_data r{};

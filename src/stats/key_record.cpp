@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "control/error_box.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "services/error_box.h"
+#include "services/program_paths.h"
+#include "state/settings_record.h"
 #include "stats/key_record_format.h"
 
 namespace {

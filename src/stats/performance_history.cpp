@@ -6,15 +6,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/key_waits.h"
 #include "control/main_loop.h"
-#include "control/settings_record.h"
-#include "datafiles/message_table.h"
-#include "engine/keyboard_poll.h"
-#include "engine/sound_cues.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/key_waits.h"
+#include "services/keyboard_poll.h"
+#include "services/messages.h"
+#include "services/sound_cues.h"
+#include "state/navigation.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -8,28 +8,24 @@
 #include <string>
 
 #include "control/main_loop.h"
-#include "control/settings_record.h"
-#include "control/startup.h"
-#include "datafiles/message_table.h"
-#include "engine/clocks.h"
-#include "engine/keyboard_poll.h"
 #include "engine/selection.h"
-#include "engine/sound_cues.h"
 #include "engine/typing_run.h"
 #include "menus/menu_table.h"
 #include "platform/clock.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/clocks.h"
+#include "services/keyboard_poll.h"
+#include "services/messages.h"
+#include "services/sound_cues.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
+#include "state/run_state.h"
+#include "state/session_statistics.h"
+#include "state/settings_record.h"
 #include "stats/history_file.h"
 #include "stats/key_record.h"
 #include "stats/performance_history.h"
-
-int16_t best_net_wpm = 0;
-int64_t net_wpm_sum = 0;
-int32_t statistics_count = 0;
-int16_t average_net_wpm = 0;
-int16_t drills_done = 0;
-int16_t exercises_done = 0;
 
 namespace {
 

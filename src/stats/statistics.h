@@ -4,15 +4,6 @@
 #pragma once
 #include <cstdint>
 
-// Totals since start-up, changed only by show_statistics and never saved.
-extern int16_t best_net_wpm;
-// Kept wide, so that the average stays the average of every run however long the session.
-extern int64_t net_wpm_sum;
-extern int32_t statistics_count;
-extern int16_t average_net_wpm;
-extern int16_t drills_done;     // drills with at least one character done
-extern int16_t exercises_done;  // exercises with at least one character done
-
 // The figures of one run, from its counters. A word is five characters or keystrokes.
 struct run_figures {
   int16_t words, net_words;

@@ -1,9 +1,10 @@
 // The typing screen's areas.
-#include "control/screen_areas.h"
+#include "keyboard/screen_areas.h"
 
-#include "control/startup.h"
 #include "keyboard/layout.h"
 
+int16_t screen_width = 0;
+int16_t screen_height = 0;
 screen_area keyboard_area{};
 screen_area top_area{};
 screen_area full_screen{};

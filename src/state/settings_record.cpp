@@ -1,5 +1,5 @@
 // The records' defaults: the state of a new user.
-#include "control/settings_record.h"
+#include "state/settings_record.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // Pauses and key waits.
-#include "control/key_waits.h"
+#include "services/key_waits.h"
 
 #include <cstdint>
 
-#include "engine/keyboard_poll.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "services/keyboard_poll.h"
 
 void pause_or_key(int seconds) {
   uint64_t start = millis_since_start() / 1000;

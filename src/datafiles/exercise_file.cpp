@@ -1,13 +1,13 @@
 // The exercise file of the settings record.
-#include "menus/exercise_file.h"
+#include "datafiles/exercise_file.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "control/settings_record.h"
-#include "control/startup.h"
+#include "state/program_paths.h"
+#include "state/settings_record.h"
 
 namespace {
 // selection_code of the program's exercise files: WORDS - 3 Letter Groups to LONG Paragraphs.

@@ -1,5 +1,5 @@
 // The texts of an exercise file.
-#include "engine/exercise_texts.h"
+#include "datafiles/exercise_texts.h"
 
 #include <cstring>
 

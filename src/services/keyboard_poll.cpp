@@ -1,9 +1,9 @@
 // Polling the BIOS keyboard service.
-#include "engine/keyboard_poll.h"
+#include "services/keyboard_poll.h"
 
-#include "control/settings_record.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "state/settings_record.h"
 
 key_event_fields key_event{};
 

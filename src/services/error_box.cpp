@@ -1,18 +1,18 @@
 // The error box: a red window titled with the product name that shows a formatted message
 // and waits for a key.
-#include "control/error_box.h"
+#include "services/error_box.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "control/settings_record.h"
 #include "platform/bios_text.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "state/settings_record.h"
 
 std::string last_error_message;
 

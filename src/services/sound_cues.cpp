@@ -1,8 +1,8 @@
 // The cue table: tones of (frequency in Hz, ticks); frequency 0 is a silent wait.
-#include "engine/sound_cues.h"
+#include "services/sound_cues.h"
 
-#include "control/settings_record.h"
 #include "platform/clock.h"
+#include "state/settings_record.h"
 
 namespace {
 

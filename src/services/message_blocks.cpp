@@ -1,9 +1,9 @@
 // Reading the record blocks of the message table.
-#include "control/message_blocks.h"
+#include "services/message_blocks.h"
 
 #include <cstring>
 
-#include "datafiles/message_table.h"
+#include "services/messages.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // state * 214013 + 2531011, the result bits 16 to 30 of the new state.
-#include "control/random.h"
+#include "services/random.h"
 
 namespace {
 uint32_t state = 1;

@@ -1,6 +1,11 @@
 // The fixed areas of the graphics typing screen, worked out at start-up from the screen
 // size and the size of the keyboard picture.
 #pragma once
+#include <cstdint>
+
+// Pixel size of the graphics screen, measured at start-up.
+extern int16_t screen_width;
+extern int16_t screen_height;
 
 struct screen_area {
   int left, top, right, bottom;  // pixels, inclusive

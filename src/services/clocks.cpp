@@ -1,15 +1,10 @@
 // Waits on the DOS clock, which moves in steps of about 5.5 hundredths, and the two clocks
 // of the typing runs, which count whole seconds of calendar time.
-#include "engine/clocks.h"
+#include "services/clocks.h"
 
 #include <cstdio>
 
-DosTime last_clock_reading{};
-int64_t clock_start = 0;
-int16_t elapsed_seconds = 0;
-char elapsed_text[clock_text_size] = "00:00";
-int16_t countdown_limit = 0;
-char countdown_text[clock_text_size] = "00:00";
+#include "state/run_state.h"
 
 namespace {
 // Two digits each: the longest time shown is 59:59 (a countdown at most 20 minutes).

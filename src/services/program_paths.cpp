@@ -1,0 +1,77 @@
+// Finding the program's two folders and the start date.
+#include "services/program_paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "state/program_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string home_dir() {
+  std::string home = env("HOME");
+  if (!home.empty()) return home;
+  const passwd* pw = getpwuid(getuid());
+  return pw && pw->pw_dir ? pw->pw_dir : ".";
+}
+
+// A folder named without its final "/" (the root stays "/").
+std::string without_final_slash(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+}  // namespace
+
+void take_start_date() {
+  DosDate d = dos_date();
+  std::snprintf(start_date_text, sizeof start_date_text, "%02u/%02u/%04u", unsigned(d.month) % 100,
+                unsigned(d.day) % 100, unsigned(d.year) % 10000);
+  std::memcpy(start_date_compact, start_date_text, 2);
+  std::memcpy(start_date_compact + 2, start_date_text + 3, 2);
+  std::memcpy(start_date_compact + 4, start_date_text + 6, 4);
+  start_date_compact[8] = 0;
+  // YYYYMMDD, the digits of the year, the month and the day of the date text.
+  char digits[9];
+  std::memcpy(digits, start_date_text + 6, 4);
+  std::memcpy(digits + 4, start_date_text, 2);
+  std::memcpy(digits + 6, start_date_text + 3, 2);
+  digits[8] = 0;
+  date_number = int32_t(std::strtol(digits, nullptr, 10));
+}
+
+std::string find_program_dir() {
+  return fs::path(share_dir()).lexically_normal().string();
+}
+
+std::string find_data_dir() {
+  std::string ksspec = env("KSSPEC");
+  if (!ksspec.empty()) return without_final_slash(ksspec);
+  std::string xdg = env("XDG_DATA_HOME");
+  if (xdg.empty() || xdg[0] != '/') xdg = home_dir() + "/.local/share";
+  return without_final_slash(xdg) + "/keystrelle";
+}
+
+std::string data_file_path(const char* name) {
+  return data_dir + "/" + name;
+}
+
+void make_data_dir() {
+  std::error_code ec;  // a folder that cannot be made shows when the file is written
+  fs::create_directories(data_dir, ec);
+}

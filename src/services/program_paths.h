@@ -1,0 +1,18 @@
+// Finding the program's two folders and the start date, and the paths of the user's files.
+#pragma once
+#include <string>
+
+#include "state/program_paths.h"
+
+// Takes the DOS date into start_date_text, start_date_compact and date_number.
+void take_start_date();
+
+// Full path of a file of the user's: data_dir, "/" and the name.
+std::string data_file_path(const char* name);
+// Creates data_dir (and its parents) when missing, before a file is written there.
+void make_data_dir();
+
+// program_dir: the share folder beside the executable's folder. data_dir: KSSPEC when set,
+// else $XDG_DATA_HOME/keystrelle, else ~/.local/share/keystrelle.
+std::string find_program_dir();
+std::string find_data_dir();

@@ -1,0 +1,20 @@
+// The session's navigation: how the last run or screen ended, and where the main loop and
+// the help menu go next.
+#pragma once
+#include <cstdint>
+
+// Scan codes in menu_key.
+inline constexpr int16_t key_f1 = 0x3B, key_f5 = 0x3F, key_f7 = 0x41, key_f10 = 0x44;
+
+struct session_navigation {
+  int16_t menu_key = 0;           // key that ended the last run or screen, 0 when none
+  int16_t resume_kind = 0;        // exercise_kind to put back after the dispatch
+  int16_t typing_help_flag = -1;  // 0 when the menus are reached from a typing screen
+  int16_t help_topic = 0;         // topic the help menu starts with
+};
+extern session_navigation navigation;
+
+inline int16_t& menu_key = navigation.menu_key;
+inline int16_t& resume_kind = navigation.resume_kind;
+inline int16_t& typing_help_flag = navigation.typing_help_flag;
+inline int16_t& help_topic = navigation.help_topic;

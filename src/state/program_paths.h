@@ -1,0 +1,29 @@
+// Where the program's files are, and the date it started: found once at start-up.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Name of the keyboard layout file without its extension: at most 7 characters.
+inline constexpr size_t keyboard_name_size = 8;
+
+struct program_paths {
+  // Folder of the program's own files (layouts, message table, exercises, help), ending in
+  // "/", and folder of the user's files (options, settings, history), without a final "/".
+  std::string program_dir;
+  std::string data_dir;
+  char keyboard_name[keyboard_name_size] = "vgakybd";
+  // The date at start-up: "MM/DD/YYYY", "MMDDYYYY" and the number YYYYMMDD.
+  char start_date_text[11] = "";
+  char start_date_compact[9] = "";
+  int32_t date_number = 0;
+};
+extern program_paths paths;
+
+// The members by the names the whole program uses.
+inline std::string& program_dir = paths.program_dir;
+inline std::string& data_dir = paths.data_dir;
+inline char (&keyboard_name)[keyboard_name_size] = paths.keyboard_name;
+inline char (&start_date_text)[11] = paths.start_date_text;
+inline char (&start_date_compact)[9] = paths.start_date_compact;
+inline int32_t& date_number = paths.date_number;

@@ -1,0 +1,22 @@
+// Totals of the session since start-up, changed only by the statistics screen and never
+// saved.
+#pragma once
+#include <cstdint>
+
+struct session_statistics {
+  int16_t best_net_wpm = 0;
+  // Kept wide, so that the average stays the average of every run however long the session.
+  int64_t net_wpm_sum = 0;
+  int32_t statistics_count = 0;
+  int16_t average_net_wpm = 0;
+  int16_t drills_done = 0;     // drills with at least one character done
+  int16_t exercises_done = 0;  // exercises with at least one character done
+};
+extern session_statistics session_totals;
+
+inline int16_t& best_net_wpm = session_totals.best_net_wpm;
+inline int64_t& net_wpm_sum = session_totals.net_wpm_sum;
+inline int32_t& statistics_count = session_totals.statistics_count;
+inline int16_t& average_net_wpm = session_totals.average_net_wpm;
+inline int16_t& drills_done = session_totals.drills_done;
+inline int16_t& exercises_done = session_totals.exercises_done;

@@ -1,0 +1,33 @@
+// The state records, and the one way back to their initial values.
+#include "state/exercise_window_state.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
+#include "state/reset.h"
+#include "state/run_state.h"
+#include "state/session_statistics.h"
+#include "state/settings_record.h"
+
+program_paths paths;
+session_navigation navigation;
+run_state current_run;
+session_statistics session_totals;
+exercise_window_state exercise_window;
+
+void free_window_lines() {
+  delete[] WindowLines;
+  delete[] WinLinePtr;
+  WindowLines = nullptr;
+  WinLinePtr = nullptr;
+}
+
+void reset_state() {
+  settings_record = default_settings();
+  options_record = default_options();
+  options_image = default_options();
+  paths = program_paths{};
+  navigation = session_navigation{};
+  current_run = run_state{};
+  session_totals = session_statistics{};
+  free_window_lines();
+  exercise_window = exercise_window_state{};
+}

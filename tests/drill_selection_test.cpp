@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/drill_set.h"
-#include "engine/selection.h"
 #include "engine/typing_run.h"
 #include "keyboard/layout.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 

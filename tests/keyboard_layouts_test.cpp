@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/drill_set.h"
-#include "engine/selection.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
 #include "fake_frontend.h"
@@ -24,6 +23,7 @@
 #include "keyboard/letter_groups.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "platform/font.h"
 #include "services/error_box.h"
 

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <string>
 
-#include "engine/selection.h"
 #include "fake_frontend.h"
 #include "headless_program.h"
 #include "keyboard/layout.h"
 #include "menus/layout_letter_groups.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "platform/machine.h"
 #include "read_text.h"
 #include "services/error_box.h"

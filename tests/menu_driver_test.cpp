@@ -9,6 +9,7 @@
 #include "menus/menu_commands.h"
 #include "menus/submenus.h"
 #include "platform/textwin.h"
+#include "services/menu_keys.h"
 #include "services/messages.h"
 #include "state/navigation.h"
 

@@ -12,10 +12,10 @@
 
 #include "control/main_loop.h"
 #include "editors/drill_count_editor.h"
-#include "engine/selection.h"
 #include "engine_fixture.h"
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "state/navigation.h"
 
 // Keys as the BIOS gives them: scan code * 256 + character.

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "control/main_loop.h"
-#include "engine/selection.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"

@@ -11,11 +11,11 @@
 
 #include "datafiles/exercise_texts.h"
 #include "datafiles/regular_file.h"
-#include "engine/drill_set.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "services/error_box.h"
+#include "state/drill_characters.h"
 
 std::vector<char> text_buffer;
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "editors/line_editor.h"
-#include "engine/typing_run.h"
 #include "platform/textwin.h"
 #include "services/menu_keys.h"
 #include "state/run_state.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "editors/line_editor.h"
-#include "engine/drill_set.h"
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
 #include "services/menu_keys.h"
+#include "state/drill_characters.h"
 #include "state/settings_record.h"
 
 namespace {

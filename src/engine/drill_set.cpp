@@ -10,10 +10,6 @@
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
-char typable_chars[typable_chars_size];
-std::string drill_set;
-char drill_work_letters[drill_work_size];
-
 namespace {
 
 // Appends a master list: at most its 39 characters, as a list without a NUL is cut there.

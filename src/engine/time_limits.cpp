@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "menus/menu_driver.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "services/error_box.h"
+#include "services/menu_keys.h"
 #include "services/message_blocks.h"
 #include "services/messages.h"
 

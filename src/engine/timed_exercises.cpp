@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "control/main_loop.h"
 #include "datafiles/exercise_file.h"
 #include "editors/file_name_editor.h"
 #include "engine/exercise_window.h"

@@ -1,7 +1,6 @@
 // The drill and window-exercise passes of the main loop.
 #include "engine/typing_dispatch.h"
 
-#include "control/main_loop.h"
 #include "datafiles/exercise_file.h"
 #include "engine/drill_set.h"
 #include "engine/exercise_window.h"

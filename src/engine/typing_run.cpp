@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/main_loop.h"
 #include "engine/drill_set.h"
 #include "engine/exercise_window.h"
 #include "keyboard/key_drawing.h"

@@ -3,14 +3,13 @@
 // open, the entry chosen last and the entry to highlight.
 #include <cstdio>
 
-#include "control/main_loop.h"
 #include "help/help.h"
-#include "menus/menu_driver.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/error_box.h"
+#include "services/menu_keys.h"
 #include "services/messages.h"
 #include "state/navigation.h"
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/typing_run.h"
 #include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
 #include "platform/clock.h"

@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/main_loop.h"
-#include "engine/drill_set.h"
-#include "engine/typing_run.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
 #include "platform/console.h"
@@ -15,6 +12,7 @@
 #include "platform/video.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "state/drill_characters.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"

@@ -4,10 +4,10 @@
 
 #include "editors/own_chars_editor.h"
 #include "engine/drill_set.h"
-#include "engine/selection.h"
 #include "keyboard/layout.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "state/settings_record.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "datafiles/exercise_file.h"
 #include "editors/file_name_editor.h"
-#include "engine/selection.h"
 #include "menus/menu_commands.h"
+#include "menus/selection.h"
 #include "state/settings_record.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "editors/drill_count_editor.h"
-#include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
+#include "menus/selection.h"
 #include "state/settings_record.h"
 
 // Each switch shows on its own entry, except the error beep, which shows on entry `entry`

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "engine/selection.h"
 #include "keyboard/layout.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "services/messages.h"
 
 namespace {

@@ -1,9 +1,8 @@
 // The menu driver.
 #include "menus/menu_driver.h"
 
-#include "control/main_loop.h"
-#include "engine/selection.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -201,26 +200,6 @@ int find_hot_key(uint16_t scan) {
   for (int e = 0; e < menu_items_size && active_menu->items[e].row != end_marker_row; ++e)
     if (active_menu->items[e].hot_key == scan) return e;
   return -1;
-}
-
-int key_direction(uint16_t scan) {
-  switch (scan) {
-    case scan::backspace:
-    case scan::home:
-    case scan::up:
-    case scan::pgup:
-    case scan::left:
-      return 'U';
-    case scan::tab:
-    case scan::space:
-    case scan::right:
-    case scan::end:
-    case scan::down:
-    case scan::pgdn:
-      return 'D';
-    default:
-      return 0;
-  }
 }
 
 void show_idle_hint(int) {

@@ -30,9 +30,6 @@ int run_menu(int menu, int row, int column, int width, int height);
 // The first entry of active_menu whose hot key is `scan`; -1 when none (and for scan 0,
 // which stands for no shortcut).
 int find_hot_key(uint16_t scan);
-// 'U' for Backspace, Home, Up, PgUp and Left; 'D' for Tab, Space, Right, End, Down and
-// PgDn; 0 for every other scan code.
-int key_direction(uint16_t scan);
 // Writes the hint that points at "Begin Typing" into hint_window.
 void show_idle_hint(int menu);
 void close_menu(int menu);

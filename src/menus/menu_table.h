@@ -12,7 +12,7 @@ inline constexpr uint8_t end_marker_row = 'c';  // the row of the entry that end
 inline constexpr char tick_char = char(0xFB);
 
 // Menu 0 has no entries: its window fields hold the description line. Menu 1 is the main
-// menu; the others are named in engine/selection.h.
+// menu; the others are named in menus/selection.h.
 inline constexpr int description_menu = 0, main_menu = 1;
 
 // A flag of 0 or 1 indexes this to give the tick column's character.

@@ -2,11 +2,10 @@
 // the two save switches.
 #include <initializer_list>
 
-#include "control/main_loop.h"
-#include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
 

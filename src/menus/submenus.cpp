@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
+#include "menus/selection.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "services/error_box.h"

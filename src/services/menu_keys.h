@@ -9,3 +9,25 @@ inline constexpr uint16_t f1 = 0x3B, f2 = 0x3C, f3 = 0x3D, f4 = 0x3E, f5 = 0x3F,
 inline constexpr uint16_t home = 71, up = 72, pgup = 73, left = 75, right = 77, end = 79, down = 80,
                           pgdn = 81, ins = 82, del = 83;
 }  // namespace scan
+
+// 'U' for Backspace, Home, Up, PgUp and Left; 'D' for Tab, Space, Right, End, Down and
+// PgDn; 0 for every other scan code.
+inline int key_direction(uint16_t scan) {
+  switch (scan) {
+    case scan::backspace:
+    case scan::home:
+    case scan::up:
+    case scan::pgup:
+    case scan::left:
+      return 'U';
+    case scan::tab:
+    case scan::space:
+    case scan::right:
+    case scan::end:
+    case scan::down:
+    case scan::pgdn:
+      return 'D';
+    default:
+      return 0;
+  }
+}

@@ -1,4 +1,5 @@
 // The state records, and the one way back to their initial values.
+#include "state/drill_characters.h"
 #include "state/exercise_window_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -12,6 +13,7 @@ session_navigation navigation;
 run_state current_run;
 session_statistics session_totals;
 exercise_window_state exercise_window;
+drill_characters drill_chars;
 
 void free_window_lines() {
   delete[] WindowLines;

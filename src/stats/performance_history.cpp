@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/main_loop.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
 #include "platform/video.h"

@@ -7,10 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "control/main_loop.h"
-#include "engine/selection.h"
-#include "engine/typing_run.h"
-#include "menus/menu_table.h"
 #include "platform/clock.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
@@ -26,6 +22,8 @@
 #include "stats/history_file.h"
 #include "stats/key_record.h"
 #include "stats/performance_history.h"
+
+std::string (*selection_heading)() = nullptr;
 
 namespace {
 
@@ -56,11 +54,8 @@ void put_line2(Window* w, int row, int col, int text, int first, int second, uin
 
 // The menu's title, the selection's name, and for the timed exercises their time limit.
 std::string selection_line() {
-  const char* description = describe_selection();
-  int menu = uint8_t(description[0]);
-  const char* title = menu < menu_count && menu_table[menu].title ? menu_table[menu].title : "";
   const settings_data& s = settings_record;
-  std::string line = std::string(title) + " - " + (description + 1);
+  std::string line = selection_heading ? selection_heading() : std::string(" - ");
   if (s.timed)
     line += std::string(" - ") + msg(text_limit);
   else if (s.long_paragraphs || s.open_typing)

@@ -3,6 +3,7 @@
 // comes next.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The figures of one run, from its counters. A word is five characters or keystrokes.
 struct run_figures {
@@ -15,6 +16,10 @@ struct run_figures {
 };
 run_figures figures_of_run(int16_t keystrokes, int16_t chars_done, int16_t error_count,
                            int16_t elapsed_seconds);
+
+// The menu's title and the selection's name, "<title> - <name>", for the selection line:
+// the menus keep the ticks that say what was chosen, so they install it (menus/selection.cpp).
+extern std::string (*selection_heading)();
 
 // The whole screen, from the counters of the run just ended. On return menu_key holds 27
 // (Esc), 0x44 (F10, also for Enter), 0x41 (F7, after the performance history, which may

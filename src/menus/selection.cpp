@@ -1,10 +1,11 @@
 // The selection state and its resets.
-#include "engine/selection.h"
+#include "menus/selection.h"
 
 #include <cstring>
 
 #include "menus/menu_table.h"
 #include "state/settings_record.h"
+#include "stats/statistics.h"
 
 int16_t selection_menu = beginner_menu;
 int16_t own_text_chosen = 0;
@@ -120,3 +121,17 @@ const char* describe_selection() {
   }
   return selection_description;
 }
+
+namespace {
+
+std::string heading_of_selection() {
+  const char* description = describe_selection();
+  int menu = uint8_t(description[0]);
+  const char* title = menu < menu_count && menu_table[menu].title ? menu_table[menu].title : "";
+  return std::string(title) + " - " + (description + 1);
+}
+
+// The statistics screen stands below the menus and names the selection through this.
+[[maybe_unused]] const bool heading_installed = (selection_heading = heading_of_selection, true);
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The characters of the drills: every character that has a key, the set a drill picks from
+// and the letters the drill screen shows.
+#pragma once
+#include <cstddef>
+#include <string>
+
+inline constexpr int typable_chars_size = 160;
+inline constexpr size_t drill_work_size = 32;
+
+struct drill_characters {
+  // The four master lists of the keyboard layout joined (40 bytes each, NUL included); built
+  // once at start-up. The Enter key stands in it as a line feed, or as 0x11 while the
+  // character-list editor is open.
+  char typable_chars[typable_chars_size] = {};
+  // The characters a drill picks from: the letters, numbers, symbols and capitals lists
+  // joined, duplicates kept (a character in two lists is picked twice as often).
+  std::string drill_set;
+  // The letters as the drill uses them: in capitals while "KAPS FOR KIDS" is on. The drill
+  // screen shows this list.
+  char drill_work_letters[drill_work_size] = {};
+};
+extern drill_characters drill_chars;
+
+inline char (&typable_chars)[typable_chars_size] = drill_chars.typable_chars;
+inline std::string& drill_set = drill_chars.drill_set;
+inline char (&drill_work_letters)[drill_work_size] = drill_chars.drill_work_letters;

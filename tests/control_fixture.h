@@ -63,9 +63,6 @@ class ControlTest : public testing::Test {
     dir_ = tmpl;
     data_dir = dir_.string();
     program_dir = dir_.string() + "/";
-    settings_record = default_settings();
-    options_record = default_options();
-    options_image = default_options();
     settings_loaded = false;
     last_error_message.clear();
     std::memset(message_table, 0, sizeof message_table);

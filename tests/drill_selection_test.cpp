@@ -11,6 +11,7 @@
 #include "keyboard/layout.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
+#include "program_state.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
@@ -22,10 +23,10 @@ constexpr char tick = char(0xFB);
 class Selection : public testing::Test {
  protected:
   void SetUp() override {
+    reset_program_state();
     saved_tables_ = std::make_unique<std::array<menu_record, menu_count>>();
     std::copy(std::begin(menu_table), std::end(menu_table), saved_tables_->begin());
     saved_layout_ = keyboard_layout;
-    settings_record = default_settings();
     const int entries[menu_count] = {0, 13, 13, 9, 10, 12, 12, 7, 11};
     for (int m = 0; m < menu_count; ++m) {
       menu_record& r = menu_table[m];

@@ -96,18 +96,14 @@ class EngineTest : public testing::Test {
     screen_width = 640;
     screen_height = 480;
     compute_screen_areas();
-    settings_record = default_settings();
     std::strcpy(settings_record.drill_letters, "asdfjkl; ");
     build_typable_chars();
     caps_lock_indicator(2);
     caps_shown = 0;
     key_event = key_event_fields{};
-    last_loaded_name.clear();
     text_count = 0;
     last_error_message.clear();
     seed_random(1);
-    menu_key = 0;
-    keystrokes = chars_done = target_chars = error_count = 0;
   }
   void TearDown() override {
     free_exercise_window();

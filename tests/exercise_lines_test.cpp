@@ -10,6 +10,7 @@
 #include "engine/line_builder.h"
 #include "engine/text_picking.h"
 #include "engine/typing_run.h"
+#include "program_state.h"
 #include "services/random.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
@@ -34,9 +35,8 @@ std::vector<std::string> lines_of(const char* text, int width) {
 class ExerciseLines : public testing::Test {
  protected:
   void SetUp() override {
-    settings_record = default_settings();
+    reset_program_state();
     settings_record.word_wrap = 1;
-    target_chars = 0;
   }
 };
 

@@ -15,6 +15,7 @@
 
 #include "fake_frontend.h"
 #include "platform/video.h"
+#include "program_state.h"
 #include "services/error_box.h"
 #include "state/program_paths.h"
 
@@ -65,6 +66,7 @@ class Layout : public ::testing::Test {
  protected:
   fs::path dir;
   void SetUp() override {
+    reset_program_state();
     start_machine(nullptr);  // no front end: the error box takes Esc and returns
     dir = fs::temp_directory_path() / ("ks_layout_" + std::to_string(::getpid()));
     fs::create_directories(dir);

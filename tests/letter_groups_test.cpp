@@ -20,6 +20,7 @@
 #include "menus/menu_table.h"
 #include "menus/selection.h"
 #include "platform/machine.h"
+#include "program_state.h"
 #include "read_text.h"
 #include "services/error_box.h"
 #include "state/program_paths.h"
@@ -80,6 +81,7 @@ TEST(LetterGroups, HomeKeysAreNamedInTheLayoutsKeys) {
 class LayoutGroups : public testing::Test {
  protected:
   void SetUp() override {
+    reset_program_state();
     start_machine(nullptr);
     program_dir = KS_SHARE_DIR "/";
     std::strcpy(keyboard_name, "dvorak");

@@ -51,12 +51,9 @@ class MenuTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    options_record = default_options();
     std::memset(count_field, 0, sizeof count_field);
     selection_menu = beginner_menu;
     own_text_chosen = 0;
-    resume_kind = 0;
-    help_topic = 0;
     shots_.clear();
     key_times_.clear();
     on_pump = nullptr;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "keyboard/layout.h"
+#include "program_state.h"
 #include "services/error_box.h"
 #include "state/program_paths.h"
 
@@ -76,6 +77,7 @@ TEST(MessageTablePath, EveryThirdCharacterOfTheField) {
 class LoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_program_state();
     char pattern[] = "/tmp/ks_table_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;

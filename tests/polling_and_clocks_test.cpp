@@ -6,6 +6,7 @@
 
 #include "fake_frontend.h"
 #include "platform/keyboard.h"
+#include "program_state.h"
 #include "services/clocks.h"
 #include "services/keyboard_poll.h"
 #include "services/sound_cues.h"
@@ -17,8 +18,8 @@ namespace {
 class Polling : public testing::Test {
  protected:
   void SetUp() override {
+    reset_program_state();
     start_machine(&fe);
-    settings_record = default_settings();
   }
   void TearDown() override { machine_stop(); }
   std::vector<int> tones() const {  // the tones played, the silences between left out

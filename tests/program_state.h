@@ -1,12 +1,14 @@
-// The program's tables that tests change and the program itself never puts back: the menu
-// tables (whose ticks live in the label texts) and the history record. Fixtures start every
-// test from them as the program starts, so that no test sees what an earlier one left.
+// Every fixture starts its test from the program's state as the program starts, so that no
+// test sees what an earlier one left: the state records through the program's own reset,
+// and the tables that tests change and the program itself never puts back, the menu
+// tables (whose ticks live in the label texts) and the history record.
 #pragma once
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "menus/menu_table.h"
+#include "state/reset.h"
 #include "stats/history_file.h"
 
 namespace program_state {
@@ -29,6 +31,7 @@ inline const Menus start_menus;
 }  // namespace program_state
 
 inline void reset_program_state() {
+  reset_state();
   using program_state::start_menus;
   for (int m = 0; m < menu_count; ++m) {
     menu_table[m] = start_menus.records[size_t(m)];

@@ -32,4 +32,5 @@ void reset_state() {
   session_totals = session_statistics{};
   free_window_lines();
   exercise_window = exercise_window_state{};
+  drill_chars = drill_characters{};
 }

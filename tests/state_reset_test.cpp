@@ -1,0 +1,67 @@
+// The one reset that start-up and every fixture call: whatever a run or a test left in the
+// state records, they start again from the values the program starts with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "state/drill_characters.h"
+#include "state/exercise_window_state.h"
+#include "state/navigation.h"
+#include "state/program_paths.h"
+#include "state/reset.h"
+#include "state/run_state.h"
+#include "state/session_statistics.h"
+#include "state/settings_record.h"
+
+namespace {
+
+template <typename T>
+bool same_bytes(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
+  settings_record.pace_level = 3;
+  std::strcpy(options_record.user_name, "Someone");
+  options_image.save_settings_flag = 1;
+  program_dir = "/somewhere/";
+  std::strcpy(keyboard_name, "dvorak");
+  date_number = 20260305;
+  menu_key = 0x44;
+  typing_help_flag = 0;
+  keystrokes = 40;
+  elapsed_seconds = 61;
+  std::strcpy(elapsed_text, "01:01");
+  best_net_wpm = 55;
+  net_wpm_sum = 1234;
+  std::strcpy(typable_chars, "asdf");
+  drill_set = "asdf";
+  WindowLines = new char[8]();
+  WinLinePtr = new char*[2]();
+  cursor_row = 6;
+  last_loaded_name = "ks32.typ";
+
+  reset_state();
+
+  EXPECT_TRUE(same_bytes(settings_record, default_settings()));
+  EXPECT_TRUE(same_bytes(options_record, default_options()));
+  EXPECT_TRUE(same_bytes(options_image, default_options()));
+  EXPECT_EQ(program_dir, "");
+  EXPECT_STREQ(keyboard_name, "vgakybd");
+  EXPECT_EQ(date_number, 0);
+  EXPECT_EQ(menu_key, 0);
+  EXPECT_EQ(typing_help_flag, -1);
+  EXPECT_EQ(keystrokes, 0);
+  EXPECT_EQ(elapsed_seconds, 0);
+  EXPECT_STREQ(elapsed_text, "00:00");
+  EXPECT_EQ(best_net_wpm, 0);
+  EXPECT_EQ(net_wpm_sum, 0);
+  EXPECT_STREQ(typable_chars, "");
+  EXPECT_EQ(drill_set, "");
+  EXPECT_EQ(WindowLines, nullptr);  // given back, not dropped: the sanitizer build sees a leak
+  EXPECT_EQ(WinLinePtr, nullptr);
+  EXPECT_EQ(cursor_row, 2);
+  EXPECT_EQ(last_loaded_name, "");
+}
+
+}  // namespace

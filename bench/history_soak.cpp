@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "control/layout_loading.h"
 #include "datafiles/message_table.h"
 #include "datafiles/text_file.h"
 #include "engine/drill_set.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "control/layout_loading.h"
 #include "datafiles/message_table.h"
 #include "keyboard/layout.h"
 #include "platform/machine.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "control/layout_loading.h"
 #include "control/main_loop.h"
 #include "datafiles/exercise_texts.h"
 #include "datafiles/message_table.h"

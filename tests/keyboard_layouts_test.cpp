@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "control/layout_loading.h"
 #include "engine/drill_set.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "control/layout_loading.h"
 #include "fake_frontend.h"
 #include "platform/video.h"
 #include "program_state.h"

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "control/layout_loading.h"
 #include "fake_frontend.h"
 #include "headless_program.h"
 #include "keyboard/layout.h"

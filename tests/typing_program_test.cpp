@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "control/layout_loading.h"
 #include "headless_program.h"
 #include "keyboard/layout.h"
 #include "read_text.h"

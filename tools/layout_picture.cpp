@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "control/layout_loading.h"
 #include "keyboard/layout.h"
 #include "platform/headless/snapshot.h"
 #include "platform/machine.h"

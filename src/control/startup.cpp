@@ -14,6 +14,7 @@
 #include <new>
 #include <system_error>
 
+#include "control/layout_loading.h"
 #include "control/main_loop.h"
 #include "control/record_files.h"
 #include "control/title_sequence.h"

@@ -9,7 +9,6 @@
 #include <new>
 
 #include "keyboard/letter_groups.h"
-#include "services/error_box.h"
 #include "state/program_paths.h"
 
 layout_header keyboard_layout;
@@ -45,9 +44,8 @@ class layout_file {
 };
 
 // The error box holds short messages: the file is named without its folder.
-int damaged(const std::string& reason) {
-  error_box("%s.fil is damaged:\n%s", keyboard_name, reason.c_str());
-  return 3;
+std::string damaged(const std::string& reason) {
+  return std::string(keyboard_name) + ".fil is damaged:\n" + reason;
 }
 
 }  // namespace
@@ -56,12 +54,9 @@ std::string keyboard_layout_path() {
   return program_dir + std::string(keyboard_name) + ".fil";
 }
 
-int load_keyboard_layout() {
+std::string read_keyboard_layout() {
   layout_file file(keyboard_layout_path());
-  if (!file.is_open()) {
-    error_box("Open for READ of KEYBOARD failed");
-    return 3;
-  }
+  if (!file.is_open()) return "Open for READ of KEYBOARD failed";
 
   auto header = std::make_unique<layout_header>();
   if (file.size() < static_cast<long long>(sizeof(layout_header)) ||
@@ -72,17 +67,11 @@ int load_keyboard_layout() {
 
   uint32_t picture_size = header->picture_size, block_size = header->image_block_size;
   std::unique_ptr<uint8_t[]> picture(new (std::nothrow) uint8_t[picture_size]);
-  if (!picture) {
-    error_box("No Memory for _halloc of keyboard");
-    return 3;
-  }
+  if (!picture) return "No Memory for _halloc of keyboard";
   if (!file.read(picture.get(), picture_size)) return damaged("The picture cannot be read");
 
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[block_size ? block_size : 1]);
-  if (!block) {
-    error_box("No Memory for malloc of key shapes");
-    return 3;
-  }
+  if (!block) return "No Memory for malloc of key shapes";
   if (!file.read(block.get(), block_size)) return damaged("The key images cannot be read");
 
   if (std::string reason = check_keyboard_layout(*header, picture.get(), block.get());
@@ -96,5 +85,5 @@ int load_keyboard_layout() {
   block_store = std::move(block);
   keyboard_picture = picture_store.get();
   key_image_block = block_store.get();
-  return 0;
+  return "";
 }

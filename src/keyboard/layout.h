@@ -21,9 +21,10 @@ inline const uint8_t* layout_image(image_ref ref) {
 // The path of the layout file: program_dir, keyboard_name and ".fil".
 std::string keyboard_layout_path();
 
-// Loads the layout named by keyboard_layout_path(). 0 when loaded; 3 after a failure shown
-// in the error box (the file is missing, cannot be held in memory, or is damaged).
-int load_keyboard_layout();
+// Loads the layout named by keyboard_layout_path(): an empty text when loaded, else the
+// failure for the error box (the file is missing, cannot be held in memory, or is damaged);
+// a failed load leaves the layout in use as it was.
+std::string read_keyboard_layout();
 
 // The loader's checks, also made by the tool that builds layout files. Each returns an
 // empty text when the layout is usable, else a short line saying why not.

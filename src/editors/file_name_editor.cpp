@@ -15,6 +15,7 @@
 #include "platform/textwin.h"
 #include "services/menu_keys.h"
 #include "services/messages.h"
+#include "services/sound_cues.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool is_refused_key(int key) {
 void type_char(int key) {
   char* name = settings_record.own_text_name;
   if (field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
-    editor_beep();
+    play_beep();
     return;
   }
   uint8_t c = uint8_t(key);
@@ -91,7 +92,7 @@ const char* edit_file_name(int row, int column) {
         std::memmove(name + field_pos, name + field_pos + 1, std::strlen(name + field_pos));
         draw_name();
       } else {
-        editor_beep();
+        play_beep();
       }
     } else if (key == key_enter) {
       name[field_pos] = 0;
@@ -103,7 +104,7 @@ const char* edit_file_name(int row, int column) {
       clear_field(name, size);
       draw_name();
     } else if (is_refused_key(key)) {
-      editor_beep();
+      play_beep();
     } else {
       type_char(key);
     }

@@ -5,12 +5,11 @@
 #include <cstring>
 
 #include "platform/bios_text.h"
-#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/keyboard_poll.h"
-#include "state/settings_record.h"
+#include "services/sound_cues.h"
 
 Window* editor_window = nullptr;
 int field_row = 0;
@@ -111,11 +110,7 @@ int editor_key() {
 
 void editor_message(const char* text) {
   write_message_row(text, message_attr);
-  editor_beep();
-}
-
-void editor_beep() {
-  if (!settings_record.quiet_mode) tone(1000, 1);
+  play_beep();
 }
 
 void restore_field(char* field, size_t size) {

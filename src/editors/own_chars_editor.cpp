@@ -8,6 +8,7 @@
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
 #include "services/menu_keys.h"
+#include "services/sound_cues.h"
 #include "state/drill_characters.h"
 #include "state/settings_record.h"
 
@@ -57,7 +58,7 @@ void type_char(int key) {
   char* list = settings_record.own_chars;
   size_t length = std::strlen(list);
   if (field_pos + 1 > int(text_field_size - 1)) {
-    editor_beep();
+    play_beep();
     return;
   }
   char c = key < editor_scan_key ? char(key) : 0;
@@ -112,20 +113,20 @@ int edit_own_chars() {
         if (field_pos > 0)
           --field_pos;
         else
-          editor_beep();
+          play_beep();
         break;
       case editor_scan_key + scan::right:
         if (field_pos < length)
           ++field_pos;
         else
-          editor_beep();
+          play_beep();
         break;
       case key_backspace:
         if (field_pos > 0) {
           --field_pos;
           delete_at_cursor();
         } else {
-          editor_beep();
+          play_beep();
         }
         break;
       case editor_scan_key + scan::del:

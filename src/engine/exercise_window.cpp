@@ -17,6 +17,7 @@
 #include "services/clocks.h"
 #include "services/error_box.h"
 #include "services/messages.h"
+#include "services/sound_cues.h"
 #include "state/exercise_window_state.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
@@ -111,7 +112,7 @@ uint8_t step_back() {
   --cursor_col;
   if (cursor_row == 2 && cursor_col == 0) {  // before the first character of the text
     cursor_col = 1;
-    if (!settings_record.quiet_mode) tone(1000, 1);
+    play_beep();
     return cursor_char;
   }
   --chars_done;

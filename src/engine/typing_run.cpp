@@ -153,7 +153,7 @@ void get_ready() {
     wait_hundredths(6 / p);
   }
   out_at(1, 17, msg(text_ready_go));
-  if (!settings_record.quiet_mode) tone(1000, 1);
+  play_beep();
   if (settings_record.exercise_kind == 0) {
     char text[100];
     std::snprintf(text, sizeof text, msg(text_drill_count), target_chars);

@@ -13,13 +13,12 @@
 #include "datafiles/text_file.h"
 #include "help/help.h"
 #include "keyboard/letter_groups.h"
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "services/error_box.h"
 #include "services/messages.h"
+#include "services/sound_cues.h"
 #include "state/program_paths.h"
-#include "state/settings_record.h"
 
 const char* help_pages[max_help_pages + 1] = {};
 int help_page_count = 0;
@@ -38,10 +37,6 @@ constexpr int text_col = 2;
 constexpr int scan_esc = 1, scan_pgup = 0x49;
 
 std::vector<char> help_text;
-
-void beep() {
-  if (!settings_record.quiet_mode) tone(1000, 1);
-}
 
 long read_fully(int fd, char* buffer, long size, int& err) {
   long done = 0;
@@ -173,7 +168,7 @@ void show_help_pages(Window* w) {
         ++p;
         break;
       }
-      beep();
+      play_beep();
     }
     wn_clr(w);
   }

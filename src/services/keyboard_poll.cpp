@@ -1,9 +1,8 @@
 // Polling the BIOS keyboard service.
 #include "services/keyboard_poll.h"
 
-#include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "state/settings_record.h"
+#include "services/sound_cues.h"
 
 key_event_fields key_event{};
 
@@ -34,7 +33,7 @@ int wait_menu_key() {
     if (key_event.key_char == esc) return esc;
     if (key_event.key_char == enter) return enter;
     if (key_event.key_scan >= scan_f1 && key_event.key_scan <= scan_f10) return key_event.key_scan;
-    if (!settings_record.quiet_mode) tone(1000, 1);
+    play_beep();
   }
 }
 

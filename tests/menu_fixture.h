@@ -52,8 +52,6 @@ class MenuTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     std::memset(count_field, 0, sizeof count_field);
-    selection_menu = beginner_menu;
-    own_text_chosen = 0;
     shots_.clear();
     key_times_.clear();
     on_pump = nullptr;

@@ -1,7 +1,7 @@
 // Every fixture starts its test from the program's state as the program starts, so that no
 // test sees what an earlier one left: the state records through the program's own reset,
 // and the tables that tests change and the program itself never puts back, the menu
-// tables (whose ticks live in the label texts) and the history record.
+// tables (whose ticks live in the label texts).
 #pragma once
 #include <array>
 #include <cstring>
@@ -9,7 +9,6 @@
 
 #include "menus/menu_table.h"
 #include "state/reset.h"
-#include "stats/history_file.h"
 
 namespace program_state {
 
@@ -38,7 +37,4 @@ inline void reset_program_state() {
     for (int e = 0; e < menu_entry_count(m); ++e)
       std::strcpy(menu_table[m].items[e].label, start_menus.labels[size_t(m)][size_t(e)].c_str());
   }
-  history_record = history_data{};
-  history_record.record_tag = history_tag;
-  history_record.end_marker = history_end;
 }

@@ -5,11 +5,15 @@
 #include <cstring>
 
 #include "state/drill_characters.h"
+#include "state/exercise_texts_state.h"
 #include "state/exercise_window_state.h"
+#include "state/history_record.h"
+#include "state/keyboard_reading.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/reset.h"
 #include "state/run_state.h"
+#include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
 
@@ -40,6 +44,13 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   WinLinePtr = new char*[2]();
   cursor_row = 6;
   last_loaded_name = "ks32.typ";
+  text_count = 3;
+  texts_taken = 2;
+  selection_menu = 4;
+  own_text_chosen = 1;
+  key_event.key_scan = 0x1C;
+  history_record.net_wpm = 30;
+  settings_loaded = true;
 
   reset_state();
 
@@ -62,6 +73,14 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_EQ(WinLinePtr, nullptr);
   EXPECT_EQ(cursor_row, 2);
   EXPECT_EQ(last_loaded_name, "");
+  EXPECT_EQ(text_count, 0);
+  EXPECT_EQ(texts_taken, 0);
+  EXPECT_EQ(selection_menu, 2);
+  EXPECT_EQ(own_text_chosen, 0);
+  EXPECT_EQ(key_event.key_scan, 0);
+  EXPECT_TRUE(same_bytes(history_record, fresh_history_record()));
+  EXPECT_EQ(history_record.record_tag, history_tag);
+  EXPECT_FALSE(settings_loaded);
 }
 
 }  // namespace

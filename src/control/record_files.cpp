@@ -17,8 +17,6 @@
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
-bool settings_loaded = false;
-
 namespace {
 
 bool signature_ok(const char* signature) {

@@ -2,12 +2,10 @@
 // in data_dir.
 #pragma once
 
+#include "state/settings_record.h"
+
 inline constexpr const char* options_file_name = "KEYSTREL.INI";
 inline constexpr const char* settings_file_name = "SETTINGS.SAV";
-
-// True once load_settings_file has given a usable record, until the exit has saved the
-// records: only then may the exit write them.
-extern bool settings_loaded;
 
 // The record_io result of the read (a missing file leaves the defaults). Either switch is
 // cleared for a damaged record, and statistics are never saved without settings.

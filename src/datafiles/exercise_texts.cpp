@@ -3,10 +3,6 @@
 
 #include <cstring>
 
-text_entry text_table[max_texts];
-int text_count = 0;
-int texts_taken = 0;
-
 namespace {
 constexpr char separator[] = "@TEXT@";
 constexpr size_t separator_length = sizeof separator - 1;

@@ -2,16 +2,9 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr char paragraph_mark = 0x14;  // ends a line where it stands
-inline constexpr int max_texts = 64;
+#include "state/exercise_texts_state.h"
 
-struct text_entry {
-  char* text;     // NUL-terminated, inside the text buffer of the reader
-  int16_t taken;  // picked in the current cycle
-};
-extern text_entry text_table[max_texts];
-extern int text_count;   // entries of text_table in use
-extern int texts_taken;  // texts picked in the current cycle
+inline constexpr char paragraph_mark = 0x14;  // ends a line where it stands
 
 // Cuts `buffer` in place into its texts and enters them in text_table: each text follows a
 // separator (and one line feed after it); what stands before the first separator is not

@@ -7,9 +7,7 @@
 #include "state/settings_record.h"
 #include "stats/statistics.h"
 
-int16_t selection_menu = beginner_menu;
-int16_t own_text_chosen = 0;
-char selection_description[1 + description_text_size + 1];
+static_assert(selection_state{}.selection_menu == beginner_menu);
 
 namespace {
 

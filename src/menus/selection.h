@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/selection_state.h"
+
 // Menus by number, and the entries of BEGINNER DRILLS that the drill choices tick.
 inline constexpr int beginner_menu = 2, intermediate_menu = 3, advanced_menu = 4,
                      keyboard_helpers_menu = 5, letters_submenu = 6, numbers_submenu = 7,
@@ -10,11 +12,6 @@ inline constexpr int beginner_menu = 2, intermediate_menu = 3, advanced_menu = 4
 inline constexpr int home_keys_entry = 2, more_letters_entry = 3, numbers_entry = 4,
                      capitals_entry = 5, punctuation_entry = 6, capitals_only_entry = 7,
                      do_it_all_entry = 8, choose_own_entry = 9, kaps_for_kids_entry = 10;
-
-// Menu in which the last choice was made: 2, 3 or 4; 0 right after a reset.
-extern int16_t selection_menu;
-// Set while "Type YOUR Own Text..." is ticked.
-extern int16_t own_text_chosen;
 
 // Clears the choices that a new drill or exercise choice replaces; each flag is non-zero
 // when the command keeps that choice. The command then ticks its own entry itself.
@@ -29,6 +26,4 @@ int find_ticked_item(int menu);
 
 // The number of the menu of the choice in its first byte, then its name: the label of the
 // ticked exercise entry (25 characters), or "Random letters" for drills.
-inline constexpr int description_text_size = 25;
-extern char selection_description[1 + description_text_size + 1];
 const char* describe_selection();

@@ -4,8 +4,6 @@
 #include "platform/keyboard.h"
 #include "services/sound_cues.h"
 
-key_event_fields key_event{};
-
 namespace {
 // High byte of the extended shift state: the separate left and right keys.
 constexpr uint16_t left_ctrl = 0x0100, left_alt = 0x0200, right_ctrl = 0x0400, right_alt = 0x0800;

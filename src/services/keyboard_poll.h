@@ -3,14 +3,7 @@
 #pragma once
 #include <cstdint>
 
-struct key_event_fields {
-  uint8_t key_char;       // character of the key read, 0 when none or it has none
-  uint16_t key_scan;      // scan code of the key read, 0 when none
-  uint16_t caps_lock_on;  // 1 while Caps Lock is on
-  uint16_t ctrl_key;      // 6 left Ctrl, 16 right (also both), 0 none
-  uint16_t alt_key;       // 7 left Alt, 17 right (also both), 0 none
-};
-extern key_event_fields key_event;
+#include "state/keyboard_reading.h"
 
 // Fills key_event; 1 when a key was read, 0 when none was waiting. Never waits. The Caps
 // Lock, Ctrl and Alt fields are read on every call, whether or not a key is waiting.

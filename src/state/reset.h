@@ -1,8 +1,9 @@
 // Every record of the program's state back to the values it starts with.
 #pragma once
 
-// The settings and options records to their defaults; the paths, the navigation, the run,
-// the session's totals, the drills' characters and the exercise window (its lines given
-// back) to their initial values. Start-up calls it before anything else, and every test
-// fixture before its test.
+// The settings and options records to their defaults (and not loaded); the paths, the
+// navigation, the selection, the run, the keyboard reading, the session's totals and its
+// next history record, the drills' characters, the exercise texts and the exercise window
+// (its lines given back) to their initial values. Start-up calls it before anything else,
+// and every test fixture before its test.
 void reset_state();

@@ -128,3 +128,7 @@ options_data default_options();
 extern settings_data settings_record;
 extern options_data options_record;
 extern options_data options_image;
+
+// True once the settings file has given a usable record, until the exit has saved the
+// records: only then may the exit write them.
+extern bool settings_loaded;

@@ -1,10 +1,14 @@
 // The state records, and the one way back to their initial values.
 #include "state/drill_characters.h"
+#include "state/exercise_texts_state.h"
 #include "state/exercise_window_state.h"
+#include "state/history_record.h"
+#include "state/keyboard_reading.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/reset.h"
 #include "state/run_state.h"
+#include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
 
@@ -14,6 +18,11 @@ run_state current_run;
 session_statistics session_totals;
 exercise_window_state exercise_window;
 drill_characters drill_chars;
+exercise_texts_state exercise_texts;
+selection_state selection;
+key_event_fields key_event;
+history_data history_record = fresh_history_record();
+bool settings_loaded = false;
 
 void free_window_lines() {
   delete[] WindowLines;
@@ -33,4 +42,9 @@ void reset_state() {
   free_window_lines();
   exercise_window = exercise_window_state{};
   drill_chars = drill_characters{};
+  exercise_texts = exercise_texts_state{};
+  selection = selection_state{};
+  key_event = key_event_fields{};
+  history_record = fresh_history_record();
+  settings_loaded = false;
 }

@@ -15,12 +15,6 @@
 #include "services/program_paths.h"
 #include "state/settings_record.h"
 
-history_data history_record = [] {
-  history_data r{};
-  r.record_tag = history_tag;
-  r.end_marker = history_end;
-  return r;
-}();
 std::string history_path;
 history_data* history_records = nullptr;
 int16_t history_count = 0;

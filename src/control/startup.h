@@ -1,8 +1,6 @@
-// Start-up: the program-wide values found once at start, and the command line.
+// Start-up: the screen, the folders, the layout and the tables, the title sequence and the
+// records, then the main loop; and the command line read before it.
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <string>
 
 // True while start-up runs a step whose failure ends the program: the layout, the key
 // images, the message table, the settings. A quit while such a failure's box is up ends

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/run_state.h"  // the counters
+
 // The blinking start message; then the run clock starts.
 void get_ready();
 // A drill: drill_count random characters of drill_set, one at a time. Returns the run's

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "state/run_state.h"  // the clocks' readings and texts
 
 // Waits until the hundredths field of the DOS time has moved on by at least `n` (taken
 // modulo 100 each step); returns the hundredths counted. Reads the clock at least once.

@@ -21,6 +21,7 @@
 #include "engine/sound_cues.h"
 #include "engine/time_limits.h"
 #include "engine/typing_dispatch.h"
+#include "engine/typing_page_cursor.h"
 #include "engine/typing_run.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/typing_screen.h"
@@ -38,10 +39,8 @@ constexpr int text_first_intro = 9982, text_instructions = 10836, text_limit_hea
               text_long_status = 11757, text_long_keys = 11919;
 constexpr int status_size = 81;
 
-constexpr int scan_esc = 1, scan_backspace = 0x0E, scan_tab = 0x0F, scan_enter = 0x1C,
-              scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43,
-              scan_f10 = 0x44, scan_home = 0x47, scan_up = 0x48, scan_pgup = 0x49, scan_left = 0x4B,
-              scan_right = 0x4D, scan_end = 0x4F, scan_down = 0x50, scan_pgdn = 0x51;
+constexpr int scan_esc = 1, scan_backspace = 0x0E, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f7 = 0x41,
+              scan_f8 = 0x42, scan_f9 = 0x43, scan_f10 = 0x44;
 constexpr uint8_t carriage_return = 13, line_feed = 10;
 constexpr int clock_col = 73, remaining_col = 54;
 constexpr uint8_t status_attr = 2, rule_attr = 14;
@@ -153,13 +152,6 @@ void open_typing_status() {
   wn_putsa(status_win, 0, 0, status_text(text_open_status).c_str(), status_attr);
 }
 
-// The cursor goes down a row; at the bottom the page scrolls up instead.
-void next_page_row(int& row, int rows, int cols) {
-  if (++row < rows) return;
-  row = rows - 1;
-  bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
-}
-
 void open_typing_title() {
   wn_puts(title_win, 0, 0, "Open Typing");
   wn_puts(title_win, 0, clock_col, limit_text().c_str());
@@ -261,7 +253,7 @@ int open_typing_run() {
 
 int open_typing_page(int rows, int cols, int first) {
   flush_keys();
-  int row = 0, col = 0;
+  page_cursor at{0, 0};
   for (;;) {
     if (!poll_keyboard()) {
       if (!first && !update_clock()) return timed_time_up;
@@ -272,83 +264,33 @@ int open_typing_page(int rows, int cols, int first) {
       timed_clock(settings_record.time_limit);
       first = 0;
     }
-    ++keystrokes;
-    int scan = key_event.key_scan;
-    if (is_menu_key(scan)) {
-      take_menu_key();
-      return timed_menu_key;
-    }
-    switch (scan) {
-      case scan_esc:
-        --keystrokes;
+    page_step step = typing_page_key(at, rows, cols, key_event.key_scan);
+    if (step.keystroke) ++keystrokes;
+    switch (step.outcome) {
+      case page_outcome::go_on:
+        break;
+      case page_outcome::end:
         return timed_end;
-      case scan_f10:
+      case page_outcome::restart:
         return timed_restart;
-      case scan_f7:
+      case page_outcome::switch_limit:
         switch_time_limit();
         return timed_restart;
-      case scan_f9:
-        wn_clr(typing_win);
-        row = col = 0;
-        break;
-      case scan_home:
-        col = 0;
-        break;
-      case scan_end:
-        col = cols - 1;
-        break;
-      case scan_up:
-        if (row > 0) --row;
-        break;
-      case scan_down:
-        if (row < rows - 1) ++row;
-        break;
-      case scan_pgup:
-        row = 0;
-        break;
-      case scan_pgdn:
-        row = rows - 1;
-        break;
-      case scan_left:
-        if (col > 0) --col;
-        break;
-      case scan_right:
-        if (col < cols - 1) ++col;
-        break;
-      case scan_enter:
-        col = 0;
-        next_page_row(row, rows, cols);
-        ++chars_done;
-        break;
-      case scan_backspace:
-        // A correction: it counts as the page's error.
-        if (col > 0) {
-          --col;
-        } else {
-          col = cols - 1;
-          if (row > 0) --row;
-        }
-        wn_putc(typing_win, row, col, ' ');
-        ++error_count;
-        break;
-      case scan_tab:
-        // To the next multiple of 8; the last column is never written.
-        if (col < cols - 1) {
-          do wn_putc(typing_win, row, col++, ' ');
-          while (col % 8 != 0 && col < cols - 1);
-        }
-        ++chars_done;
-        break;
-      default:
-        wn_putc(typing_win, row, col, key_event.key_char);
-        ++chars_done;
-        if (++col > cols - 1) {
-          col = 0;
-          next_page_row(row, rows, cols);
-        }
-        if (cols - col == 10) play_cue(cue_margin_bell);
+      case page_outcome::menu_key:
+        take_menu_key();
+        return timed_menu_key;
     }
-    wn_locate(typing_win, row, col);
+    if (step.clear) wn_clr(typing_win);
+    uint8_t put = step.put_key ? key_event.key_char : uint8_t(' ');
+    for (int i = 0; i < step.put_count; ++i)
+      wn_putc(typing_win, step.put.row, step.put.col + i, put);
+    if (step.scroll)
+      bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
+    chars_done += step.chars_done;
+    error_count += step.errors;
+    if (step.margin_bell) play_cue(cue_margin_bell);
+    at = step.to;
+    wn_locate(typing_win, at.row, at.col);
   }
 }
 

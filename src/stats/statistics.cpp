@@ -23,6 +23,7 @@
 #include "stats/history_file.h"
 #include "stats/key_record.h"
 #include "stats/performance_history.h"
+#include "stats/statistics_keys.h"
 
 int16_t best_net_wpm = 0;
 int64_t net_wpm_sum = 0;
@@ -39,8 +40,6 @@ constexpr int text_best_average = 6825, text_net_wpm = 6901, text_session = 6780
               text_net_words = 7088, text_errors = 7066, text_accuracy = 7126, text_time = 7152,
               text_keys_1 = 7190, text_keys_2 = 7236, text_closing = 7270, text_limit = 11094;
 constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
-constexpr int key_esc = 27, key_enter = 13, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f6 = 0x40,
-              scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43, scan_f10 = 0x44;
 constexpr int cue_statistics = 6, cue_no_key = 7;
 
 // A line of the window from a message-table format and one or two values; a plural line
@@ -172,24 +171,19 @@ void show_statistics() {
       (s.exercise_kind == 0 && keystrokes > 9) || (s.exercise_kind > 0 && keystrokes > 19);
   if (options_record.save_statistics_flag && enough_keys) save_to_history(f);
 
-  for (;;) {
-    int k = wait_menu_key();
-    menu_key = int16_t(k);
-    if (k == key_esc || k == scan_f10 || k == scan_f7) break;
-    if (k == key_enter) {
-      menu_key = scan_f10;
-      break;
-    }
-    if (k >= scan_f1 && k <= scan_f5) {
-      typing_help_flag = -1;
-      s.current_menu = int16_t(k - (scan_f1 - 1));
-      break;
-    }
-    if (k == scan_f6 || k == scan_f8 || k == scan_f9) play_cue(cue_no_key);
+  statistics_key_choice c;
+  do {
+    c = statistics_key(wait_menu_key());
+    menu_key = c.menu_key;
+    if (c.refused) play_cue(cue_no_key);
+  } while (!c.leave);
+  if (c.menu != 0) {
+    typing_help_flag = -1;
+    s.current_menu = c.menu;
   }
   wn_close(w);
   wn_close(sel);
-  if (menu_key == scan_f7) show_performance_history();
+  if (c.history) show_performance_history();
 }
 
 void squeeze_spaces(char* text) {

@@ -28,10 +28,11 @@ TEST(StatisticsKeys, EachKey) {
       {f6, false, f6, 0, true, false},
       {f8, false, f8, 0, true, false},
       {f9, false, f9, 0, true, false},
-      // Keys around the function keys, and a letter, neither leave nor sound.
+      // Keys around the function keys, a letter and no key at all neither leave nor sound.
       {f1 - 1, false, f1 - 1, 0, false, false},
       {f10 + 1, false, f10 + 1, 0, false, false},
       {'a', false, 'a', 0, false, false},
+      {0, false, 0, 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key));

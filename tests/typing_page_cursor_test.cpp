@@ -47,6 +47,8 @@ TEST(TypingPageCursor, EachKeyAtItsEdges) {
       // Keys outside F1-F5 without a character are typed too (their character is 0).
       {2, 3, insert, "go on to 2,4 put 2,3 x1 key chars+1"},
       {2, 3, f6, "go on to 2,4 put 2,3 x1 key chars+1"},
+      // A character without a scan code (keyed in with Alt and the keypad) is typed as well.
+      {2, 3, 0, "go on to 2,4 put 2,3 x1 key chars+1"},
       // Enter: the start of the next row; on the last row the page scrolls.
       {5, 30, enter, "go on to 6,0 chars+1"},
       {19, 10, enter, "go on to 19,0 scroll chars+1"},

@@ -141,9 +141,24 @@ const Screens cases[] = {
     {"Exit",
      saved_statistics,
      TO_THE_MENUS "key F10\ntype ffffffffffffffffffff\nwait 2000\nkey Esc\nkey Esc\n"
-                  "snap exit_prompt\nkey h\nsnap history\nkey F1\nkey Esc\nkey y\n"
+                  "snap exit_prompt\nkey h\nsnap history\nkey F7\nsnap history_print\nkey Esc\n"
+                  "key F1\nkey Esc\nkey y\n"
                   "snap closing_extra\nkey x\nsnap closing\nkey x\n",
-     {"exit_prompt", "history", "closing_extra", "closing"},
+     {"exit_prompt", "history", "history_print", "closing_extra", "closing"},
+     0},
+    // The history of a new user, from the exit prompt.
+    {"NoHistory",
+     first_run,
+     TO_THE_MENUS "key Esc\nkey h\nsnap history_empty\nkey x\n" TO_THE_END,
+     {"history_empty"},
+     0},
+    // Open Typing with a limit of one minute, to the box that says the time is up.
+    {"TimeUp",
+     first_run,
+     TO_THE_MENUS "key F4\nkey F7\nkey F10\nkey Space\nkey F7\nkey Up\nkey Up\nkey Enter\n"
+                  "type a\nwait 60500\nsnap timed_finished\nwait 5000\nsnap timed_statistics\n"
+                  "key Esc\n" TO_THE_END,
+     {"timed_finished", "timed_statistics"},
      0},
     // A missing own text, which the file-name editor refuses, and a damaged settings file,
     // whose error box ends the program.

@@ -39,6 +39,7 @@ struct Screens {
   const char* script;
   std::vector<const char*> snaps;  // the kept screens, by the script's snapshot names
   int status;                      // the program's exit status
+  bool pictures;                   // the graphics screens: their pictures are kept too
 };
 
 const Screens cases[] = {
@@ -47,7 +48,8 @@ const Screens cases[] = {
      first_run,
      "snap title_windows\nkey Space\nsnap title_introduction\nkey Space\n" TO_THE_END,
      {"title_windows", "title_introduction"},
-     0},
+     0,
+     false},
     // The cascade of menus, each with its first entry highlighted, and the idle hint.
     {"Menus",
      first_run,
@@ -56,70 +58,81 @@ const Screens cases[] = {
                   "snap menu_advanced\nkey Right\nsnap menu_helpers\nkey Esc\n" TO_THE_END,
      {"menu_main", "menu_main_hint", "menu_beginner", "menu_intermediate", "menu_advanced",
       "menu_helpers"},
-     0},
+     0,
+     false},
     {"Submenus",
      first_run,
      TO_THE_MENUS "key F2\nkey F3\nsnap submenu_letters\nkey Esc\nkey F4\nsnap submenu_numbers\n"
                   "key Esc\nkey F5\nsnap submenu_capitals\nkey Esc\nkey Esc\n" TO_THE_END,
      {"submenu_letters", "submenu_numbers", "submenu_capitals"},
-     0},
+     0,
+     false},
     {"Editors",
      first_run,
      TO_THE_MENUS "key F2\nkey F9\nsnap editor_characters\nkey Esc\nkey Esc\n"
                   "key F4\nkey F6\nsnap editor_file_name\nkey Esc\nkey Esc\n"
                   "key F5\nkey F9\nsnap editor_drill_count\nkey Esc\nkey Esc\n" TO_THE_END,
      {"editor_characters", "editor_file_name", "editor_drill_count"},
-     0},
+     0,
+     false},
     {"Help",
      first_run,
      TO_THE_MENUS
      "key F1\nsnap help_topics\nkey Enter\nsnap help_page\nkey Esc\nkey Esc\n" TO_THE_END,
      {"help_topics", "help_page"},
-     0},
+     0,
+     false},
     // The drill of the home keys at its start.
     {"Drill",
      first_run,
      TO_THE_MENUS "key F10\nwait 2000\nsnap drill\nkey Esc\nkey Esc\n" TO_THE_END,
      {"drill"},
-     0},
+     0,
+     true},
     // The same screen with hidden keys, outlined home keys and finger lines: they change
     // only the picture, the text and its colours stay.
     {"DrillWithHelpers",
      helpers_on,
      TO_THE_MENUS "key F10\nwait 2000\nsnap drill_helpers\nkey Esc\nkey Esc\n" TO_THE_END,
      {"drill_helpers"},
-     0},
+     0,
+     true},
     // A drill of f's typed to its end, and its statistics.
     {"Statistics",
      drill_of_fs,
      TO_THE_MENUS
      "key F10\ntype ffffffffffffffffffff\nwait 2000\nsnap statistics\nkey Esc\n" TO_THE_END,
      {"statistics"},
-     0},
+     0,
+     false},
     {"Words",
      first_run,
      TO_THE_MENUS
      "key F3\nkey F2\nkey F10\nwait 2000\nsnap exercise_words\nkey Esc\nkey Esc\n" TO_THE_END,
      {"exercise_words"},
-     0},
+     0,
+     true},
     {"Sentences",
      first_run,
      TO_THE_MENUS "key F4\nkey F2\nkey F10\nwait 2000\nsnap exercise_sentences\nkey Esc\n"
                   "key Esc\n" TO_THE_END,
      {"exercise_sentences"},
-     0},
+     0,
+     true},
     {"Paragraphs",
      first_run,
      TO_THE_MENUS "key F4\nkey F4\nkey F10\nwait 2000\nsnap exercise_paragraphs\nkey Esc\n"
                   "key Esc\n" TO_THE_END,
      {"exercise_paragraphs"},
-     0},
+     0,
+     true},
     {"OwnText",
      own_text,
      TO_THE_MENUS "key F4\nkey F6\ntype mytext.txt\nkey Enter\nkey F10\nwait 2000\n"
                   "snap exercise_own_text\nkey Esc\nkey Esc\n" TO_THE_END,
      {"exercise_own_text"},
-     0},
+     0,
+     true},
     // Open Typing: its instructions, the time-limit list, and the page counting down.
     {"OpenTyping",
      first_run,
@@ -128,13 +141,15 @@ const Screens cases[] = {
      "snap timed_open_typing\nkey F7\nsnap time_limits\nkey Enter\ntype The quick fox\n"
      "wait 5000\nsnap timed_counting\nkey Esc\nkey Esc\n" TO_THE_END,
      {"timed_instructions", "timed_open_typing", "time_limits", "timed_counting"},
-     0},
+     0,
+     false},
     {"LongParagraphs",
      first_run,
      TO_THE_MENUS "key F4\nkey F5\nkey F10\nwait 2000\nsnap timed_long_paragraphs\nkey Esc\n"
                   "key Esc\n" TO_THE_END,
      {"timed_long_paragraphs"},
-     0},
+     0,
+     false},
     // A drill saved to the history, then the exit prompt, the history (left with F1 for the
     // main menu: Esc would run the drill again) and the closing texts (the fixture's day,
     // 2026-03-05, is a multiple of 9: the extra page comes first).
@@ -145,13 +160,15 @@ const Screens cases[] = {
                   "key F1\nkey Esc\nkey y\n"
                   "snap closing_extra\nkey x\nsnap closing\nkey x\n",
      {"exit_prompt", "history", "history_print", "closing_extra", "closing"},
-     0},
+     0,
+     false},
     // The history of a new user, from the exit prompt.
     {"NoHistory",
      first_run,
      TO_THE_MENUS "key Esc\nkey h\nsnap history_empty\nkey x\n" TO_THE_END,
      {"history_empty"},
-     0},
+     0,
+     false},
     // Open Typing with a limit of one minute, to the box that says the time is up.
     {"TimeUp",
      first_run,
@@ -159,7 +176,8 @@ const Screens cases[] = {
                   "type a\nwait 60500\nsnap timed_finished\nwait 5000\nsnap timed_statistics\n"
                   "key Esc\n" TO_THE_END,
      {"timed_finished", "timed_statistics"},
-     0},
+     0,
+     false},
     // A missing own text, which the file-name editor refuses, and a damaged settings file,
     // whose error box ends the program.
     {"MissingFile",
@@ -167,12 +185,14 @@ const Screens cases[] = {
      TO_THE_MENUS "key F4\nkey F6\ntype missing.txt\nkey Enter\nsnap editor_file_not_found\n"
                   "key x\nkey Esc\nkey Esc\n" TO_THE_END,
      {"editor_file_not_found"},
-     0},
+     0,
+     false},
     {"DamagedFile",
      damaged_settings,
      TO_THE_MENUS "snap error_damaged_file\nkey x\n",
      {"error_damaged_file"},
-     3},
+     3,
+     false},
 };
 
 class GoldenScreens : public HeadlessProgram, public testing::WithParamInterface<Screens> {
@@ -227,6 +247,7 @@ TEST_P(GoldenScreens, AreAsKept) {
   for (const char* snap : c.snaps) {
     SCOPED_TRACE(snap);
     expect_golden_screen(out_, snap, snap);
+    if (c.pictures) expect_golden_picture(out_, snap, snap);
   }
 }
 

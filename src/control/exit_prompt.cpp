@@ -6,13 +6,13 @@
 #include "datafiles/message_table.h"
 #include "engine/clocks.h"
 #include "engine/sound_cues.h"
+#include "message_offsets.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
 namespace {
 
-constexpr int exit_question = 0x26AE;
 constexpr int prompt_color = 15;  // white: the colour the original asked for is out of range
 
 void print_at(int row, int col, const char* text) {
@@ -27,7 +27,7 @@ int ask_exit() {
   set_text_rows(25);
   clear_screen(clear_all);
   set_text_color(prompt_color);
-  print_at(7, 18, msg(exit_question));
+  print_at(7, 18, msg(messages::exit_question));
   print_at(10, 43, "YES =  y/Y");
   print_at(11, 44, "NO =  n/N");
   print_at(12, 22, "Show Performance History =  h/H");

@@ -14,15 +14,13 @@
 #include "datafiles/regular_file.h"
 #include "editors/line_editor.h"
 #include "menus/menu_keys.h"
+#include "message_offsets.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
 
 namespace {
 
 constexpr int name_row = 2, name_column = 2;
-// message_table: the reserved names and the three refusals.
-constexpr int reserved_names_offset = 5257;
-constexpr int text_program_file = 5131, text_device_name = 5173, text_cannot_open = 5221;
 
 void draw_name() {
   wn_putsa(editor_window, name_row, name_column, placeholder, label_attr);
@@ -66,7 +64,7 @@ bool same_as(const char* text, const char* reserved, size_t n) {
 }  // namespace
 
 const char* reserved_name(int i) {
-  return msg(reserved_names_offset + i * reserved_name_size);
+  return msg(messages::reserved_names + i * reserved_name_size);
 }
 
 const char* edit_file_name(int row, int column) {
@@ -123,7 +121,7 @@ int check_file_name() {
       const char* r = reserved_name(i);
       size_t n = strnlen(r, reserved_name_size);
       if (n > 0 && same_as(extension, r, n)) {
-        editor_message(msg(text_program_file));
+        editor_message(msg(messages::program_file_refused));
         return 0;
       }
     }
@@ -133,7 +131,7 @@ int check_file_name() {
     const char* r = reserved_name(i);
     size_t n = strnlen(r, reserved_name_size);
     if (n > 0 && base.size() == n && same_as(base.c_str(), r, n)) {
-      editor_message(msg(text_device_name));
+      editor_message(msg(messages::device_name_refused));
       return 0;
     }
   }
@@ -142,7 +140,7 @@ int check_file_name() {
   int fd = open_regular_file(name, O_RDONLY);
   if (fd < 0) {
     report_device_error(errno);
-    editor_message(msg(text_cannot_open));
+    editor_message(msg(messages::file_not_found));
     return 0;
   }
   close(fd);

@@ -16,6 +16,7 @@
 #include "engine/text_picking.h"
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int text_colour = 15;
 constexpr uint8_t cursor_marker = 0x7F, error_mark = '*';
-constexpr int text_intermediate_title = 6448, text_advanced_title = 6478;
 constexpr int mode_new_text = 7;
 
 int window_top = 1, window_left = 0;
@@ -249,10 +249,10 @@ int prepare_exercise(int kind, const char* path) {
   set_text_color(text_colour);
   int result;
   if (kind == 1) {
-    draw_title_line(msg(text_intermediate_title));
+    draw_title_line(msg(messages::intermediate_title));
     result = setup_exercise_window(8, 3, 60, 10, 3, mode_new_text);
   } else {
-    draw_title_line(msg(text_advanced_title));
+    draw_title_line(msg(messages::advanced_title));
     result = setup_exercise_window(8, 3, 80, 0, 4, mode_new_text);
   }
   if (result != 0) return 3;

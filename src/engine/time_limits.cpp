@@ -9,6 +9,7 @@
 #include "control/message_blocks.h"
 #include "datafiles/message_table.h"
 #include "menus/menu_driver.h"
+#include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 
@@ -32,7 +33,6 @@ int16_t last_time_choice = 3;
 
 namespace {
 
-constexpr int text_heading = 11094, text_no_window = 5980;
 constexpr uint8_t list_attr = 0x2F, highlight_attr = 0x0F;
 constexpr int scan_esc = 1, scan_enter = 0x1C;
 
@@ -53,7 +53,7 @@ void put_entry(Window* w, int i, uint8_t attr) {
 int choose_time_limit() {
   Window* backdrop = open_window(wn_noframe, 3, 18, 34, 19, 0, 0);
   Window* box = open_window(wn_framed, 4, 20, 16, 8, 0x57, 0x5F);
-  std::vector<std::string> heading = block_lines(text_heading, 18, false);
+  std::vector<std::string> heading = block_lines(messages::limit_heading, 18, false);
   for (size_t i = 0; i < heading.size(); ++i) wn_putsa(box, int(i), 0, heading[i].c_str(), 0x50);
   int result = time_limit_list(6, 38, 10, 12);
   wn_close(box);
@@ -66,7 +66,7 @@ int time_limit_list(int row, int col, int width, int height) {
   Window* w = open_window(wn_framed, row, col, width, height, list_attr, list_attr);
   if (!w) {
     double_line_frames();  // the windows opened later keep their usual frame
-    error_box("%s", msg(text_no_window));
+    error_box("%s", msg(messages::no_window_memory));
     return 0;
   }
   for (int i = 0; i < time_limit_count; ++i) put_entry(w, i, list_attr);

@@ -25,6 +25,7 @@
 #include "keyboard/key_drawing.h"
 #include "keyboard/typing_screen.h"
 #include "menus/exercise_file.h"
+#include "message_offsets.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
@@ -32,10 +33,6 @@
 
 namespace {
 
-// Message-table texts and blocks of the two exercises.
-constexpr int text_first_intro = 9982, text_instructions = 10836, text_limit_heading = 11094,
-              text_good_luck = 12000, text_open_status = 11256, text_open_keys = 11418,
-              text_long_status = 11757, text_long_keys = 11919;
 constexpr int status_size = 81;
 
 constexpr int scan_esc = 1, scan_backspace = 0x0E, scan_tab = 0x0F, scan_enter = 0x1C,
@@ -84,7 +81,7 @@ void put_rows(Window* w, int offset, int record_size, int row, int col) {
 // "Time Remaining -->" beside the clock, and the heading of a timed exercise.
 void show_timed_heading(Window* w, int row, int col, uint8_t attr) {
   wn_putsa(title_win, 0, remaining_col, "Time Remaining -->", status_attr);
-  std::string heading = std::string(msg(text_limit_heading)) + " " + msg(text_good_luck);
+  std::string heading = std::string(msg(messages::limit_heading)) + " " + msg(messages::good_luck);
   wn_putsa(w, row, col, heading.c_str(), attr);
 }
 
@@ -150,7 +147,7 @@ void close_windows() {
 // --- Open Typing ----------------------------------------------------------------------
 
 void open_typing_status() {
-  wn_putsa(status_win, 0, 0, status_text(text_open_status).c_str(), status_attr);
+  wn_putsa(status_win, 0, 0, status_text(messages::open_status).c_str(), status_attr);
 }
 
 // The cursor goes down a row; at the bottom the page scrolls up instead.
@@ -174,7 +171,7 @@ void long_paragraphs_title() {
 }
 
 void long_paragraphs_status() {
-  wn_putsa(status_win, 1, 0, status_text(text_long_status).c_str(), status_attr);
+  wn_putsa(status_win, 1, 0, status_text(messages::long_status).c_str(), status_attr);
 }
 
 // F8: another exercise file. A file that cannot be loaded leaves the one before in use, and
@@ -222,13 +219,13 @@ int open_typing_run() {
   wn_puts(title_win, 0, 0, "Open Typing");
 
   if (open_typing_intro_due) {
-    put_rows(typing_win, text_first_intro, 61, 3, 10);
+    put_rows(typing_win, messages::open_typing_intro, 61, 3, 10);
     flush_keys();
     wait_any_key();
     open_typing_intro_due = 0;
   }
   open_typing_status();
-  wn_putsa(status_win, 1, 0, msg(text_open_keys), status_attr);
+  wn_putsa(status_win, 1, 0, msg(messages::open_keys), status_attr);
   set_text_color(7);
 
   int r;
@@ -238,7 +235,7 @@ int open_typing_run() {
     wn_clr(title_win);
     open_typing_title();
     if (s.timed) show_timed_heading(typing_win, 6, 12, 14);
-    put_rows(typing_win, text_instructions, 43, 8, 13);
+    put_rows(typing_win, messages::timed_instructions, 43, 8, 13);
     open_typing_status();
     bios_set_cursor_shape(6, 12);
     display_cursor(true);
@@ -362,7 +359,7 @@ int long_paragraphs_run() {
   status_win = open_window(wn_noframe, 22, 0, 80, 3, 10, 10);
   wn_putsa(status_win, 0, 0, std::string(80, '\xCD').c_str(), rule_attr);
   long_paragraphs_status();
-  wn_putsa(status_win, 2, 0, msg(text_long_keys), status_attr);
+  wn_putsa(status_win, 2, 0, msg(messages::long_keys), status_attr);
 
   int mode = mode_new_text, r = timed_end;
   for (;;) {
@@ -380,7 +377,7 @@ int long_paragraphs_run() {
       show_timed_heading(intro_box, 2, 2, 0x6E);
       k = 1;
     }
-    put_rows(intro_box, text_instructions, 43, 3 + k, 3);
+    put_rows(intro_box, messages::timed_instructions, 43, 3 + k, 3);
     long_paragraphs_status();
     select_exercise_window();
     set_text_color(7);

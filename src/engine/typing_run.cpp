@@ -24,6 +24,7 @@
 #include "engine/sound_cues.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/typing_screen.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -40,10 +41,6 @@ int16_t prompt_threshold = 0;
 
 namespace {
 
-// Message-table texts of the runs.
-constexpr int text_exercise_done = 24, text_ready_on = 6616, text_ready_off = 6628,
-              text_ready_go = 6640, text_drill_count = 6652, text_exercise_go = 6692,
-              text_clock_start = 6774;
 constexpr uint8_t esc = 27, backspace = 8, carriage_return = 13, line_feed = 10;
 constexpr int scan_f1 = 0x3B, scan_f5 = 0x3F;
 constexpr int message_colour = 3, run_colour = 13;
@@ -156,24 +153,24 @@ void get_ready() {
   int n = (6 - p) * 2;
   set_text_color(run_colour);
   use_text_window(title_line_window);
-  out_at(1, 75, msg(text_clock_start));
+  out_at(1, 75, msg(messages::clock_start));
   forget_elapsed_time();
   set_text_color(message_colour);
   use_text_window(message_line_window);
   for (int i = 0; i < n; ++i) {
-    out_at(1, 17, msg(text_ready_on));
+    out_at(1, 17, msg(messages::ready_on));
     wait_hundredths(6 / p);
-    out_at(1, 17, msg(text_ready_off));
+    out_at(1, 17, msg(messages::ready_off));
     wait_hundredths(6 / p);
   }
-  out_at(1, 17, msg(text_ready_go));
+  out_at(1, 17, msg(messages::ready_go));
   if (!settings_record.quiet_mode) tone(1000, 1);
   if (settings_record.exercise_kind == 0) {
     char text[100];
-    std::snprintf(text, sizeof text, msg(text_drill_count), target_chars);
+    std::snprintf(text, sizeof text, msg(messages::drill_count), target_chars);
     out_at(1, 27, text);
   } else {
-    out_at(1, 27, msg(text_exercise_go));
+    out_at(1, 27, msg(messages::exercise_go));
   }
   set_text_color(run_colour);
   flush_keys();
@@ -265,7 +262,7 @@ void exercise_run() {
       wait_hundredths(20);
       play_cue(9);
       use_text_window(message_line_window);
-      out_at(1, 10, msg(text_exercise_done));
+      out_at(1, 10, msg(messages::exercise_done));
       wait_any_key();
       wait_hundredths(40);
       return;

@@ -8,6 +8,7 @@
 #include "datafiles/message_table.h"
 #include "help/help.h"
 #include "menus/menu_driver.h"
+#include "message_offsets.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The block of the topics and its fields.
-constexpr int topics = 5390;
+constexpr int topics = messages::help_topics;
 constexpr int open_flag = topics + 4, chosen_entry = topics + 6, highlight_entry = topics + 8,
               first_entry = topics + 10, last_entry = topics + 12, entries = topics + 14;
 constexpr int entry_size = 36, label_offset = 4, value_offset = 34, end_row = 99;
@@ -24,7 +25,6 @@ constexpr int entry_size = 36, label_offset = 4, value_offset = 34, end_row = 99
 // leading spaces.
 constexpr int topic_titles = topics + 56;
 
-constexpr int text_no_window = 0x175C;
 constexpr uint8_t menu_attr = 0x70;
 constexpr int scan_esc = 1, scan_enter = 0x1C;
 constexpr int result_esc = 98, result_no_window = 99;
@@ -62,7 +62,7 @@ int help_topic_menu(int topic) {
     put_word(chosen_entry, 0);
     topic_window = open_window(wn_framed, 2, 20, 33, 19, menu_attr, 0x17);
     if (!topic_window) {
-      error_box("%s", msg(text_no_window));
+      error_box("%s", msg(messages::no_window_memory));
       return result_no_window;
     }
     wn_sync(topic_window, 0);
@@ -102,7 +102,7 @@ int show_help(int topic) {
     if (!load_help_file(name)) break;
     Window* page = open_window(wn_framed, 0, 0, 78, 23, 0x17, 0x17);
     if (!page) {
-      error_box("%s", msg(text_no_window));
+      error_box("%s", msg(messages::no_window_memory));
       free_help_file();
       break;
     }

@@ -17,6 +17,7 @@
 #include "datafiles/text_file.h"
 #include "help/help.h"
 #include "keyboard/letter_groups.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -26,9 +27,6 @@ int help_page_count = 0;
 
 namespace {
 
-constexpr int text_cannot_open = 0x17DF, text_no_length = 0x1813, text_too_short = 0x1849,
-              text_no_memory = 0x187B, text_nothing_read = 0x18AC, text_read_error = 0x18DE,
-              text_footer = 0x178F;
 constexpr long shortest_file = 5;
 // Far beyond 64 pages of 22 lines; a larger file is refused as if memory were short.
 constexpr long longest_file = 1L << 20;
@@ -70,7 +68,7 @@ void draw_page(Window* w, int p) {
     s += n;
     if (*s) ++s;  // past the line end
   }
-  wn_putsa(w, page_rows, 0, msg(text_footer), 0x17 | 0x08);
+  wn_putsa(w, page_rows, 0, msg(messages::help_page_footer), 0x17 | 0x08);
 }
 
 }  // namespace
@@ -82,17 +80,17 @@ char* load_help_file(const char* name) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     report_device_error(errno);
-    error_box(msg(text_cannot_open), name);
+    error_box(msg(messages::help_cannot_open), name);
     return nullptr;
   }
   struct stat st;
   const char* failure = nullptr;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    failure = msg(text_no_length);
+    failure = msg(messages::help_no_length);
   else if (st.st_size < shortest_file)
-    failure = msg(text_too_short);
+    failure = msg(messages::help_too_short);
   else if (st.st_size > longest_file)
-    failure = msg(text_no_memory);
+    failure = msg(messages::help_no_memory);
   if (failure) {
     close(fd);
     error_box(failure, name);
@@ -104,7 +102,7 @@ char* load_help_file(const char* name) {
     help_text.assign(size_t(length) + 4, 0);
   } catch (const std::bad_alloc&) {
     close(fd);
-    error_box(msg(text_no_memory), name);
+    error_box(msg(messages::help_no_memory), name);
     return nullptr;
   }
   int err;
@@ -112,7 +110,7 @@ char* load_help_file(const char* name) {
   close(fd);
   if (err != 0 || got == 0) {
     if (err != 0) report_device_error(err);
-    error_box(msg(err != 0 ? text_read_error : text_nothing_read), name);
+    error_box(msg(err != 0 ? messages::help_read_error : messages::help_nothing_read), name);
     free_help_file();
     return nullptr;
   }

@@ -13,6 +13,7 @@
 #include "control/startup.h"
 #include "datafiles/message_table.h"
 #include "datafiles/record_io.h"
+#include "message_offsets.h"
 #include "platform/dos.h"
 
 history_data history_record = [] {
@@ -26,9 +27,6 @@ history_data* history_records = nullptr;
 int16_t history_count = 0;
 
 namespace {
-
-constexpr int text_access_denied = 7691, text_too_many_files = 7733, text_seek_failed = 7785,
-              text_no_memory = 7837, text_read_failed = 7889;
 
 void build_history_path() {
   if (history_path.empty()) history_path = data_file_path("HISTORY.HST");
@@ -94,8 +92,8 @@ bool load_history() {
   if (fd < 0) {
     int err = errno;
     report_device_error(err);
-    if (err == EACCES) show(text_access_denied);
-    if (err == EMFILE || err == ENFILE) show(text_too_many_files);
+    if (err == EACCES) show(messages::history_access_denied);
+    if (err == EMFILE || err == ENFILE) show(messages::history_too_many_files);
     return false;  // above all a file not made yet: nothing saved so far
   }
   struct stat st;
@@ -112,13 +110,13 @@ bool load_history() {
   n -= skip;
   if (lseek(fd, off_t(skip * history_record_size), SEEK_SET) < 0) {
     report_device_error(errno);
-    show(text_seek_failed);
+    show(messages::history_seek_failed);
     close(fd);
     return false;
   }
   history_records = new (std::nothrow) history_data[size_t(n)]();
   if (!history_records) {
-    show(text_no_memory);
+    show(messages::history_no_memory);
     close(fd);
     return false;
   }
@@ -130,7 +128,7 @@ bool load_history() {
   // A file that shrank while it was read gives the whole records that arrived.
   n = got / history_record_size;
   if (err != 0 || n == 0) {
-    show(text_read_failed);
+    show(messages::history_read_failed);
     free_history();
     return false;
   }

@@ -12,16 +12,13 @@
 #include "datafiles/message_table.h"
 #include "engine/keyboard_poll.h"
 #include "engine/sound_cues.h"
+#include "message_offsets.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 
 namespace {
 
-constexpr int text_title = 7305, text_heads_1 = 7333, text_heads_2 = 7415, text_reading = 7497,
-              text_keys_1 = 7527, text_keys_2 = 7609, text_none_1 = 7942, text_none_2 = 7964,
-              text_none_3 = 8022, text_names = 8042, text_printer_1 = 9730, text_printer_2 = 9785,
-              text_printing = 9849;
 constexpr int name_size = 14, last_selection_code = 15;
 constexpr int list_rows = 19;
 constexpr int leave = 99, leave_for_menu = 98, go_home = 97, go_end = 96, print = 95;
@@ -55,7 +52,7 @@ void padded_number(char* text, size_t size, long long value, int width) {
 }
 
 const char* exercise_name(int code) {
-  return msg(text_names + name_size * (code <= last_selection_code ? code : 0));
+  return msg(messages::exercise_names + name_size * (code <= last_selection_code ? code : 0));
 }
 
 }  // namespace
@@ -159,25 +156,25 @@ void show_performance_history() {
   save_text_screen();
   Window* heading = open_window(wn_noframe, 0, 0, 80, 4, 0x1F, 0x1F);
   wn_sync(heading, -1);
-  wn_puts(heading, 0, 28, msg(text_title));
-  wn_puts(heading, 2, 0, msg(text_heads_1));
-  wn_puts(heading, 3, 0, msg(text_heads_2));
+  wn_puts(heading, 0, 28, msg(messages::history_title));
+  wn_puts(heading, 2, 0, msg(messages::history_heads_1));
+  wn_puts(heading, 3, 0, msg(messages::history_heads_2));
   list_win = open_window(wn_noframe, 4, 0, 80, list_rows, 0x10, 0x10);
   wn_sync(list_win, 0);
-  wn_putsa(list_win, 4, 26, msg(text_reading), 0x10);
+  wn_putsa(list_win, 4, 26, msg(messages::history_reading), 0x10);
   Window* keys = open_window(wn_noframe, 23, 0, 80, 2, 0x1F, 0x1F);
   wn_sync(keys, 0);
-  wn_puts(keys, 0, 1, msg(text_keys_1));
-  wn_puts(keys, 1, 1, msg(text_keys_2));
+  wn_puts(keys, 0, 1, msg(messages::history_keys_1));
+  wn_puts(keys, 1, 1, msg(messages::history_keys_2));
 
   bool ok = load_history();
   wn_clr(list_win);
   if (ok) {
     browse_history();
   } else {
-    wn_putsa(list_win, 5, 29, msg(text_none_1), 0x14);
-    wn_putsa(list_win, 7, 12, msg(text_none_2), 0x14);
-    wn_putsa(list_win, 10, 30, msg(text_none_3), 0x17);
+    wn_putsa(list_win, 5, 29, msg(messages::history_none_1), 0x14);
+    wn_putsa(list_win, 7, 12, msg(messages::history_none_2), 0x14);
+    wn_putsa(list_win, 10, 30, msg(messages::history_none_3), 0x17);
     wait_any_key();
   }
   wn_close(heading);
@@ -198,9 +195,9 @@ std::string history_print_text() {
       if (page > 0) text += "\f\n";
       std::snprintf(line, sizeof line, "PAGE: %d\n", ++page);
       text += line;
-      text += std::string(27, ' ') + msg(text_title) + "\n\n";
-      text += std::string(msg(text_heads_1)) + "\n";
-      text += std::string(msg(text_heads_2)) + "\n";
+      text += std::string(27, ' ') + msg(messages::history_title) + "\n\n";
+      text += std::string(msg(messages::history_heads_1)) + "\n";
+      text += std::string(msg(messages::history_heads_2)) + "\n";
       text += separator + "\n";
       lines = 0;
     }
@@ -212,13 +209,13 @@ std::string history_print_text() {
 void print_history() {
   Window* w = open_window(wn_framed, 8, 9, 60, 4, 0x2E, 0x2F);
   wn_sync(w, -1);
-  wn_puts(w, 1, 4, msg(text_printer_1));
-  wn_puts(w, 2, 17, msg(text_printer_2));
+  wn_puts(w, 1, 4, msg(messages::print_prompt_1));
+  wn_puts(w, 2, 17, msg(messages::print_prompt_2));
   while (!poll_keyboard()) {
   }
   if (key_event.key_scan != scan_esc) {
     wn_clr(w);
-    wn_putsa(w, 1, 25, msg(text_printing), 0x2E);
+    wn_putsa(w, 1, 25, msg(messages::printing), 0x2E);
     print_text(history_print_text());  // a failure has been shown as a device error
   }
   wn_close(w);

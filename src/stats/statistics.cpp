@@ -17,6 +17,7 @@
 #include "engine/sound_cues.h"
 #include "engine/typing_run.h"
 #include "menus/menu_table.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
@@ -33,11 +34,6 @@ int16_t exercises_done = 0;
 
 namespace {
 
-constexpr int text_best_average = 6825, text_net_wpm = 6901, text_session = 6780,
-              text_drills = 6795, text_gross_wpm = 6939, text_exercises = 6810,
-              text_asked_for = 6977, text_completed = 7009, text_keystrokes = 7041,
-              text_net_words = 7088, text_errors = 7066, text_accuracy = 7126, text_time = 7152,
-              text_keys_1 = 7190, text_keys_2 = 7236, text_closing = 7270, text_limit = 11094;
 constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
 constexpr int key_esc = 27, key_enter = 13, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f6 = 0x40,
               scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43, scan_f10 = 0x44;
@@ -66,7 +62,7 @@ std::string selection_line() {
   const settings_data& s = settings_record;
   std::string line = std::string(title) + " - " + (description + 1);
   if (s.timed)
-    line += std::string(" - ") + msg(text_limit);
+    line += std::string(" - ") + msg(messages::limit_heading);
   else if (s.long_paragraphs || s.open_typing)
     line += " - No time limit";
   squeeze_spaces(line.data());
@@ -142,22 +138,22 @@ void show_statistics() {
   Window* w = open_window(wn_framed, 1, 4, 70, 21, window_attr, window_attr);
   wn_sync(w, -1);
   wn_title(w, "\xCD\xB9 Typing Statistics \xCC");
-  put_line2(w, 4, 4, text_best_average, best_net_wpm, average_net_wpm, bright_attr);
-  put_line(w, 6, 6, text_net_wpm, f.net_wpm);
-  wn_puts(w, 6, 53, msg(text_session));
-  put_line(w, 7, 53, text_drills, drills_done, true);
-  put_line(w, 8, 53, text_exercises, exercises_done, true);
-  put_line(w, 7, 7, text_gross_wpm, f.gross_wpm);
-  put_line(w, 8, 8, text_asked_for, target_chars, true);
-  put_line(w, 9, 11, text_completed, chars_done, true);
-  put_line(w, 10, 4, text_keystrokes, keystrokes);
-  put_line(w, 11, 5, text_net_words, f.net_words);
-  put_line(w, 12, 7, text_errors, error_count);
-  put_line(w, 13, 12, text_accuracy, f.accuracy);
-  put_line2(w, 14, 8, text_time, f.minutes, f.minute_seconds, window_attr);
-  wn_puts(w, 17, 5, msg(text_keys_1));
-  wn_puts(w, 18, 32, msg(text_keys_2));
-  wn_putsa(w, 20, 20, msg(text_closing), bright_attr);
+  put_line2(w, 4, 4, messages::stats_best_average, best_net_wpm, average_net_wpm, bright_attr);
+  put_line(w, 6, 6, messages::stats_net_wpm, f.net_wpm);
+  wn_puts(w, 6, 53, msg(messages::stats_session));
+  put_line(w, 7, 53, messages::stats_drills, drills_done, true);
+  put_line(w, 8, 53, messages::stats_exercises, exercises_done, true);
+  put_line(w, 7, 7, messages::stats_gross_wpm, f.gross_wpm);
+  put_line(w, 8, 8, messages::stats_asked_for, target_chars, true);
+  put_line(w, 9, 11, messages::stats_completed, chars_done, true);
+  put_line(w, 10, 4, messages::stats_keystrokes, keystrokes);
+  put_line(w, 11, 5, messages::stats_net_words, f.net_words);
+  put_line(w, 12, 7, messages::stats_errors, error_count);
+  put_line(w, 13, 12, messages::stats_accuracy, f.accuracy);
+  put_line2(w, 14, 8, messages::stats_time, f.minutes, f.minute_seconds, window_attr);
+  wn_puts(w, 17, 5, msg(messages::stats_keys_1));
+  wn_puts(w, 18, 32, msg(messages::stats_keys_2));
+  wn_putsa(w, 20, 20, msg(messages::stats_closing), bright_attr);
 
   std::string line = selection_line();
   set_box_chars(218, 191, 196, 179, 192, 217);

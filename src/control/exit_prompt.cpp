@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ int ask_exit() {
     int ch = std::toupper(key & 0xFF);
     con_printf("%c", ch ? ch : ' ');  // over the Y between the brackets; DOS wrote NUL blank
     wait_hundredths(20);
-    if (ch == 'Y' || ch == '\r') return -1;
-    if (ch == 'N' || ch == 27) return 0;
+    if (ch == 'Y' || ch == key_char::enter) return -1;
+    if (ch == 'N' || ch == key_char::esc) return 0;
     if (ch == 'H') return 93;
     play_cue(7);
   }

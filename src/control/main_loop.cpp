@@ -20,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 #include "stats/performance_history.h"
 
 int16_t menu_key = 0;
@@ -56,11 +57,11 @@ loop_step exercise_runs[exercise_run_count] = {drill_dispatch,
 loop_step performance_history = show_performance_history;
 
 int main_loop_pass() {
-  if (menu_key != key_f10) {  // F10 repeats the same kind at once
+  if (menu_key != scan::f10) {  // F10 repeats the same kind at once
     clear_screen(clear_all);
     set_video_mode(3);
     settings_record.screen_mode = 1;
-    if (menu_key == key_f1 && typing_help_flag == 0) {  // F1 on a typing screen: help
+    if (menu_key == scan::f1 && typing_help_flag == 0) {  // F1 on a typing screen: help
       resume_kind = settings_record.exercise_kind;
       settings_record.exercise_kind = kind_help;
       help_topic = help_topic_typing;

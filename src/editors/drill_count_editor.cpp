@@ -7,8 +7,8 @@
 
 #include "editors/line_editor.h"
 #include "engine/typing_run.h"
-#include "menus/menu_keys.h"
 #include "platform/textwin.h"
+#include "services/key_codes.h"
 
 char count_field[4];
 
@@ -42,7 +42,7 @@ int edit_drill_count() {
   int result = 0;
   while (result == 0) {
     int key = editor_key();
-    if (key == key_backspace) {
+    if (key == key_char::backspace) {
       if (field_pos > 0) {
         --field_pos;
         std::memmove(count_field + field_pos, count_field + field_pos + 1,
@@ -51,14 +51,14 @@ int edit_drill_count() {
       } else {
         editor_beep();
       }
-    } else if (key == key_enter) {
+    } else if (key == key_char::enter) {
       count_field[field_pos] = 0;
       int n = std::atoi(count_field);
       if (n >= fewest && n <= most)
         result = 1;
       else
         editor_message(" Sorry, number range limited to 11 -> 999");
-    } else if (key == key_esc) {
+    } else if (key == key_char::esc) {
       restore_field(count_field, sizeof count_field);
       result = -1;
     } else if (key == editor_scan_key + scan::f9) {

@@ -13,10 +13,10 @@
 #include "datafiles/message_table.h"
 #include "datafiles/regular_file.h"
 #include "editors/line_editor.h"
-#include "menus/menu_keys.h"
 #include "message_offsets.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
+#include "services/key_codes.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ const char* edit_file_name(int row, int column) {
   int result = 0;
   while (result == 0) {
     int key = editor_key();
-    if (key == key_backspace) {
+    if (key == key_char::backspace) {
       if (field_pos > 0) {
         --field_pos;
         std::memmove(name + field_pos, name + field_pos + 1, std::strlen(name + field_pos));
@@ -91,10 +91,10 @@ const char* edit_file_name(int row, int column) {
       } else {
         editor_beep();
       }
-    } else if (key == key_enter) {
+    } else if (key == key_char::enter) {
       name[field_pos] = 0;
       if (check_file_name()) result = 1;
-    } else if (key == key_esc) {
+    } else if (key == key_char::esc) {
       restore_field(name, size);
       result = -1;
     } else if (key == editor_scan_key + scan::f9) {

@@ -15,7 +15,6 @@ inline constexpr uint8_t editor_attr = 0x1F, label_attr = 0x1A, field_attr = 0x1
 
 // Keys without a character come from editor_key as 0x0F00 + their scan code.
 inline constexpr int editor_scan_key = 0x0F00;
-inline constexpr int key_backspace = 8, key_enter = 13, key_esc = 27;
 
 extern Window* editor_window;  // the open editor's window
 extern int field_row;          // window row of the field

@@ -8,8 +8,8 @@
 #include "editors/line_editor.h"
 #include "engine/drill_set.h"
 #include "keyboard/layout.h"
-#include "menus/menu_keys.h"
 #include "platform/textwin.h"
+#include "services/key_codes.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void type_char(int key) {
     return;
   }
   char c = key < editor_scan_key ? char(key) : 0;
-  if (c == key_enter) c = enter_in_lists;
+  if (c == key_char::enter) c = enter_in_lists;
   if (c == 0 || !std::strchr(typable_chars, c)) {
     editor_message(" Not a valid character; try another");
   } else if (std::memchr(list, c, length)) {
@@ -120,7 +120,7 @@ int edit_own_chars() {
         else
           editor_beep();
         break;
-      case key_backspace:
+      case key_char::backspace:
         if (field_pos > 0) {
           --field_pos;
           delete_at_cursor();
@@ -131,7 +131,7 @@ int edit_own_chars() {
       case editor_scan_key + scan::del:
         delete_at_cursor();
         break;
-      case key_esc:
+      case key_char::esc:
         restore_field(list, size);
         result = list[0] ? own_chars_kept : own_chars_empty;
         break;

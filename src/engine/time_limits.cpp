@@ -12,6 +12,7 @@
 #include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/key_codes.h"
 
 const time_limit_entry time_limit_table[time_limit_count + 1] = {
     {0, 0, " 1 Minute  ", 60},
@@ -34,7 +35,6 @@ int16_t last_time_choice = 3;
 namespace {
 
 constexpr uint8_t list_attr = 0x2F, highlight_attr = 0x0F;
-constexpr int scan_esc = 1, scan_enter = 0x1C;
 
 void single_line_frames() {
   set_box_chars(0xDA, 0xBF, 0xC4, 0xB3, 0xC0, 0xD9);
@@ -77,8 +77,8 @@ int time_limit_list(int row, int col, int width, int height) {
   for (;;) {
     put_entry(w, current, highlight_attr);
     int scan = read_key() >> 8;
-    if (scan == scan_esc) break;
-    if (scan == scan_enter) {
+    if (scan == scan::esc) break;
+    if (scan == scan::enter) {
       result = time_limit_table[current].seconds;
       break;
     }

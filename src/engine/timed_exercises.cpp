@@ -30,16 +30,12 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 
 namespace {
 
 constexpr int status_size = 81;
 
-constexpr int scan_esc = 1, scan_backspace = 0x0E, scan_tab = 0x0F, scan_enter = 0x1C,
-              scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43,
-              scan_f10 = 0x44, scan_home = 0x47, scan_up = 0x48, scan_pgup = 0x49, scan_left = 0x4B,
-              scan_right = 0x4D, scan_end = 0x4F, scan_down = 0x50, scan_pgdn = 0x51;
-constexpr uint8_t carriage_return = 13, line_feed = 10;
 constexpr int clock_col = 73, remaining_col = 54;
 constexpr uint8_t status_attr = 2, rule_attr = 14;
 constexpr int cue_wrong = 2, cue_time_up = 5, cue_no_key = 7, cue_margin_bell = 8;
@@ -118,11 +114,11 @@ void switch_time_limit() {
 
 void take_menu_key() {
   menu_key = int16_t(key_event.key_scan);
-  settings_record.current_menu = int16_t(key_event.key_scan - (scan_f1 - 1));
+  settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 
 bool is_menu_key(int scan) {
-  return scan >= scan_f1 && scan <= scan_f5;
+  return scan >= scan::f1 && scan <= scan::f5;
 }
 
 // The box that ends a timed exercise, kept for `hundredths`; keys typed meanwhile are lost.
@@ -276,48 +272,48 @@ int open_typing_page(int rows, int cols, int first) {
       return timed_menu_key;
     }
     switch (scan) {
-      case scan_esc:
+      case scan::esc:
         --keystrokes;
         return timed_end;
-      case scan_f10:
+      case scan::f10:
         return timed_restart;
-      case scan_f7:
+      case scan::f7:
         switch_time_limit();
         return timed_restart;
-      case scan_f9:
+      case scan::f9:
         wn_clr(typing_win);
         row = col = 0;
         break;
-      case scan_home:
+      case scan::home:
         col = 0;
         break;
-      case scan_end:
+      case scan::end:
         col = cols - 1;
         break;
-      case scan_up:
+      case scan::up:
         if (row > 0) --row;
         break;
-      case scan_down:
+      case scan::down:
         if (row < rows - 1) ++row;
         break;
-      case scan_pgup:
+      case scan::pgup:
         row = 0;
         break;
-      case scan_pgdn:
+      case scan::pgdn:
         row = rows - 1;
         break;
-      case scan_left:
+      case scan::left:
         if (col > 0) --col;
         break;
-      case scan_right:
+      case scan::right:
         if (col < cols - 1) ++col;
         break;
-      case scan_enter:
+      case scan::enter:
         col = 0;
         next_page_row(row, rows, cols);
         ++chars_done;
         break;
-      case scan_backspace:
+      case scan::backspace:
         // A correction: it counts as the page's error.
         if (col > 0) {
           --col;
@@ -328,7 +324,7 @@ int open_typing_page(int rows, int cols, int first) {
         wn_putc(typing_win, row, col, ' ');
         ++error_count;
         break;
-      case scan_tab:
+      case scan::tab:
         // To the next multiple of 8; the last column is never written.
         if (col < cols - 1) {
           do wn_putc(typing_win, row, col++, ' ');
@@ -432,11 +428,12 @@ int long_paragraphs_loop(int first) {
       ++keystrokes;
       uint8_t typed = key_event.key_char;
       bool right = typed == target_char ||
-                   (typed == carriage_return && target_char == ' ' && s.word_wrap) ||
-                   (typed == carriage_return && target_char == line_feed && !s.word_wrap);
+                   (typed == key_char::carriage_return && target_char == ' ' && s.word_wrap) ||
+                   (typed == key_char::carriage_return && target_char == key_char::line_feed &&
+                    !s.word_wrap);
       if (right) break;
       int scan = key_event.key_scan;
-      if (scan == scan_esc) {
+      if (scan == scan::esc) {
         --keystrokes;
         --chars_done;
         return timed_end;
@@ -445,18 +442,18 @@ int long_paragraphs_loop(int first) {
         take_menu_key();
         return timed_menu_key;
       }
-      if (scan == scan_backspace) {
+      if (scan == scan::backspace) {
         step = -1;
         break;
       }
-      if (scan == scan_f7) {
+      if (scan == scan::f7) {
         set_text_color(7);
         switch_time_limit();
         return timed_restart;
       }
-      if (scan == scan_f8) return other_exercise_file();
-      if (scan == scan_f9) return timed_restart;
-      if (scan == scan_f10) return timed_new_text;
+      if (scan == scan::f8) return other_exercise_file();
+      if (scan == scan::f9) return timed_restart;
+      if (scan == scan::f10) return timed_new_text;
       // A wrong key: the position is marked and the cursor moves on.
       error = 1;
       play_cue(has_key(typed) ? cue_wrong : cue_no_key);

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr int entry_size = 36, label_offset = 4, value_offset = 34, end_row = 99
 constexpr int topic_titles = topics + 56;
 
 constexpr uint8_t menu_attr = 0x70;
-constexpr int scan_esc = 1, scan_enter = 0x1C;
 constexpr int result_esc = 98, result_no_window = 99;
 
 Window* topic_window = nullptr;  // the handle does not fit the block's 4-byte field
@@ -79,8 +79,8 @@ int help_topic_menu(int topic) {
   for (;;) {
     put_entry(i, highlight_of(menu_attr));
     int scan = read_key() >> 8;
-    if (scan == scan_esc) return result_esc;
-    if (scan == scan_enter) {
+    if (scan == scan::esc) return result_esc;
+    if (scan == scan::enter) {
       put_word(highlight_entry, i);
       put_word(chosen_entry, i);
       return msg_word(entry_at(i) + value_offset);

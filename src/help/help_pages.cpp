@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "services/key_codes.h"
 
 const char* help_pages[max_help_pages + 1] = {};
 int help_page_count = 0;
@@ -33,7 +34,6 @@ constexpr long longest_file = 1L << 20;
 constexpr int page_rows = 22;   // rows 0-21; row 22 holds the footer
 constexpr int line_width = 79;  // a longer line goes on in the next row
 constexpr int text_col = 2;
-constexpr int scan_esc = 1, scan_pgup = 0x49;
 
 std::vector<char> help_text;
 
@@ -161,8 +161,8 @@ void show_help_pages(Window* w) {
     draw_page(w, p);
     for (;;) {
       int scan = read_key() >> 8;
-      if (scan == scan_esc) return;
-      if (scan == scan_pgup) {
+      if (scan == scan::esc) return;
+      if (scan == scan::pgup) {
         if (p > 0) {
           --p;
           break;

@@ -7,13 +7,13 @@
 #include "datafiles/message_table.h"
 #include "engine/keyboard_poll.h"
 #include "engine/selection.h"
-#include "menus/menu_keys.h"
 #include "menus/menu_table.h"
 #include "message_offsets.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/key_codes.h"
 
 int16_t shown_menu = main_menu;
 int16_t highlighted_item = 0;

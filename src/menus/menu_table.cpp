@@ -3,8 +3,8 @@
 #include "menus/menu_table.h"
 
 #include "menus/menu_commands.h"
-#include "menus/menu_keys.h"
 #include "menus/submenus.h"
+#include "services/key_codes.h"
 
 namespace {
 

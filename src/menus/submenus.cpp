@@ -9,11 +9,11 @@
 #include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
-#include "menus/menu_keys.h"
 #include "menus/menu_table.h"
 #include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/key_codes.h"
 
 int16_t submenu_item = 0;
 Window* submenu_window = nullptr;

@@ -16,15 +16,13 @@
 #include "platform/dos.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 
 namespace {
 
 constexpr int name_size = 14, last_selection_code = 15;
 constexpr int list_rows = 19;
 constexpr int leave = 99, leave_for_menu = 98, go_home = 97, go_end = 96, print = 95;
-constexpr int scan_esc = 1, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f7 = 0x41, scan_f10 = 0x44,
-              scan_home = 0x47, scan_up = 0x48, scan_pgup = 0x49, scan_end = 0x4F, scan_down = 0x50,
-              scan_pgdn = 0x51, scan_space = 0x39, scan_enter = 0x1C;
 constexpr int lines_per_page = 49;
 constexpr int cue_other_key = 8;
 
@@ -85,32 +83,32 @@ int history_key() {
   while (!poll_keyboard()) {
   }
   int scan = key_event.key_scan;
-  if (scan >= scan_f1 && scan <= scan_f5) {
+  if (scan >= scan::f1 && scan <= scan::f5) {
     typing_help_flag = -1;
     menu_key = int16_t(scan);
-    settings_record.current_menu = int16_t(scan - (scan_f1 - 1));
+    settings_record.current_menu = int16_t(scan - (scan::f1 - 1));
     return leave_for_menu;
   }
   switch (scan) {
-    case scan_esc:
-    case scan_f10:
-      menu_key = scan_f10;
+    case scan::esc:
+    case scan::f10:
+      menu_key = scan::f10;
       return leave;
-    case scan_f7:
+    case scan::f7:
       return print;
-    case scan_home:
+    case scan::home:
       return go_home;
-    case scan_end:
+    case scan::end:
       return go_end;
-    case scan_up:
+    case scan::up:
       return -1;
-    case scan_down:
-    case scan_space:
-    case scan_enter:
+    case scan::down:
+    case scan::space:
+    case scan::enter:
       return 1;
-    case scan_pgup:
+    case scan::pgup:
       return -list_rows;
-    case scan_pgdn:
+    case scan::pgdn:
       return list_rows;
     default:
       play_cue(cue_other_key);
@@ -213,7 +211,7 @@ void print_history() {
   wn_puts(w, 2, 17, msg(messages::print_prompt_2));
   while (!poll_keyboard()) {
   }
-  if (key_event.key_scan != scan_esc) {
+  if (key_event.key_scan != scan::esc) {
     wn_clr(w);
     wn_putsa(w, 1, 25, msg(messages::printing), 0x2E);
     print_text(history_print_text());  // a failure has been shown as a device error

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 #include "stats/history_file.h"
 #include "stats/key_record.h"
 #include "stats/performance_history.h"
@@ -35,8 +36,6 @@ int16_t exercises_done = 0;
 namespace {
 
 constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
-constexpr int key_esc = 27, key_enter = 13, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f6 = 0x40,
-              scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43, scan_f10 = 0x44;
 constexpr int cue_statistics = 6, cue_no_key = 7;
 
 // A line of the window from a message-table format and one or two values; a plural line
@@ -171,21 +170,21 @@ void show_statistics() {
   for (;;) {
     int k = wait_menu_key();
     menu_key = int16_t(k);
-    if (k == key_esc || k == scan_f10 || k == scan_f7) break;
-    if (k == key_enter) {
-      menu_key = scan_f10;
+    if (k == key_char::esc || k == scan::f10 || k == scan::f7) break;
+    if (k == key_char::enter) {
+      menu_key = scan::f10;
       break;
     }
-    if (k >= scan_f1 && k <= scan_f5) {
+    if (k >= scan::f1 && k <= scan::f5) {
       typing_help_flag = -1;
-      s.current_menu = int16_t(k - (scan_f1 - 1));
+      s.current_menu = int16_t(k - (scan::f1 - 1));
       break;
     }
-    if (k == scan_f6 || k == scan_f8 || k == scan_f9) play_cue(cue_no_key);
+    if (k == scan::f6 || k == scan::f8 || k == scan::f9) play_cue(cue_no_key);
   }
   wn_close(w);
   wn_close(sel);
-  if (menu_key == scan_f7) show_performance_history();
+  if (menu_key == scan::f7) show_performance_history();
 }
 
 void squeeze_spaces(char* text) {

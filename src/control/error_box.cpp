@@ -10,6 +10,7 @@
 #include "control/settings_record.h"
 #include "platform/bios_text.h"
 #include "platform/console.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
@@ -67,8 +68,8 @@ void error_box(const char* format, ...) {
   last_error_message = message;
 
   // The box is a text window: the graphics typing screen gives way to the text screen.
-  if (settings_record.screen_mode == 2 || get_video_config().mode == 0x12) {
-    set_video_mode(3);
+  if (settings_record.screen_mode == 2 || get_video_config().mode == hw::mode_vga12) {
+    set_video_mode(hw::mode_text);
     bios_fill_attr(0, 0, 24, 79, 0);
     settings_record.screen_mode = 1;
   }

@@ -8,6 +8,7 @@
 #include "engine/sound_cues.h"
 #include "message_offsets.h"
 #include "platform/console.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "services/key_codes.h"
@@ -24,7 +25,7 @@ void print_at(int row, int col, const char* text) {
 }  // namespace
 
 int ask_exit() {
-  set_video_mode(-1);
+  set_video_mode(hw::mode_startup);
   set_text_rows(25);
   clear_screen(clear_all);
   set_text_color(prompt_color);

@@ -17,6 +17,7 @@
 #include "help/help.h"
 #include "menus/menu_driver.h"
 #include "menus/submenus.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
@@ -59,7 +60,7 @@ loop_step performance_history = show_performance_history;
 int main_loop_pass() {
   if (menu_key != scan::f10) {  // F10 repeats the same kind at once
     clear_screen(clear_all);
-    set_video_mode(3);
+    set_video_mode(hw::mode_text);
     settings_record.screen_mode = 1;
     if (menu_key == scan::f1 && typing_help_flag == 0) {  // F1 on a typing screen: help
       resume_kind = settings_record.exercise_kind;
@@ -122,7 +123,7 @@ void leave_on_quit() {
 
 void leave_program() {
   save_records_at_exit();
-  set_video_mode(-1);
+  set_video_mode(hw::mode_startup);
   set_text_rows(25);
   display_cursor(true);
   clear_screen(clear_all);
@@ -130,6 +131,6 @@ void leave_program() {
   set_text_position(1, 1);
   show_closing_text();
   restore_text_screen();
-  set_video_mode(-1);
+  set_video_mode(hw::mode_startup);
   std::exit(0);
 }

@@ -27,6 +27,7 @@
 #include "menus/exercise_file.h"
 #include "message_offsets.h"
 #include "platform/bios_text.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
@@ -205,7 +206,7 @@ const char* timed_clock(int n) {
 
 int open_typing_run() {
   settings_data& s = settings_record;
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   use_area(full_screen);
   save_text_screen();
   typing_win = open_window(wn_framed, 1, 0, 78, 20, 7, 7);
@@ -347,7 +348,7 @@ int open_typing_page(int rows, int cols, int first) {
 
 int long_paragraphs_run() {
   settings_data& s = settings_record;
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   use_area(full_screen);
   save_text_screen();
   title_win = open_window(wn_noframe, 0, 0, 80, 2, 10, 10);

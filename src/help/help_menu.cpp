@@ -10,6 +10,7 @@
 #include "menus/menu_driver.h"
 #include "message_offsets.h"
 #include "platform/bios_text.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
@@ -128,7 +129,7 @@ int show_help(int topic) {
 }
 
 void help_dispatch() {
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   display_cursor(false);
   clear_screen(clear_all);
   show_help(help_topic);

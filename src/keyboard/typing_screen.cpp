@@ -15,6 +15,7 @@
 #include "keyboard/layout.h"
 #include "message_offsets.h"
 #include "platform/console.h"
+#include "platform/hardware.h"
 #include "platform/shell_messages.h"
 #include "platform/video.h"
 
@@ -49,7 +50,7 @@ void use_text_window(const text_window_rect& w) {
 void draw_keyboard_screen(int draw) {
   if (draw) {
     const settings_data& s = settings_record;
-    set_video_mode(0x12);
+    set_video_mode(hw::mode_vga12);
     use_area(keyboard_area);
     if (!remap_palette(keyboard_layout.palette)) {
       con_printf(msg(messages::no_palette), 0);

@@ -27,6 +27,7 @@ inline constexpr int glyph_height = 16;
 inline constexpr int gfx_text_cols = gfx_width / glyph_width;    // 80
 inline constexpr int gfx_text_rows = gfx_height / glyph_height;  // 30
 
+// Video modes: 80 x 25 text, 640 x 480 in 16 colours, and back to the mode found at start-up.
 inline constexpr int mode_text = 3;
 inline constexpr int mode_vga12 = 0x12;
 inline constexpr int mode_startup = -1;

@@ -14,6 +14,7 @@
 #include "engine/sound_cues.h"
 #include "message_offsets.h"
 #include "platform/dos.h"
+#include "platform/hardware.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/key_codes.h"
@@ -150,7 +151,7 @@ int browse_history() {
 }
 
 void show_performance_history() {
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   save_text_screen();
   Window* heading = open_window(wn_noframe, 0, 0, 80, 4, 0x1F, 0x1F);
   wn_sync(heading, -1);

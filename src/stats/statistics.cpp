@@ -19,6 +19,7 @@
 #include "menus/menu_table.h"
 #include "message_offsets.h"
 #include "platform/clock.h"
+#include "platform/hardware.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/key_codes.h"
@@ -128,7 +129,7 @@ void show_statistics() {
   net_wpm_sum += f.net_wpm;
   average_net_wpm = int16_t(net_wpm_sum / statistics_count);
 
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   display_cursor(false);
   set_text_window(1, 1, 25, 80);
   set_text_position(1, 1);

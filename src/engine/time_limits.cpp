@@ -12,6 +12,7 @@
 #include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/box_styles.h"
 #include "services/key_codes.h"
 
 const time_limit_entry time_limit_table[time_limit_count + 1] = {
@@ -36,13 +37,6 @@ namespace {
 
 constexpr uint8_t list_attr = 0x2F, highlight_attr = 0x0F;
 
-void single_line_frames() {
-  set_box_chars(0xDA, 0xBF, 0xC4, 0xB3, 0xC0, 0xD9);
-}
-void double_line_frames() {
-  set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
-}
-
 void put_entry(Window* w, int i, uint8_t attr) {
   const time_limit_entry& e = time_limit_table[i];
   wn_putsa(w, e.row, e.column, e.label, attr);
@@ -62,10 +56,10 @@ int choose_time_limit() {
 }
 
 int time_limit_list(int row, int col, int width, int height) {
-  single_line_frames();
+  use_box_style(single_box);
   Window* w = open_window(wn_framed, row, col, width, height, list_attr, list_attr);
   if (!w) {
-    double_line_frames();  // the windows opened later keep their usual frame
+    use_box_style(double_box);  // the windows opened later keep their usual frame
     error_box("%s", msg(messages::no_window_memory));
     return 0;
   }
@@ -89,6 +83,6 @@ int time_limit_list(int row, int col, int width, int height) {
   }
   last_time_choice = int16_t(current + 1);
   wn_close(w);
-  double_line_frames();
+  use_box_style(double_box);
   return result;
 }

@@ -31,6 +31,7 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/box_styles.h"
 #include "services/key_codes.h"
 
 namespace {
@@ -366,9 +367,9 @@ int long_paragraphs_run() {
     wn_clr(title_win);
     long_paragraphs_title();
 
-    set_box_chars(0xDA, 0xBF, 0xC4, 0xB3, 0xC0, 0xD9);
+    use_box_style(single_box);
     intro_box = open_window(wn_framed, 5, 12, 53, 10, 0x60, 0x60);
-    set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
+    use_box_style(double_box);
     int k = 0;
     if (s.timed) {
       show_timed_heading(intro_box, 2, 2, 0x6E);

@@ -22,6 +22,7 @@
 #include "platform/hardware.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/box_styles.h"
 #include "services/key_codes.h"
 #include "stats/history_file.h"
 #include "stats/key_record.h"
@@ -133,7 +134,7 @@ void show_statistics() {
   display_cursor(false);
   set_text_window(1, 1, 25, 80);
   set_text_position(1, 1);
-  set_box_chars(201, 187, 205, 186, 200, 188);
+  use_box_style(double_box);
 
   Window* w = open_window(wn_framed, 1, 4, 70, 21, window_attr, window_attr);
   wn_sync(w, -1);
@@ -156,10 +157,10 @@ void show_statistics() {
   wn_putsa(w, 20, 20, msg(messages::stats_closing), bright_attr);
 
   std::string line = selection_line();
-  set_box_chars(218, 191, 196, 179, 192, 217);
+  use_box_style(single_box);
   Window* sel = open_window(wn_framed, 3, 7, 64, 1, window_attr, window_attr);
   wn_title(sel, "Selections:  ");
-  set_box_chars(201, 187, 205, 186, 200, 188);
+  use_box_style(double_box);
   wn_activate(sel);
   wn_putsa(sel, 0, 0, line.c_str(), bright_attr);
   wn_sync(sel, -1);

@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "services/colours.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void print_lines(int offset, int record_size, bool first_always) {
 
 void fresh_screen(int row, int col) {
   clear_screen(clear_all);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   set_text_position(row, col);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/colours.h"
 
 std::string last_error_message;
 
@@ -36,7 +37,9 @@ const char* const device_error_texts[device_error_count] = {
 namespace {
 
 constexpr int box_row = 1, box_col = 20, box_width = 38, box_height = 6;
-constexpr uint8_t box_attr = 0x40, title_attr = 0x47, message_attr = 0x4F;
+constexpr uint8_t box_attr = attr(colour::black, colour::red),
+                  title_attr = attr(colour::light_grey, colour::red),
+                  message_attr = attr(colour::white, colour::red);
 constexpr int first_row = 2, prompt_row = 5, text_col = 3;
 constexpr size_t row_chars = 39;  // a longer line goes on with its 40th character
 

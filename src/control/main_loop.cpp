@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 #include "stats/performance_history.h"
 
@@ -127,7 +128,7 @@ void leave_program() {
   set_text_rows(25);
   display_cursor(true);
   clear_screen(clear_all);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   set_text_position(1, 1);
   show_closing_text();
   restore_text_screen();

@@ -4,14 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "services/colours.h"
+
 struct Window;
 
 inline constexpr size_t text_field_size = 51;  // at most 50 characters and NUL
 
 // Attributes: window, border and help lines; labels and placeholder; field text and the
 // character lists; messages.
-inline constexpr uint8_t editor_attr = 0x1F, label_attr = 0x1A, field_attr = 0x1E,
-                         message_attr = 0x40;
+inline constexpr uint8_t editor_attr = attr(colour::white, colour::blue),
+                         label_attr = attr(colour::light_green, colour::blue),
+                         field_attr = attr(colour::yellow, colour::blue),
+                         message_attr = attr(colour::black, colour::red);
 
 // Keys without a character come from editor_key as 0x0F00 + their scan code.
 inline constexpr int editor_scan_key = 0x0F00;

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "services/box_styles.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 
 const time_limit_entry time_limit_table[time_limit_count + 1] = {
@@ -35,7 +36,8 @@ int16_t last_time_choice = 3;
 
 namespace {
 
-constexpr uint8_t list_attr = 0x2F, highlight_attr = 0x0F;
+constexpr uint8_t list_attr = attr(colour::white, colour::green),
+                  highlight_attr = attr(colour::white, colour::black);
 
 void put_entry(Window* w, int i, uint8_t attr) {
   const time_limit_entry& e = time_limit_table[i];
@@ -46,9 +48,11 @@ void put_entry(Window* w, int i, uint8_t attr) {
 
 int choose_time_limit() {
   Window* backdrop = open_window(wn_noframe, 3, 18, 34, 19, 0, 0);
-  Window* box = open_window(wn_framed, 4, 20, 16, 8, 0x57, 0x5F);
+  Window* box = open_window(wn_framed, 4, 20, 16, 8, attr(colour::light_grey, colour::magenta),
+                            attr(colour::white, colour::magenta));
   std::vector<std::string> heading = block_lines(messages::limit_heading, 18, false);
-  for (size_t i = 0; i < heading.size(); ++i) wn_putsa(box, int(i), 0, heading[i].c_str(), 0x50);
+  for (size_t i = 0; i < heading.size(); ++i)
+    wn_putsa(box, int(i), 0, heading[i].c_str(), attr(colour::black, colour::magenta));
   int result = time_limit_list(6, 38, 10, 12);
   wn_close(box);
   wn_close(backdrop);

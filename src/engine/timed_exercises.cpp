@@ -32,6 +32,7 @@
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/box_styles.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 
 namespace {
@@ -39,7 +40,8 @@ namespace {
 constexpr int status_size = 81;
 
 constexpr int clock_col = 73, remaining_col = 54;
-constexpr uint8_t status_attr = 2, rule_attr = 14;
+constexpr uint8_t status_attr = attr(colour::green, colour::black),
+                  rule_attr = attr(colour::yellow, colour::black);
 constexpr int cue_wrong = 2, cue_time_up = 5, cue_no_key = 7, cue_margin_bell = 8;
 constexpr int mode_same_text = 6, mode_new_text = 7;
 
@@ -127,8 +129,9 @@ bool is_menu_key(int scan) {
 void show_time_up(int hundredths) {
   play_cue(cue_time_up);
   wait_hundredths(50);
-  Window* box = open_window(wn_framed, 9, 20, 40, 3, 0x2E, 0x2E);
-  wn_putsa(box, 1, 8, "Timed Exercise Finished", 0xA4);
+  Window* box = open_window(wn_framed, 9, 20, 40, 3, attr(colour::yellow, colour::green),
+                            attr(colour::yellow, colour::green));
+  wn_putsa(box, 1, 8, "Timed Exercise Finished", attr(colour::red, colour::green) | blink);
   while (poll_keyboard()) {
   }
   wait_hundredths(hundredths);
@@ -178,7 +181,7 @@ void long_paragraphs_status() {
 int other_exercise_file() {
   settings_data& s = settings_record;
   const char* name = edit_file_name(7, 10);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   if (!name || !name[0]) return timed_new_text;
   select_exercise_window();
   clear_screen(clear_text_window);
@@ -187,7 +190,7 @@ int other_exercise_file() {
   std::snprintf(s.exercise_file, sizeof s.exercise_file, "%s%.*s",
                 std::strchr(name, '/') ? "" : "./", int(sizeof s.own_text_name - 1), name);
   int loaded = prepare_exercise(s.exercise_kind, s.exercise_file);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   if (loaded != 0) {
     std::memcpy(s.exercise_file, previous, sizeof previous);
     return timed_restart;
@@ -224,7 +227,7 @@ int open_typing_run() {
   }
   open_typing_status();
   wn_putsa(status_win, 1, 0, msg(messages::open_keys), status_attr);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
 
   int r;
   for (;;) {
@@ -239,7 +242,7 @@ int open_typing_run() {
     display_cursor(true);
     wn_locate(typing_win, 0, 0);
     wn_fixcsr(typing_win);
-    set_text_color(7);
+    set_text_color(colour::light_grey);
 
     r = open_typing_page(20, 78, 1);
     if (r == timed_restart) continue;
@@ -362,13 +365,14 @@ int long_paragraphs_run() {
   int mode = mode_new_text, r = timed_end;
   for (;;) {
     error_count = target_chars = chars_done = keystrokes = 0;
-    set_text_color(7);
+    set_text_color(colour::light_grey);
     if (setup_exercise_window(20, 3, 70, 5, 10, mode) != 0) break;
     wn_clr(title_win);
     long_paragraphs_title();
 
     use_box_style(single_box);
-    intro_box = open_window(wn_framed, 5, 12, 53, 10, 0x60, 0x60);
+    intro_box = open_window(wn_framed, 5, 12, 53, 10, attr(colour::black, colour::brown),
+                            attr(colour::black, colour::brown));
     use_box_style(double_box);
     int k = 0;
     if (s.timed) {
@@ -378,7 +382,7 @@ int long_paragraphs_run() {
     put_rows(intro_box, messages::timed_instructions, 43, 3 + k, 3);
     long_paragraphs_status();
     select_exercise_window();
-    set_text_color(7);
+    set_text_color(colour::light_grey);
 
     r = long_paragraphs_loop(1);
     wn_close(intro_box);  // still open when the text ended before a key
@@ -449,7 +453,7 @@ int long_paragraphs_loop(int first) {
         break;
       }
       if (scan == scan::f7) {
-        set_text_color(7);
+        set_text_color(colour::light_grey);
         switch_time_limit();
         return timed_restart;
       }

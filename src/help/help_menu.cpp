@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr int entry_size = 36, label_offset = 4, value_offset = 34, end_row = 99
 // leading spaces.
 constexpr int topic_titles = topics + 56;
 
-constexpr uint8_t menu_attr = 0x70;
+constexpr uint8_t menu_attr = attr(colour::black, colour::light_grey);
 constexpr int result_esc = 98, result_no_window = 99;
 
 Window* topic_window = nullptr;  // the handle does not fit the block's 4-byte field
@@ -61,7 +62,8 @@ int help_topic_menu(int topic) {
   if (!msg_word(open_flag)) {
     put_word(highlight_entry, topic + 1);
     put_word(chosen_entry, 0);
-    topic_window = open_window(wn_framed, 2, 20, 33, 19, menu_attr, 0x17);
+    topic_window =
+        open_window(wn_framed, 2, 20, 33, 19, menu_attr, attr(colour::light_grey, colour::blue));
     if (!topic_window) {
       error_box("%s", msg(messages::no_window_memory));
       return result_no_window;
@@ -101,7 +103,8 @@ int show_help(int topic) {
     char name[16];
     std::snprintf(name, sizeof name, "h%02d.hlp", v);
     if (!load_help_file(name)) break;
-    Window* page = open_window(wn_framed, 0, 0, 78, 23, 0x17, 0x17);
+    Window* page = open_window(wn_framed, 0, 0, 78, 23, attr(colour::light_grey, colour::blue),
+                               attr(colour::light_grey, colour::blue));
     if (!page) {
       error_box("%s", msg(messages::no_window_memory));
       free_help_file();

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 
 const char* help_pages[max_help_pages + 1] = {};
@@ -68,7 +69,8 @@ void draw_page(Window* w, int p) {
     s += n;
     if (*s) ++s;  // past the line end
   }
-  wn_putsa(w, page_rows, 0, msg(messages::help_page_footer), 0x17 | 0x08);
+  wn_putsa(w, page_rows, 0, msg(messages::help_page_footer),
+           attr(colour::light_grey, colour::blue) | bright);
 }
 
 }  // namespace

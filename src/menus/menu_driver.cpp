@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 
 int16_t shown_menu = main_menu;
@@ -25,8 +26,9 @@ Window* hint_window = nullptr;
 
 namespace {
 
-constexpr uint8_t highlight_attr = 0x0F;  // white on black
-constexpr uint8_t line_attr = 0x70;       // black on light grey: banner and description line
+constexpr uint8_t highlight_attr = attr(colour::white, colour::black);
+constexpr uint8_t line_attr =
+    attr(colour::black, colour::light_grey);  // the banner and the description line
 constexpr uint8_t window_opened = 0xFF;
 constexpr int key_help_row = 13;
 constexpr int idle_seconds = 7;  // the hint comes once more than this has passed
@@ -44,7 +46,8 @@ const char* const idle_hint[] = {"\x11\xC4\xC4\xC4\xC4<<",
                                  " to start",
                                  " typing.",
                                  ""};
-constexpr uint8_t hint_arrow_attr = 0x84, hint_text_attr = 0x04;
+constexpr uint8_t hint_arrow_attr = attr(colour::red, colour::black) | blink,
+                  hint_text_attr = attr(colour::red, colour::black);
 
 uint8_t entry_attr(int menu) {
   return menu_geometry[menu].background | menu_geometry[menu].entry_fg;

@@ -13,6 +13,7 @@
 #include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 
 int16_t submenu_item = 0;
@@ -20,7 +21,9 @@ Window* submenu_window = nullptr;
 
 namespace {
 
-constexpr uint8_t window_attr = 0x70, frame_attr = 0x71, highlight_attr = 0x0F;
+constexpr uint8_t window_attr = attr(colour::black, colour::light_grey),
+                  frame_attr = attr(colour::blue, colour::light_grey),
+                  highlight_attr = attr(colour::white, colour::black);
 constexpr int key_help_row = 13;
 constexpr int no_entry = 1;  // NO NUMBERS, NO CAPS
 constexpr char enter_in_lists = 0x11;

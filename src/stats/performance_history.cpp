@@ -17,6 +17,7 @@
 #include "platform/hardware.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 
 namespace {
@@ -40,7 +41,8 @@ int draw_list(int top, int last) {
   wn_clr(list_win);
   int i = top;
   for (int row = 0; row < list_rows && i <= last; ++row, ++i)
-    wn_putsa(list_win, row, 0, format_history_line(history_records[i]), 0x1E);
+    wn_putsa(list_win, row, 0, format_history_line(history_records[i]),
+             attr(colour::yellow, colour::blue));
   return i - 1;
 }
 
@@ -153,15 +155,18 @@ int browse_history() {
 void show_performance_history() {
   set_video_mode(hw::mode_text);
   save_text_screen();
-  Window* heading = open_window(wn_noframe, 0, 0, 80, 4, 0x1F, 0x1F);
+  Window* heading = open_window(wn_noframe, 0, 0, 80, 4, attr(colour::white, colour::blue),
+                                attr(colour::white, colour::blue));
   wn_sync(heading, -1);
   wn_puts(heading, 0, 28, msg(messages::history_title));
   wn_puts(heading, 2, 0, msg(messages::history_heads_1));
   wn_puts(heading, 3, 0, msg(messages::history_heads_2));
-  list_win = open_window(wn_noframe, 4, 0, 80, list_rows, 0x10, 0x10);
+  list_win = open_window(wn_noframe, 4, 0, 80, list_rows, attr(colour::black, colour::blue),
+                         attr(colour::black, colour::blue));
   wn_sync(list_win, 0);
-  wn_putsa(list_win, 4, 26, msg(messages::history_reading), 0x10);
-  Window* keys = open_window(wn_noframe, 23, 0, 80, 2, 0x1F, 0x1F);
+  wn_putsa(list_win, 4, 26, msg(messages::history_reading), attr(colour::black, colour::blue));
+  Window* keys = open_window(wn_noframe, 23, 0, 80, 2, attr(colour::white, colour::blue),
+                             attr(colour::white, colour::blue));
   wn_sync(keys, 0);
   wn_puts(keys, 0, 1, msg(messages::history_keys_1));
   wn_puts(keys, 1, 1, msg(messages::history_keys_2));
@@ -171,9 +176,10 @@ void show_performance_history() {
   if (ok) {
     browse_history();
   } else {
-    wn_putsa(list_win, 5, 29, msg(messages::history_none_1), 0x14);
-    wn_putsa(list_win, 7, 12, msg(messages::history_none_2), 0x14);
-    wn_putsa(list_win, 10, 30, msg(messages::history_none_3), 0x17);
+    wn_putsa(list_win, 5, 29, msg(messages::history_none_1), attr(colour::red, colour::blue));
+    wn_putsa(list_win, 7, 12, msg(messages::history_none_2), attr(colour::red, colour::blue));
+    wn_putsa(list_win, 10, 30, msg(messages::history_none_3),
+             attr(colour::light_grey, colour::blue));
     wait_any_key();
   }
   wn_close(heading);
@@ -206,7 +212,8 @@ std::string history_print_text() {
 }
 
 void print_history() {
-  Window* w = open_window(wn_framed, 8, 9, 60, 4, 0x2E, 0x2F);
+  Window* w = open_window(wn_framed, 8, 9, 60, 4, attr(colour::yellow, colour::green),
+                          attr(colour::white, colour::green));
   wn_sync(w, -1);
   wn_puts(w, 1, 4, msg(messages::print_prompt_1));
   wn_puts(w, 2, 17, msg(messages::print_prompt_2));
@@ -214,7 +221,7 @@ void print_history() {
   }
   if (key_event.key_scan != scan::esc) {
     wn_clr(w);
-    wn_putsa(w, 1, 25, msg(messages::printing), 0x2E);
+    wn_putsa(w, 1, 25, msg(messages::printing), attr(colour::yellow, colour::green));
     print_text(history_print_text());  // a failure has been shown as a device error
   }
   wn_close(w);

@@ -23,6 +23,7 @@
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/box_styles.h"
+#include "services/colours.h"
 #include "services/key_codes.h"
 #include "stats/history_file.h"
 #include "stats/key_record.h"
@@ -37,7 +38,8 @@ int16_t exercises_done = 0;
 
 namespace {
 
-constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
+constexpr uint8_t window_attr = attr(colour::black, colour::green),
+                  bright_attr = attr(colour::white, colour::green);
 constexpr int cue_statistics = 6, cue_no_key = 7;
 
 // A line of the window from a message-table format and one or two values; a plural line

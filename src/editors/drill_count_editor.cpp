@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editors/line_editor.h"
+#include "engine/sound_cues.h"
 #include "engine/typing_run.h"
 #include "platform/textwin.h"
 #include "services/key_codes.h"
@@ -49,7 +50,7 @@ int edit_drill_count() {
                      std::strlen(count_field + field_pos));
         draw_count();
       } else {
-        editor_beep();
+        error_beep();
       }
     } else if (key == key_char::enter) {
       count_field[field_pos] = 0;
@@ -65,7 +66,7 @@ int edit_drill_count() {
       clear_field(count_field, sizeof count_field);
       draw_count();
     } else if (field_pos + 1 > digits) {
-      editor_beep();
+      error_beep();
     } else if (key >= '0' && key <= '9') {
       wn_putca(editor_window, count_row, count_column + field_pos, uint8_t(key), field_attr);
       count_field[field_pos++] = char(key);

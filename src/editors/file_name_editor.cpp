@@ -13,6 +13,7 @@
 #include "datafiles/message_table.h"
 #include "datafiles/regular_file.h"
 #include "editors/line_editor.h"
+#include "engine/sound_cues.h"
 #include "message_offsets.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
@@ -38,7 +39,7 @@ bool is_refused_key(int key) {
 void type_char(int key) {
   char* name = settings_record.own_text_name;
   if (field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
-    editor_beep();
+    error_beep();
     return;
   }
   uint8_t c = uint8_t(key);
@@ -89,7 +90,7 @@ const char* edit_file_name(int row, int column) {
         std::memmove(name + field_pos, name + field_pos + 1, std::strlen(name + field_pos));
         draw_name();
       } else {
-        editor_beep();
+        error_beep();
       }
     } else if (key == key_char::enter) {
       name[field_pos] = 0;
@@ -101,7 +102,7 @@ const char* edit_file_name(int row, int column) {
       clear_field(name, size);
       draw_name();
     } else if (is_refused_key(key)) {
-      editor_beep();
+      error_beep();
     } else {
       type_char(key);
     }

@@ -6,6 +6,7 @@
 
 #include "control/settings_record.h"
 #include "engine/keyboard_poll.h"
+#include "engine/sound_cues.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -102,11 +103,7 @@ int editor_key() {
 
 void editor_message(const char* text) {
   write_message_row(text, message_attr);
-  editor_beep();
-}
-
-void editor_beep() {
-  if (!settings_record.quiet_mode) tone(1000, 1);
+  error_beep();
 }
 
 void restore_field(char* field, size_t size) {

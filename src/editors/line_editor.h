@@ -48,8 +48,6 @@ void place_field_cursor();
 int editor_key();
 // Shows `text` on the message row until the next key, and beeps.
 void editor_message(const char* text);
-// tone(1000, 1) unless quiet_mode.
-void editor_beep();
 
 // Esc: the field as it was when editing started. F9: an empty field, and an empty backup
 // so that a following Esc keeps it empty.

@@ -7,6 +7,7 @@
 #include "control/settings_record.h"
 #include "editors/line_editor.h"
 #include "engine/drill_set.h"
+#include "engine/sound_cues.h"
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
 #include "services/key_codes.h"
@@ -57,7 +58,7 @@ void type_char(int key) {
   char* list = settings_record.own_chars;
   size_t length = std::strlen(list);
   if (field_pos + 1 > int(text_field_size - 1)) {
-    editor_beep();
+    error_beep();
     return;
   }
   char c = key < editor_scan_key ? char(key) : 0;
@@ -112,20 +113,20 @@ int edit_own_chars() {
         if (field_pos > 0)
           --field_pos;
         else
-          editor_beep();
+          error_beep();
         break;
       case editor_scan_key + scan::right:
         if (field_pos < length)
           ++field_pos;
         else
-          editor_beep();
+          error_beep();
         break;
       case key_char::backspace:
         if (field_pos > 0) {
           --field_pos;
           delete_at_cursor();
         } else {
-          editor_beep();
+          error_beep();
         }
         break;
       case editor_scan_key + scan::del:

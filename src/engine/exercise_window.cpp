@@ -13,6 +13,7 @@
 #include "engine/clocks.h"
 #include "engine/exercise_texts.h"
 #include "engine/line_builder.h"
+#include "engine/sound_cues.h"
 #include "engine/text_picking.h"
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
@@ -118,7 +119,7 @@ uint8_t step_back() {
   --cursor_col;
   if (cursor_row == 2 && cursor_col == 0) {  // before the first character of the text
     cursor_col = 1;
-    if (!settings_record.quiet_mode) tone(1000, 1);
+    error_beep();
     return cursor_char;
   }
   --chars_done;

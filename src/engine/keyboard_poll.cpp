@@ -2,6 +2,7 @@
 #include "engine/keyboard_poll.h"
 
 #include "control/settings_record.h"
+#include "engine/sound_cues.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "services/key_codes.h"
@@ -35,7 +36,7 @@ int wait_menu_key() {
     if (key_event.key_char == key_char::enter) return key_char::enter;
     if (key_event.key_scan >= scan::f1 && key_event.key_scan <= scan::f10)
       return key_event.key_scan;
-    if (!settings_record.quiet_mode) tone(1000, 1);
+    error_beep();
   }
 }
 

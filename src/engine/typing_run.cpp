@@ -163,7 +163,7 @@ void get_ready() {
     wait_hundredths(6 / p);
   }
   out_at(1, 17, msg(messages::ready_go));
-  if (!settings_record.quiet_mode) tone(1000, 1);
+  error_beep();
   if (settings_record.exercise_kind == 0) {
     char text[100];
     std::snprintf(text, sizeof text, msg(messages::drill_count), target_chars);

@@ -15,6 +15,7 @@
 #include "control/startup.h"
 #include "datafiles/message_table.h"
 #include "datafiles/text_file.h"
+#include "engine/sound_cues.h"
 #include "help/help.h"
 #include "keyboard/letter_groups.h"
 #include "message_offsets.h"
@@ -37,10 +38,6 @@ constexpr int line_width = 79;  // a longer line goes on in the next row
 constexpr int text_col = 2;
 
 std::vector<char> help_text;
-
-void beep() {
-  if (!settings_record.quiet_mode) tone(1000, 1);
-}
 
 long read_fully(int fd, char* buffer, long size, int& err) {
   long done = 0;
@@ -173,7 +170,7 @@ void show_help_pages(Window* w) {
         ++p;
         break;
       }
-      beep();
+      error_beep();
     }
     wn_clr(w);
   }

@@ -14,6 +14,7 @@
 #include "control/settings_record.h"
 #include "control/startup.h"
 #include "datafiles/message_table.h"
+#include "datafiles/regular_file.h"
 #include "datafiles/text_file.h"
 #include "engine/sound_cues.h"
 #include "help/help.h"
@@ -38,19 +39,6 @@ constexpr int line_width = 79;  // a longer line goes on in the next row
 constexpr int text_col = 2;
 
 std::vector<char> help_text;
-
-long read_fully(int fd, char* buffer, long size, int& err) {
-  long done = 0;
-  err = 0;
-  while (done < size) {
-    ssize_t n = read(fd, buffer + done, size_t(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
-}
 
 // Page `p` from row 0, each line at column 2, the footer below.
 void draw_page(Window* w, int p) {

@@ -13,6 +13,7 @@
 #include "control/startup.h"
 #include "datafiles/message_table.h"
 #include "datafiles/record_io.h"
+#include "datafiles/regular_file.h"
 #include "message_offsets.h"
 #include "platform/dos.h"
 
@@ -44,19 +45,6 @@ off_t file_length(const std::string& path) {
 // with (it ignores a partial record at the end).
 void cut_to(const std::string& path, off_t length) {
   if (truncate(path.c_str(), length) != 0) report_device_error(errno);
-}
-
-long read_fully(int fd, char* buffer, long size, int& err) {
-  long done = 0;
-  err = 0;
-  while (done < size) {
-    ssize_t n = read(fd, buffer + done, size_t(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
 }
 
 void show(int text) {

@@ -19,6 +19,7 @@
 #include "menus/submenus.h"
 #include "platform/hardware.h"
 #include "platform/keyboard.h"
+#include "platform/shell_messages.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/colours.h"

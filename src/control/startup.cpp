@@ -95,11 +95,6 @@ void obtain_key_images() {
 
 bool fatal_step_running = false;
 
-void abnormal_termination() {
-  shell_message("abnormal program termination\n");
-  std::exit(3);
-}
-
 void take_start_date() {
   DosDate d = dos_date();
   std::snprintf(start_date_text, sizeof start_date_text, "%02u/%02u/%04u", unsigned(d.month) % 100,

@@ -54,8 +54,7 @@ void draw_keyboard_screen(int draw) {
     use_area(keyboard_area);
     if (!remap_palette(keyboard_layout.palette)) {
       con_printf(msg(messages::no_palette), 0);
-      shell_message("abnormal program termination\n");
-      std::exit(3);
+      abnormal_termination();
     }
     put_image(0, 0, keyboard_picture, put_pset);
     if (s.hidden_keys) hide_legends();

@@ -28,14 +28,8 @@ void draw_name() {
   wn_putsa(editor_window, name_row, name_column, settings_record.own_text_name, field_attr);
 }
 
-// Keys that would move the cursor inside the name, and the function keys: a beep.
-bool is_refused_key(int key) {
-  if (key < editor_scan_key) return false;
-  int s = key - editor_scan_key;
-  return (s >= scan::f1 && s <= scan::f8) || s == scan::f10 || (s >= scan::home && s <= scan::del);
-}
-
-// A name holds printable characters only; a key without a character beeps.
+// A name holds printable characters only; a key without a character (the cursor and
+// function keys) beeps, as does one past the field's end.
 void type_char(int key) {
   char* name = settings_record.own_text_name;
   if (field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
@@ -80,36 +74,7 @@ const char* edit_file_name(int row, int column) {
   wn_putsa(editor_window, 4, 6, "BKSP to Erase;  ESC to Menu;  F9 to Clear", editor_attr);
   wn_putsa(editor_window, 5, 14, "<CR> to Accept and EXIT", editor_attr);
   place_field_cursor();
-
-  int result = 0;
-  while (result == 0) {
-    int key = editor_key();
-    if (key == key_char::backspace) {
-      if (field_pos > 0) {
-        --field_pos;
-        std::memmove(name + field_pos, name + field_pos + 1, std::strlen(name + field_pos));
-        draw_name();
-      } else {
-        error_beep();
-      }
-    } else if (key == key_char::enter) {
-      name[field_pos] = 0;
-      if (check_file_name()) result = 1;
-    } else if (key == key_char::esc) {
-      restore_field(name, size);
-      result = -1;
-    } else if (key == editor_scan_key + scan::f9) {
-      clear_field(name, size);
-      draw_name();
-    } else if (is_refused_key(key)) {
-      error_beep();
-    } else {
-      type_char(key);
-    }
-    place_field_cursor();
-  }
-  if (result == -1 && !name[0]) std::memset(name, 0, size);
-  close_editor_window();
+  edit_field({name, size, draw_name, [] { return check_file_name() != 0; }, type_char});
   return name;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/box_styles.h"
+#include "services/key_codes.h"
 
 Window* editor_window = nullptr;
 int field_row = 0;
@@ -120,4 +121,36 @@ void clear_field(char* field, size_t size) {
   field_pos = 0;
   std::memset(field, 0, size);
   std::memset(field_backup, 0, std::min(size, sizeof field_backup));
+}
+
+int edit_field(const field_keys& f) {
+  int result = 0;
+  while (result == 0) {
+    int key = editor_key();
+    if (key == key_char::backspace) {
+      if (field_pos > 0) {
+        --field_pos;
+        std::memmove(f.field + field_pos, f.field + field_pos + 1,
+                     std::strlen(f.field + field_pos));
+        f.draw();
+      } else {
+        error_beep();
+      }
+    } else if (key == key_char::enter) {
+      f.field[field_pos] = 0;
+      if (f.accept()) result = 1;
+    } else if (key == key_char::esc) {
+      restore_field(f.field, f.size);
+      result = -1;
+    } else if (key == editor_scan_key + scan::f9) {
+      clear_field(f.field, f.size);
+      f.draw();
+    } else {
+      f.type(key);
+    }
+    place_field_cursor();
+  }
+  if (result == -1 && !f.field[0]) std::memset(f.field, 0, f.size);
+  close_editor_window();
+  return result;
 }

@@ -53,6 +53,21 @@ void editor_message(const char* text);
 // so that a following Esc keeps it empty.
 void restore_field(char* field, size_t size);
 void clear_field(char* field, size_t size);
+// What an editor does with its field, started with start_field: `draw` shows it again,
+// `accept` judges it at Enter (ended at the cursor first; true takes it), `type` handles
+// every key the loop does not.
+struct field_keys {
+  char* field;
+  size_t size;
+  void (*draw)();
+  bool (*accept)();
+  void (*type)(int key);
+};
+// The editors' key loop: Backspace deletes before the cursor (a beep at the start), Enter
+// ends with 1 once accepted, Esc puts the field back and ends with -1 (a field left empty is
+// wiped whole), F9 clears it. Closes the editor window.
+int edit_field(const field_keys& f);
+
 // A quit while an editor is open: its field as Esc leaves it, so that a half-typed entry is
 // not saved.
 void abandon_edited_field();

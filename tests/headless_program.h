@@ -55,6 +55,8 @@ class HeadlessProgram : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string snap(const std::string& name) const { return read_text(out_ / (name + ".txt")); }
+  // What the program wrote on its standard output and error, for a failure's message.
+  std::string output() const { return read_text(dir_ / "stdout") + read_text(dir_ / "stderr"); }
 
   std::filesystem::path dir_, data_, out_;
 };

@@ -38,7 +38,7 @@ int ask_exit() {
     set_text_position(14, 51);
     uint16_t key;
     do key = read_key();
-    while (key >> 8 == 3);
+    while (key >> 8 == scan::digit_2);
     int ch = std::toupper(key & 0xFF);
     con_printf("%c", ch ? ch : ' ');  // over the Y between the brackets; DOS wrote NUL blank
     wait_hundredths(20);

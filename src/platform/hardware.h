@@ -52,10 +52,10 @@ inline constexpr uint8_t kx_right_alt = 0x08;
 
 // Set 1 scan codes of the keys the program names.
 namespace scan {
-inline constexpr uint8_t esc = 0x01, backspace = 0x0E, tab = 0x0F, enter = 0x1C, c = 0x2E,
-                         space = 0x39, caps_lock = 0x3A, f11 = 0x57, f12 = 0x58, home = 0x47,
-                         up = 0x48, pgup = 0x49, left = 0x4B, right = 0x4D, end = 0x4F, down = 0x50,
-                         pgdn = 0x51, ins = 0x52, del = 0x53;
+inline constexpr uint8_t esc = 0x01, digit_2 = 0x03, backspace = 0x0E, tab = 0x0F, enter = 0x1C,
+                         c = 0x2E, space = 0x39, caps_lock = 0x3A, f11 = 0x57, f12 = 0x58,
+                         home = 0x47, up = 0x48, pgup = 0x49, left = 0x4B, right = 0x4D, end = 0x4F,
+                         down = 0x50, pgdn = 0x51, ins = 0x52, del = 0x53;
 inline constexpr uint8_t f1 = 0x3B, f2 = 0x3C, f3 = 0x3D, f4 = 0x3E, f5 = 0x3F, f6 = 0x40,
                          f7 = 0x41, f8 = 0x42, f9 = 0x43, f10 = 0x44;
 }  // namespace scan

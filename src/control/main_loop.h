@@ -4,8 +4,6 @@
 #include <cstdint>
 
 // Scan codes in menu_key.
-inline constexpr int16_t key_f1 = 0x3B, key_f5 = 0x3F, key_f7 = 0x41, key_f10 = 0x44;
-
 extern int16_t menu_key;          // key that ended the last run or screen, 0 when none
 extern int16_t resume_kind;       // exercise_kind to put back after the dispatch
 extern int16_t typing_help_flag;  // 0 when the menus are reached from a typing screen

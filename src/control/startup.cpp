@@ -29,6 +29,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/hardware.h"
 #include "platform/paths.h"
 #include "platform/shell_messages.h"
 #include "platform/video.h"
@@ -93,11 +94,6 @@ void obtain_key_images() {
 }  // namespace
 
 bool fatal_step_running = false;
-
-void abnormal_termination() {
-  shell_message("abnormal program termination\n");
-  std::exit(3);
-}
 
 void take_start_date() {
   DosDate d = dos_date();
@@ -164,11 +160,11 @@ int parse_command_line(int argc, char** argv) {
 
 void keystrelle_main() {
   clear_screen(clear_all);
-  set_video_mode(0x12);
+  set_video_mode(hw::mode_vga12);
   VideoConfig vc = get_video_config();
   screen_width = int16_t(vc.width);
   screen_height = int16_t(vc.height);
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   set_text_rows(25);
   take_start_date();
   program_dir = find_program_dir();

@@ -7,9 +7,10 @@
 #include "control/settings_record.h"
 #include "editors/line_editor.h"
 #include "engine/drill_set.h"
+#include "engine/sound_cues.h"
 #include "keyboard/layout.h"
-#include "menus/menu_keys.h"
 #include "platform/textwin.h"
+#include "services/key_codes.h"
 
 namespace {
 
@@ -57,11 +58,11 @@ void type_char(int key) {
   char* list = settings_record.own_chars;
   size_t length = std::strlen(list);
   if (field_pos + 1 > int(text_field_size - 1)) {
-    editor_beep();
+    error_beep();
     return;
   }
   char c = key < editor_scan_key ? char(key) : 0;
-  if (c == key_enter) c = enter_in_lists;
+  if (c == key_char::enter) c = enter_in_lists;
   if (c == 0 || !std::strchr(typable_chars, c)) {
     editor_message(" Not a valid character; try another");
   } else if (std::memchr(list, c, length)) {
@@ -112,26 +113,26 @@ int edit_own_chars() {
         if (field_pos > 0)
           --field_pos;
         else
-          editor_beep();
+          error_beep();
         break;
       case editor_scan_key + scan::right:
         if (field_pos < length)
           ++field_pos;
         else
-          editor_beep();
+          error_beep();
         break;
-      case key_backspace:
+      case key_char::backspace:
         if (field_pos > 0) {
           --field_pos;
           delete_at_cursor();
         } else {
-          editor_beep();
+          error_beep();
         }
         break;
       case editor_scan_key + scan::del:
         delete_at_cursor();
         break;
-      case key_esc:
+      case key_char::esc:
         restore_field(list, size);
         result = list[0] ? own_chars_kept : own_chars_empty;
         break;

@@ -13,9 +13,11 @@
 #include "engine/clocks.h"
 #include "engine/exercise_texts.h"
 #include "engine/line_builder.h"
+#include "engine/sound_cues.h"
 #include "engine/text_picking.h"
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 
@@ -31,7 +33,6 @@ namespace {
 
 constexpr int text_colour = 15;
 constexpr uint8_t cursor_marker = 0x7F, error_mark = '*';
-constexpr int text_intermediate_title = 6448, text_advanced_title = 6478;
 constexpr int mode_new_text = 7;
 
 int window_top = 1, window_left = 0;
@@ -118,7 +119,7 @@ uint8_t step_back() {
   --cursor_col;
   if (cursor_row == 2 && cursor_col == 0) {  // before the first character of the text
     cursor_col = 1;
-    if (!settings_record.quiet_mode) tone(1000, 1);
+    error_beep();
     return cursor_char;
   }
   --chars_done;
@@ -249,10 +250,10 @@ int prepare_exercise(int kind, const char* path) {
   set_text_color(text_colour);
   int result;
   if (kind == 1) {
-    draw_title_line(msg(text_intermediate_title));
+    draw_title_line(msg(messages::intermediate_title));
     result = setup_exercise_window(8, 3, 60, 10, 3, mode_new_text);
   } else {
-    draw_title_line(msg(text_advanced_title));
+    draw_title_line(msg(messages::advanced_title));
     result = setup_exercise_window(8, 3, 80, 0, 4, mode_new_text);
   }
   if (result != 0) return 3;

@@ -2,8 +2,10 @@
 #include "engine/keyboard_poll.h"
 
 #include "control/settings_record.h"
+#include "engine/sound_cues.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "services/key_codes.h"
 
 key_event_fields key_event{};
 
@@ -11,7 +13,6 @@ namespace {
 // High byte of the extended shift state: the separate left and right keys.
 constexpr uint16_t left_ctrl = 0x0100, left_alt = 0x0200, right_ctrl = 0x0400, right_alt = 0x0800;
 constexpr uint16_t caps_lock = 0x0040;  // also the Caps Lock bit of the flag byte
-constexpr int esc = 27, enter = 13, scan_f1 = 0x3B, scan_f10 = 0x44;
 }  // namespace
 
 int poll_keyboard() {
@@ -31,10 +32,11 @@ int poll_keyboard() {
 int wait_menu_key() {
   for (;;) {
     if (!poll_keyboard()) continue;
-    if (key_event.key_char == esc) return esc;
-    if (key_event.key_char == enter) return enter;
-    if (key_event.key_scan >= scan_f1 && key_event.key_scan <= scan_f10) return key_event.key_scan;
-    if (!settings_record.quiet_mode) tone(1000, 1);
+    if (key_event.key_char == key_char::esc) return key_char::esc;
+    if (key_event.key_char == key_char::enter) return key_char::enter;
+    if (key_event.key_scan >= scan::f1 && key_event.key_scan <= scan::f10)
+      return key_event.key_scan;
+    error_beep();
   }
 }
 

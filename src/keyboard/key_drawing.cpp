@@ -16,6 +16,7 @@
 #include "keyboard/typing_screen.h"
 #include "platform/clock.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 
 prompt_key_record prompt_key{};
 prompt_key_record caps_lock_key{};
@@ -62,7 +63,7 @@ void press_shift_key() {
 }  // namespace
 
 void fill_prompt_key(prompt_key_record& record, uint8_t character) {
-  if (character == 27) return;
+  if (character == key_char::esc) return;
   const key_shape& k = shape(character);
   record.character = character;
   record.cap_class = k.cap_class;

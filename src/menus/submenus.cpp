@@ -9,18 +9,21 @@
 #include "engine/selection.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
-#include "menus/menu_keys.h"
 #include "menus/menu_table.h"
+#include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/colours.h"
+#include "services/key_codes.h"
 
 int16_t submenu_item = 0;
 Window* submenu_window = nullptr;
 
 namespace {
 
-constexpr int text_no_submenu_window = 8573;  // message_table
-constexpr uint8_t window_attr = 0x70, frame_attr = 0x71, highlight_attr = 0x0F;
+constexpr uint8_t window_attr = attr(colour::black, colour::light_grey),
+                  frame_attr = attr(colour::blue, colour::light_grey),
+                  highlight_attr = attr(colour::white, colour::black);
 constexpr int key_help_row = 13;
 constexpr int no_entry = 1;  // NO NUMBERS, NO CAPS
 constexpr char enter_in_lists = 0x11;
@@ -106,7 +109,7 @@ int run_submenu(int menu, int row, int column, int width, int height) {
   active_menu->current_item = active_menu->chosen_item = 0;
   submenu_window = open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
   if (!submenu_window) {
-    error_box("%s", msg(text_no_submenu_window));
+    error_box("%s", msg(messages::no_submenu_window));
     return leave_menus;
   }
   wn_sync(submenu_window, 0);

@@ -9,11 +9,12 @@
 #include "datafiles/message_table.h"
 #include "datafiles/scramble.h"
 #include "keyboard/layout.h"
+#include "message_offsets.h"
 #include "platform/cp437.h"
 
 namespace {
 
-constexpr int names_offset = 8042, name_size = 14, last_selection_code = 15;
+constexpr int name_size = 14, last_selection_code = 15;
 constexpr int name_step = 3, max_name_length = 11;
 
 std::string read_whole(const std::string& path) {
@@ -47,7 +48,7 @@ exercise_names load_exercise_names(const std::string& program_dir) {
   }
   unscramble_table(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
   for (int code = 0; code <= last_selection_code; ++code) {
-    const char* text = stored.data() + names_offset + name_size * code;
+    const char* text = stored.data() + messages::exercise_names + name_size * code;
     table.names.push_back(cp437_to_utf8(std::string(text, strnlen(text, name_size - 1))));
   }
   return table;

@@ -17,9 +17,14 @@
 #include "engine/sound_cues.h"
 #include "engine/typing_run.h"
 #include "menus/menu_table.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
+#include "platform/hardware.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/box_styles.h"
+#include "services/colours.h"
+#include "services/key_codes.h"
 #include "stats/history_file.h"
 #include "stats/key_record.h"
 #include "stats/performance_history.h"
@@ -65,7 +70,7 @@ std::string selection_line() {
   const settings_data& s = settings_record;
   std::string line = std::string(title) + " - " + (description + 1);
   if (s.timed)
-    line += std::string(" - ") + msg(text_limit);
+    line += std::string(" - ") + msg(messages::limit_heading);
   else if (s.long_paragraphs || s.open_typing)
     line += " - No time limit";
   squeeze_spaces(line.data());
@@ -132,37 +137,37 @@ void show_statistics() {
   net_wpm_sum += f.net_wpm;
   average_net_wpm = int16_t(net_wpm_sum / statistics_count);
 
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   display_cursor(false);
   set_text_window(1, 1, 25, 80);
   set_text_position(1, 1);
-  set_box_chars(201, 187, 205, 186, 200, 188);
+  use_box_style(double_box);
 
   Window* w = open_window(wn_framed, 1, 4, 70, 21, window_attr, window_attr);
   wn_sync(w, -1);
   wn_title(w, "\xCD\xB9 Typing Statistics \xCC");
-  put_line2(w, 4, 4, text_best_average, best_net_wpm, average_net_wpm, bright_attr);
-  put_line(w, 6, 6, text_net_wpm, f.net_wpm);
-  wn_puts(w, 6, 53, msg(text_session));
-  put_line(w, 7, 53, text_drills, drills_done, true);
-  put_line(w, 8, 53, text_exercises, exercises_done, true);
-  put_line(w, 7, 7, text_gross_wpm, f.gross_wpm);
-  put_line(w, 8, 8, text_asked_for, target_chars, true);
-  put_line(w, 9, 11, text_completed, chars_done, true);
-  put_line(w, 10, 4, text_keystrokes, keystrokes);
-  put_line(w, 11, 5, text_net_words, f.net_words);
-  put_line(w, 12, 7, text_errors, error_count);
-  put_line(w, 13, 12, text_accuracy, f.accuracy);
-  put_line2(w, 14, 8, text_time, f.minutes, f.minute_seconds, window_attr);
-  wn_puts(w, 17, 5, msg(text_keys_1));
-  wn_puts(w, 18, 32, msg(text_keys_2));
-  wn_putsa(w, 20, 20, msg(text_closing), bright_attr);
+  put_line2(w, 4, 4, messages::stats_best_average, best_net_wpm, average_net_wpm, bright_attr);
+  put_line(w, 6, 6, messages::stats_net_wpm, f.net_wpm);
+  wn_puts(w, 6, 53, msg(messages::stats_session));
+  put_line(w, 7, 53, messages::stats_drills, drills_done, true);
+  put_line(w, 8, 53, messages::stats_exercises, exercises_done, true);
+  put_line(w, 7, 7, messages::stats_gross_wpm, f.gross_wpm);
+  put_line(w, 8, 8, messages::stats_asked_for, target_chars, true);
+  put_line(w, 9, 11, messages::stats_completed, chars_done, true);
+  put_line(w, 10, 4, messages::stats_keystrokes, keystrokes);
+  put_line(w, 11, 5, messages::stats_net_words, f.net_words);
+  put_line(w, 12, 7, messages::stats_errors, error_count);
+  put_line(w, 13, 12, messages::stats_accuracy, f.accuracy);
+  put_line2(w, 14, 8, messages::stats_time, f.minutes, f.minute_seconds, window_attr);
+  wn_puts(w, 17, 5, msg(messages::stats_keys_1));
+  wn_puts(w, 18, 32, msg(messages::stats_keys_2));
+  wn_putsa(w, 20, 20, msg(messages::stats_closing), bright_attr);
 
   std::string line = selection_line();
-  set_box_chars(218, 191, 196, 179, 192, 217);
+  use_box_style(single_box);
   Window* sel = open_window(wn_framed, 3, 7, 64, 1, window_attr, window_attr);
   wn_title(sel, "Selections:  ");
-  set_box_chars(201, 187, 205, 186, 200, 188);
+  use_box_style(double_box);
   wn_activate(sel);
   wn_putsa(sel, 0, 0, line.c_str(), bright_attr);
   wn_sync(sel, -1);

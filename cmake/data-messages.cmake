@@ -24,3 +24,20 @@ add_custom_command(
   DEPENDS build_messages ${KS_MESSAGE_SOURCE} ${KS_HELP_TOPICS_PRESENT}
   COMMENT "Building the message table ${KS_MESSAGE_TABLE_NAME}")
 list(APPEND KS_DATA_OUTPUTS ${KS_SHARE_DIR}/${KS_MESSAGE_TABLE_NAME})
+
+# The header of the entries' offsets by name (messages::NAME), in the build tree on the
+# core's include path. Its own target, so that only one target runs the command, and every
+# target that compiles against the core waits for it.
+set(KS_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(KS_MESSAGE_OFFSETS ${KS_GENERATED_DIR}/message_offsets.h)
+add_custom_command(
+  OUTPUT ${KS_MESSAGE_OFFSETS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KS_GENERATED_DIR}
+  COMMAND build_messages --offsets ${KS_MESSAGE_SOURCE} ${KS_HELP_TOPICS} ${KS_MESSAGE_OFFSETS}
+  DEPENDS build_messages ${KS_MESSAGE_SOURCE} ${KS_HELP_TOPICS_PRESENT}
+  COMMENT "Writing the message offsets header")
+add_custom_target(keystrelle_message_offsets DEPENDS ${KS_MESSAGE_OFFSETS})
+foreach(lib ${KS_CORE_LIBS})
+  add_dependencies(${lib} keystrelle_message_offsets)
+endforeach()
+target_include_directories(keystrelle_platform PUBLIC ${KS_GENERATED_DIR})

@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for SECONDS (default 30),
 # as many at once as there are cores (or JOBS). Before fuzzing, each target replays the
 # inputs kept in fuzz/regressions/<target>/. The seeds are fuzz/corpus/<target>/ plus the shipped data
-# files of that kind; what a run adds stays in build-fuzz/corpus/ for the next run.
+# files of that kind, and fuzz/<target>.dict, when there is one, is its dictionary; what a run
+# adds stays in build-fuzz/corpus/ for the next run.
 #   fuzz/run.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKS
 cmake --build "$out" -j"$jobs" --target fuzz_targets >/dev/null
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings history text help layout message_table script)
+[ ${#targets[@]} -gt 0 ] || targets=(settings history text help layout message_table script terminal_keys)
 share=$out/share/keystrelle
 mkdir -p "$out/fuzz-logs" "$out/crashes"
 # The targets' scratch folders, which a hard end of a target leaves behind.
@@ -46,6 +47,7 @@ run_one() {  # TARGET
   shipped_seeds "$t" "$corpus"
   local options=(-rss_limit_mb=1024 -timeout=10 -max_len=200000 -print_final_stats=1
                  -artifact_prefix="$out/crashes/$t-")
+  if [ -f fuzz/"$t".dict ]; then options+=(-dict=fuzz/"$t".dict); fi
   if compgen -G "fuzz/regressions/$t/*" >/dev/null; then
     "$bin" "${options[@]}" fuzz/regressions/"$t"/* >"$log.replay" 2>&1 || { cat "$log.replay"; return 1; }
   fi

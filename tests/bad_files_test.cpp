@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_program.h"
 #include "read_text.h"
 #include "state/settings_record.h"
 #include "stats/history_file.h"
@@ -298,11 +299,11 @@ class BadFiles : public testing::TestWithParam<Case> {
   // everything).
   int run(const std::string& script, const std::string& prefix = "") {
     write_text(dir_ / "script", script);
-    std::string command = "cd '" + dir_.string() + "' && " + prefix + "timeout 60 env KSSPEC='" +
-                          (dir_ / "data").string() +
-                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
-                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out bin/keystrelle "
-                          "</dev/null >stdout 2>stderr";
+    headless_options o;
+    o.data = (dir_ / "data").string();
+    o.program = "bin/keystrelle";
+    std::string command = "cd '" + dir_.string() + "' && " + prefix + "timeout 60 " +
+                          headless_command(o) + " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

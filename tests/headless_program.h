@@ -15,6 +15,25 @@
 #include "read_text.h"
 #include "state/settings_record.h"
 
+// The command line of a headless run from the current folder: the script file "script",
+// the fixed clock unless `clock` is empty (then the real one), and `env`, further
+// NAME=value words that may override those.
+struct headless_options {
+  std::string data = "data";  // KSSPEC
+  std::string out = "out";    // KEYSTRELLE_OUT
+  std::string arguments;
+  std::string env;
+  std::string clock = "2026-03-05 14:00:00";
+  std::string program = KS_BIN_DIR "/keystrelle";
+};
+inline std::string headless_command(const headless_options& o) {
+  std::string clock =
+      o.clock.empty() ? "-u KEYSTRELLE_CLOCK " : "KEYSTRELLE_CLOCK='" + o.clock + "' ";
+  return "env " + clock + "KSSPEC='" + o.data +
+         "' KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=" + o.out + " " +
+         o.env + " '" + o.program + "' " + o.arguments;
+}
+
 class HeadlessProgram : public testing::Test {
  protected:
   void SetUp() override {
@@ -46,15 +65,18 @@ class HeadlessProgram : public testing::Test {
   int run(const std::string& script, const std::string& env = "",
           const std::string& arguments = "") {
     std::ofstream(dir_ / "script") << script;
-    std::string command =
-        "cd '" + dir_.string() + "' && timeout 120 env " + env + " KSSPEC='" + data_.string() +
-        "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
-        "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out '" KS_BIN_DIR "/keystrelle' " +
-        arguments + " </dev/null >stdout 2>stderr";
+    headless_options o;
+    o.data = data_.string();
+    o.env = env;
+    o.arguments = arguments;
+    std::string command = "cd '" + dir_.string() + "' && timeout 120 " + headless_command(o) +
+                          " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string snap(const std::string& name) const { return read_text(out_ / (name + ".txt")); }
+  // What the program wrote on its standard output and error, for a failure's message.
+  std::string output() const { return read_text(dir_ / "stdout") + read_text(dir_ / "stderr"); }
 
   std::filesystem::path dir_, data_, out_;
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_program.h"
 #include "platform/hardware.h"
 #include "platform/render.h"
 #include "read_text.h"
@@ -143,11 +144,13 @@ class HeadlessRun : public testing::Test {
   int run(const std::string& script, const std::string& out = "out", const std::string& env = "") {
     std::ofstream(dir_ / "script") << script;
     fs::create_directories(dir_ / ("data-" + out));
-    std::string command = "cd '" + dir_.string() +
-                          "' && timeout 60 env -u KEYSTRELLE_CLOCK KEYSTRELLE_DISPLAY=headless "
-                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=" +
-                          out + " KSSPEC=data-" + out + " " + env +
-                          " '" KS_BIN_DIR "/keystrelle' </dev/null >stdout 2>stderr";
+    headless_options o;
+    o.data = "data-" + out;
+    o.out = out;
+    o.env = env;
+    o.clock = "";
+    std::string command = "cd '" + dir_.string() + "' && timeout 60 " + headless_command(o) +
+                          " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     stderr_ = read_text(dir_ / "stderr");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "headless_program.h"
 #include "read_text.h"
 
 namespace {
@@ -48,11 +49,12 @@ TEST_F(Installed, ProgramStartsFromAnotherFolderAndShowsItsFirstScreen) {
   fs::path elsewhere = dir_ / "elsewhere";
   fs::create_directories(elsewhere);
   std::ofstream(elsewhere / "script") << "snap first\nquit\n";
-  std::string command = "cd '" + elsewhere.string() + "' && timeout 60 env KSSPEC='" +
-                        (dir_ / "data").string() +
-                        "' KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
-                        "KEYSTRELLE_OUT=out '" +
-                        (prefix_ / "bin" / "keystrelle").string() + "' </dev/null >stdout 2>&1";
+  headless_options o;
+  o.data = (dir_ / "data").string();
+  o.program = (prefix_ / "bin" / "keystrelle").string();
+  o.clock = "";
+  std::string command = "cd '" + elsewhere.string() + "' && timeout 60 " + headless_command(o) +
+                        " </dev/null >stdout 2>&1";
   EXPECT_EQ(shell(command), 0) << read_text(elsewhere / "stdout");
   std::string screen = read_text(elsewhere / "out" / "first.txt");
   // The title window, drawn from the installed message table.
@@ -63,11 +65,10 @@ TEST_F(Installed, ProgramStartsFromAnotherFolderAndShowsItsFirstScreen) {
   for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"})
     EXPECT_TRUE(fs::exists(prefix_ / "share" / "keystrelle" / (std::string(name) + ".fil")))
         << name;
-  std::string dvorak =
-      "cd '" + elsewhere.string() + "' && timeout 60 env KSSPEC='" + (dir_ / "data").string() +
-      "' KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
-      "KEYSTRELLE_OUT=out2 '" +
-      (prefix_ / "bin" / "keystrelle").string() + "' -Kdvorak </dev/null >stdout 2>&1";
+  o.out = "out2";
+  o.arguments = "-Kdvorak";
+  std::string dvorak = "cd '" + elsewhere.string() + "' && timeout 60 " + headless_command(o) +
+                       " </dev/null >stdout 2>&1";
   EXPECT_EQ(shell(dvorak), 0) << read_text(elsewhere / "stdout");
   EXPECT_EQ(read_text(elsewhere / "out2" / "first.txt"), screen);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_program.h"
 #include "read_text.h"
 #include "state/settings_record.h"
 #include "stats/key_record_format.h"
@@ -22,19 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeyRecordRun : public testing::Test {
+class KeyRecordRun : public HeadlessProgram {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "ks-keyrun-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    data_ = dir_ / "data";
-    fs::create_directories(data_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   // The switches, and a drill of `count` f's so that the script knows what to type.
   void write_records(int16_t save_statistics, int count) {
     settings_data s = default_settings();
@@ -65,21 +55,14 @@ class KeyRecordRun : public testing::Test {
   // Through the title and the introduction, F10 starts the drill; after the statistics
   // screen Esc goes to the menus and leaves the program.
   int run(const std::string& typing) {
-    std::ofstream(dir_ / "script") << "key Space\nkey Space\nkey F10\n"
-                                   << typing << "\nwait 2000\nkey Esc\nkey Esc\nkey y\nkey x\n";
-    std::string command = "cd '" + dir_.string() + "' && timeout 60 env KSSPEC='" + data_.string() +
-                          "' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' KEYSTRELLE_DISPLAY=headless "
-                          "KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out " KS_BIN_DIR
-                          "/keystrelle </dev/null >stdout 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return HeadlessProgram::run("key Space\nkey Space\nkey F10\n" + typing +
+                                "\nwait 2000\nkey Esc\nkey Esc\nkey y\nkey x\n");
   }
-  fs::path dir_, data_;
 };
 
 TEST_F(KeyRecordRun, ADrillWritesALineForEveryKeystroke) {
   write_records(1, 12);
-  ASSERT_EQ(run("type fffjfffffdfffff"), 0) << read_text(dir_ / "stdout");
+  ASSERT_EQ(run("type fffjfffffdfffff"), 0) << output();
   ASSERT_EQ(fs::file_size(data_ / "HISTORY.HST"), 28u);  // the run was saved
 
   const std::string csv = read_text(data_ / "KEYSTATS.CSV");
@@ -115,7 +98,7 @@ TEST_F(KeyRecordRun, ADrillWritesALineForEveryKeystroke) {
 
 TEST_F(KeyRecordRun, NothingIsWrittenWithTheSwitchOff) {
   write_records(0, 12);
-  ASSERT_EQ(run("type ffffffffffff"), 0) << read_text(dir_ / "stdout");
+  ASSERT_EQ(run("type ffffffffffff"), 0) << output();
   EXPECT_FALSE(fs::exists(data_ / "KEYSTATS.CSV"));
   EXPECT_FALSE(fs::exists(data_ / "HISTORY.HST"));
 }
@@ -131,7 +114,7 @@ TEST_F(KeyRecordRun, ACorrectedMistakeIsOneLineAndTheFirstKeyCarriesNoWait) {
   std::strcpy(s.exercise_file, (dir_ / "own.txt").c_str());
   write_records(1, s);
   ASSERT_EQ(run("wait 3000\ntype tx\nkey Backspace\ntype " + text.substr(1) + "\nkey Enter"), 0)
-      << read_text(dir_ / "stdout");
+      << output();
   std::string rows, expected = "t>t 0 h>x ";
   for (char c : text.substr(1))
     expected += key_field(uint8_t(c)) + ">" + key_field(uint8_t(c)) + " ";

@@ -20,6 +20,7 @@
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
 #include "fake_frontend.h"
+#include "headless_program.h"
 #include "keyboard/layout.h"
 #include "keyboard/letter_groups.h"
 #include "menus/menu_commands.h"
@@ -414,9 +415,9 @@ TEST_P(ChosenLayout, BeginTypingDrillsItsHomeKeys) {
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   fs::path dir = tmpl;
   std::ofstream(dir / "script") << "key Space\nkey Space\nkey F10\nwait 500\nsnap drill\nquit\n";
-  std::string command = "cd '" + dir.string() + "' && timeout 60 env KSSPEC=data " +
-                        "KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out " +
-                        KS_BIN_DIR "/keystrelle -K" + GetParam().name +
+  headless_options o;
+  o.arguments = std::string("-K") + GetParam().name;
+  std::string command = "cd '" + dir.string() + "' && timeout 60 " + headless_command(o) +
                         " </dev/null >/dev/null 2>&1";
   int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

@@ -15,6 +15,7 @@
 
 #include "control/layout_loading.h"
 #include "fake_frontend.h"
+#include "golden_files.h"
 #include "headless_program.h"
 #include "keyboard/layout.h"
 #include "menus/layout_letter_groups.h"
@@ -197,25 +198,14 @@ class LetterGroupMenus : public HeadlessProgram {
 
 TEST_F(LetterGroupMenus, TheUsMenusAndSettingsAreAsBefore) {
   ASSERT_EQ(run_menus(""), 0) << read_text(dir_ / "stderr");
-  const fs::path golden = KS_SOURCE_DIR "/tests/golden";
-  if (std::getenv("KS_UPDATE_GOLDEN")) {  // rewrite the golden files from this run
-    for (const char* screen : {"beginner", "letters", "capitals", "helpers"})
-      for (const char* kind : {".txt", ".attr"})
-        fs::copy_file(out_ / (std::string(screen) + kind),
-                      golden / ("us_" + std::string(screen) + kind),
-                      fs::copy_options::overwrite_existing);
-    fs::copy_file(data_ / "SETTINGS.SAV", golden / "us_SETTINGS.SAV",
+  if (updating_golden_files())  // the settings file is kept with the screens
+    fs::copy_file(data_ / "SETTINGS.SAV", golden_dir / "us_SETTINGS.SAV",
                   fs::copy_options::overwrite_existing);
-  }
   for (const char* screen : {"beginner", "letters", "capitals", "helpers"})
-    for (const char* kind : {".txt", ".attr"}) {
-      EXPECT_EQ(read_text(out_ / (std::string(screen) + kind)),
-                read_text(golden / ("us_" + std::string(screen) + kind)))
-          << screen << kind;
-    }
+    expect_golden_screen(out_, screen, "us_" + std::string(screen));
   // Byte for byte, but for the moment of the save, which follows the script's clock.
   std::string saved = read_text(data_ / "SETTINGS.SAV"),
-              before = read_text(golden / "us_SETTINGS.SAV");
+              before = read_text(golden_dir / "us_SETTINGS.SAV");
   ASSERT_EQ(saved.size(), before.size());
   const size_t stamp = offsetof(settings_data, save_time);
   saved.replace(stamp, sizeof settings_data::save_time, sizeof settings_data::save_time, '.');

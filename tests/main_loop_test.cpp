@@ -11,6 +11,7 @@
 #include "control_fixture.h"
 #include "engine/typing_run.h"
 #include "platform/video.h"
+#include "services/key_codes.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
@@ -125,7 +126,7 @@ TEST_F(MainLoop, RunsStartFromTheTextScreenWithCountersReset) {
 TEST_F(MainLoop, F10RepeatsTheSameKindWithoutTheMenus) {
   fake_everything();
   next_kind = 1;
-  run_ends_with = key_f10;
+  run_ends_with = scan::f10;
   main_loop_pass();
   main_loop_pass();
   main_loop_pass();
@@ -137,7 +138,7 @@ TEST_F(MainLoop, F10RepeatsTheSameKindWithoutTheMenus) {
 TEST_F(MainLoop, F1FromATypingScreenOpensHelpOnTopicTen) {
   fake_everything();
   next_kind = 0;
-  run_ends_with = key_f1;
+  run_ends_with = scan::f1;
   typing_help_flag = 0;  // as the typing screen leaves it
   main_loop_pass();      // the menus, then the drill ended with F1
   run_ends_with = 0;
@@ -149,7 +150,7 @@ TEST_F(MainLoop, F1FromATypingScreenOpensHelpOnTopicTen) {
   EXPECT_EQ(settings_record.exercise_kind, 0) << "back to the drill after help";
 
   typing_help_flag = -1;  // after the statistics screen F1 shows the menus
-  menu_key = key_f1;
+  menu_key = scan::f1;
   main_loop_pass();
   EXPECT_EQ(menus_seen.size(), 2u);
 }

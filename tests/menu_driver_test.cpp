@@ -9,7 +9,8 @@
 #include "menus/menu_commands.h"
 #include "menus/submenus.h"
 #include "platform/textwin.h"
-#include "services/menu_keys.h"
+#include "services/key_codes.h"
+#include "services/key_direction.h"
 #include "services/messages.h"
 #include "state/navigation.h"
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_program.h"
 #include "read_text.h"
 #include "state/settings_record.h"
 
@@ -85,11 +86,8 @@ class MenusProgram : public testing::Test {
   int run(const std::string& script) {
     fs::remove_all(dir_ / "out");
     std::ofstream(dir_ / "script") << to_the_menus << script;
-    std::string command = "cd '" + dir_.string() +
-                          "' && timeout 60 env KSSPEC=data KEYSTRELLE_CLOCK='2026-03-05 14:00:00' "
-                          "KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
-                          "KEYSTRELLE_OUT=out '" KS_BIN_DIR
-                          "/keystrelle' </dev/null >stdout 2>stderr";
+    std::string command = "cd '" + dir_.string() + "' && timeout 60 " + headless_command({}) +
+                          " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "keyboard/layout.h"
+#include "message_offsets.h"
 #include "program_state.h"
 #include "services/error_box.h"
 #include "state/program_paths.h"
@@ -98,7 +99,9 @@ TEST_F(LoadTest, LoadsTheBuiltTableAndWipesTheName) {
   fs::copy_file(KS_SHARE_DIR "/" + name, dir + "/" + name);
   hide_table_name(name);
   ASSERT_EQ(load_message_table(keyboard_layout), 0) << last_error_message;
-  EXPECT_STREQ(msg(9717), "guide.txt");  // the document printed at the closing text
+  EXPECT_STREQ(msg(9717), "guide.txt");      // the document printed at the closing text
+  EXPECT_EQ(messages::document_name, 9717);  // the names of the built header
+  EXPECT_STREQ(msg(messages::exit_question), "Do you really want to leave Keystrelle?");
   for (int i = 0; i < table_name_size; ++i) EXPECT_EQ(keyboard_layout.table_name_field[i], 0);
 }
 
@@ -123,11 +126,13 @@ class BuilderTest : public ::testing::Test {
     dir = pattern;
   }
   void TearDown() override { fs::remove_all(dir); }
-  int build(const std::string& source, const std::string& topics = "") {
+  // `mode` "--offsets " writes the header of named offsets to out.msg in place of the table.
+  int build(const std::string& source, const std::string& topics = "",
+            const std::string& mode = "") {
     std::ofstream(dir + "/messages.txt") << source;
     if (!topics.empty()) std::ofstream(dir + "/topics.txt") << topics;
-    std::string command = std::string(KS_BUILD_MESSAGES) + " " + dir + "/messages.txt " + dir +
-                          "/topics.txt " + dir + "/out.msg 2>" + dir + "/errors.txt";
+    std::string command = std::string(KS_BUILD_MESSAGES) + " " + mode + dir + "/messages.txt " +
+                          dir + "/topics.txt " + dir + "/out.msg 2>" + dir + "/errors.txt";
     int status = std::system(command.c_str());
     errors = slurp(dir + "/errors.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -197,6 +202,42 @@ TEST_F(BuilderTest, WritesTheScrambledTable) {
   EXPECT_EQ(t[42], 5);
   EXPECT_STREQ(reinterpret_cast<const char*>(&t[44]), "hi");
   EXPECT_EQ(t[48], 99);
+}
+
+TEST_F(BuilderTest, RefusesFaultyNames) {
+  struct Case {
+    const char* name;
+    std::string source, mode, error;
+  } cases[] = {
+      {"upper case", "@0 text name=Done\n\"a\"\n", "", "lower-case letters"},
+      {"leading digit", "@0 text name=1st\n\"a\"\n", "", "lower-case letters"},
+      {"not an identifier", "@0 text name=a-b\n\"a\"\n", "", "lower-case letters"},
+      {"used twice", "@0 text name=same\n\"a\"\n@4 text name=same\n\"b\"\n", "",
+       "the name same is already used at line 1"},
+      {"missing for the header", "@0 text name=one\n\"a\"\n@4 text\n\"b\"\n", "--offsets ",
+       "the entry at 4 needs a name="},
+      {"faulty entry for the header", "@0 text name=one\n\"abcdef\"\n@4 text name=two\n\"b\"\n",
+       "--offsets ", "runs into the entry at 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(build(c.source, "", c.mode), 1);
+    EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir + "/out.msg"));
+  }
+}
+
+TEST_F(BuilderTest, WritesTheNamedOffsetsInOffsetOrder) {
+  ASSERT_EQ(
+      build("@40 text name=later\n\"b\"\n@0x10 lines 4 name=block\n\"ab\"\n", "", "--offsets "), 0)
+      << errors;
+  std::string header = slurp(dir + "/out.msg");
+  size_t block = header.find("inline constexpr int block = 16;\n");
+  size_t later = header.find("inline constexpr int later = 40;\n");
+  EXPECT_NE(header.find("namespace messages {"), std::string::npos) << header;
+  ASSERT_NE(block, std::string::npos) << header;
+  ASSERT_NE(later, std::string::npos) << header;
+  EXPECT_LT(block, later);
 }
 
 // Entry k carries help file number k - 1, so the program finds a topic's title at

@@ -158,6 +158,18 @@ TEST_F(Polling, TheElevenCues) {
   EXPECT_TRUE(fe.sounds.empty());
 }
 
+TEST_F(Polling, TheErrorBeepIsOneShortToneUnlessQuiet) {
+  fe.sounds.clear();
+  uint64_t start = fe.now;
+  error_beep();
+  EXPECT_EQ(tones(), std::vector<int>{1000});
+  EXPECT_LT(fe.now - start, hw::ticks_to_ms(2));
+  fe.sounds.clear();
+  settings_record.quiet_mode = 1;
+  error_beep();
+  EXPECT_TRUE(fe.sounds.empty());
+}
+
 TEST_F(Polling, ACueLastsItsTicks) {
   uint64_t start = fe.now;
   play_cue(6);  // 1 + 1 + 2 + 3 + 2 + 1 + 1 + 1 ticks

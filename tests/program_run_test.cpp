@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "headless_program.h"
 #include "read_text.h"
 #include "state/settings_record.h"
 
@@ -48,11 +49,13 @@ class ProgramRun : public testing::Test {
           const std::string& clock = "2026-03-05 14:00:00",
           const std::string& program = KS_BIN_DIR "/keystrelle") {
     std::ofstream(dir_ / "script") << script;
-    std::string command = "cd '" + dir_.string() + "' && timeout 60 env KSSPEC='" + data_.string() +
-                          "' KEYSTRELLE_CLOCK='" + clock +
-                          "' KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
-                          "KEYSTRELLE_OUT=out '" +
-                          program + "' " + args + " </dev/null >stdout 2>stderr";
+    headless_options o;
+    o.data = data_.string();
+    o.arguments = args;
+    o.clock = clock;
+    o.program = program;
+    std::string command = "cd '" + dir_.string() + "' && timeout 60 " + headless_command(o) +
+                          " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     stdout_ = read_text(dir_ / "stdout");
     stderr_ = read_text(dir_ / "stderr");

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "headless_program.h"
 #include "read_text.h"
 #include "state/settings_record.h"
 #include "stats/history_file.h"
@@ -55,11 +56,10 @@ const Screen screens[] = {
 // The program started through the shell, which becomes it (exec), with `before` run first;
 // its pid.
 pid_t start_program(const std::string& dir, const std::string& before) {
-  std::string command = "cd '" + dir + "' && " + before + "exec env KSSPEC='" + dir +
-                        "/data' KEYSTRELLE_CLOCK='2026-03-05 14:00:00' "
-                        "KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
-                        "KEYSTRELLE_OUT=out '" KS_BIN_DIR
-                        "/keystrelle' </dev/null >stdout 2>stderr";
+  headless_options o;
+  o.data = dir + "/data";
+  std::string command = "cd '" + dir + "' && " + before + "exec " + headless_command(o) +
+                        " </dev/null >stdout 2>stderr";
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = -1;
   if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)

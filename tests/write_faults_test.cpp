@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "headless_program.h"
 #include "read_text.h"
 #include "state/settings_record.h"
 #include "stats/history_file.h"
@@ -85,13 +86,11 @@ class WriteFaults : public testing::Test {
   // mounts go with it).
   int run(const std::string& mounts, const std::string& program_script, const std::string& after) {
     write_text(dir_ / "script", program_script);
-    write_text(dir_ / "run.sh", "set -e\n" + mounts +
-                                    "\nstatus=0\ntimeout 60 env KSSPEC=\"$PWD/data\" "
-                                    "KEYSTRELLE_CLOCK='2026-03-05 14:00:00' "
-                                    "KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script "
-                                    "KEYSTRELLE_OUT=out '" KS_BIN_DIR
-                                    "/keystrelle' </dev/null >stdout 2>stderr || status=$?\n" +
-                                    after + "\nexit $status\n");
+    headless_options o;
+    o.data = (dir_ / "data").string();
+    write_text(dir_ / "run.sh",
+               "set -e\n" + mounts + "\nstatus=0\ntimeout 60 " + headless_command(o) +
+                   " </dev/null >stdout 2>stderr || status=$?\n" + after + "\nexit $status\n");
     std::string command = "cd '" + dir_.string() + "' && unshare -m sh run.sh";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

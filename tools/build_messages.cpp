@@ -1,13 +1,16 @@
 // Builds the message-table file from its readable source.
 //
 //   build_messages SOURCE TOPICS OUTPUT
+//   build_messages --offsets SOURCE TOPICS HEADER
 //
 // SOURCE gives the table entry by entry, each at its byte offset (data/messages/messages.txt
-// describes the forms). TOPICS lists the help topics as lines "NN<TAB>Title"; when that file
-// does not exist, the topic lines of SOURCE serve. The builder refuses to write anything when
-// an entry runs into the next one, when a text's printf conversions differ from the ones its
-// caller passes, or when a block is malformed; otherwise it writes the table scrambled, as
-// the program reads it.
+// describes the forms). With --offsets the builder checks the source the same way and writes,
+// in place of the table, a C++ header that names every entry's offset: messages::NAME from
+// the entry's name= option, so that the program takes its texts by name. TOPICS lists the help
+// topics as lines "NN<TAB>Title"; when that file does not exist, the topic lines of SOURCE serve.
+// The builder refuses to write anything when an entry runs into the next one, when a text's printf
+// conversions differ from the ones its caller passes, or when a block is malformed; otherwise it
+// writes the table scrambled, as the program reads it.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -240,7 +243,16 @@ struct Entry {
   int line;
   std::string form;
   std::vector<uint8_t> bytes;
+  std::string name;  // from name=; empty when the entry has none
 };
+
+// A name the header can hold: lower-case letters, digits and "_", not starting with a digit.
+bool valid_name(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+  });
+}
 
 void put_word(std::vector<uint8_t>& out, size_t at, int value) {
   out[at] = uint8_t(value & 0xFF);
@@ -492,6 +504,12 @@ struct Builder {
       else
         opt.values[header[i].substr(0, eq)] = header[i].substr(eq + 1);
     }
+    if (auto name = opt.values.find("name"); name != opt.values.end()) {
+      if (!valid_name(name->second))
+        return fail(source, e.line,
+                    "name=" + name->second + ": lower-case letters, digits and \"_\" only");
+      e.name = name->second;
+    }
     int size = plain.empty() ? 0 : number(plain[0]).value_or(0);
     bool sized = e.form == "lines" || e.form == "table" || e.form == "placed";
     if (sized && (size < (e.form == "placed" ? 6 : 2) || plain.size() != 1))
@@ -542,7 +560,7 @@ struct Builder {
         fail(source, line, "expected: @OFFSET FORM [options]");
         continue;
       }
-      current = Entry{*offset, line, header[1], {}};
+      current = Entry{*offset, line, header[1], {}, {}};
     }
     finish();
     return true;
@@ -562,6 +580,14 @@ struct Builder {
              "offset " + std::to_string(e.offset) + " is already used at line " +
                  std::to_string(it->second->line));
     }
+    std::map<std::string, int> by_name;
+    for (const Entry& e : entries) {
+      if (e.name.empty()) continue;
+      auto [it, fresh] = by_name.emplace(e.name, e.line);
+      if (!fresh)
+        fail(source, e.line,
+             "the name " + e.name + " is already used at line " + std::to_string(it->second));
+    }
     for (auto it = by_offset.begin(); it != by_offset.end(); ++it) {
       auto next = std::next(it);
       int limit = next == by_offset.end() ? message_table_size : next->first;
@@ -576,39 +602,76 @@ struct Builder {
                  " (" + std::to_string(room) + " bytes of room)");
     }
   }
+
+  // Every entry needs a name when the header is asked for.
+  void check_names() {
+    for (const Entry& e : entries)
+      if (e.name.empty())
+        fail(source, e.line,
+             "the entry at " + std::to_string(e.offset) + " needs a name= for the header");
+  }
 };
+
+// The header of named offsets, entries in the order of their offsets.
+std::string offsets_header(std::vector<Entry> entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+  std::string out =
+      "// Written by tools/build_messages from data/messages/messages.txt: the byte offset of\n"
+      "// every entry of the message table, by the entry's name.\n"
+      "#pragma once\n\nnamespace messages {\n";
+  for (const Entry& e : entries)
+    out += "inline constexpr int " + e.name + " = " + std::to_string(e.offset) + ";\n";
+  out += "}  // namespace messages\n";
+  return out;
+}
+
+// Writes `bytes` to `path` through a partial file, so that a failed run leaves no half file.
+bool write_file(const std::string& path, const char* bytes, size_t size) {
+  std::string partial = path + ".part";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file.write(bytes, std::streamsize(size));
+    if (!file.flush()) {
+      std::fprintf(stderr, "%s: cannot be written\n", partial.c_str());
+      return false;
+    }
+  }
+  if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s SOURCE TOPICS OUTPUT\n", argv[0]);
+  bool header = argc == 5 && std::string(argv[1]) == "--offsets";
+  if (argc != 4 && !header) {
+    std::fprintf(stderr,
+                 "usage: %s SOURCE TOPICS OUTPUT\n       %s --offsets SOURCE TOPICS HEADER\n",
+                 argv[0], argv[0]);
     return 2;
   }
-  Builder b{argv[1], argv[2], {}};
-  if (b.read_source()) b.check_layout();
+  char** args = argv + (header ? 2 : 1);
+  Builder b{args[0], args[1], {}};
+  if (b.read_source()) {
+    b.check_layout();
+    if (header) b.check_names();
+  }
   if (!errors.empty()) {
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    std::fprintf(stderr, "%s: no table written\n", argv[3]);
+    std::fprintf(stderr, "%s: no %s written\n", args[2], header ? "header" : "table");
     return 1;
+  }
+  if (header) {
+    std::string text = offsets_header(b.entries);
+    return write_file(args[2], text.data(), text.size()) ? 0 : 1;
   }
   std::vector<uint8_t> table(message_table_size, 0);
   for (const Entry& e : b.entries)
     std::copy(e.bytes.begin(), e.bytes.end(), table.begin() + e.offset);
   scramble_table(table.data(), table.size());
-
-  std::string out = argv[3], partial = out + ".part";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(table.data()), std::streamsize(table.size()));
-    if (!file.flush()) {
-      std::fprintf(stderr, "%s: cannot be written\n", partial.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(partial.c_str(), out.c_str()) != 0) {
-    std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
-    return 1;
-  }
-  return 0;
+  return write_file(args[2], reinterpret_cast<const char*>(table.data()), table.size()) ? 0 : 1;
 }

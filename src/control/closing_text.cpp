@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "datafiles/text_file.h"
+#include "message_offsets.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "services/colours.h"
 #include "services/key_waits.h"
 #include "services/message_blocks.h"
 #include "services/messages.h"
@@ -18,9 +20,6 @@
 
 namespace {
 
-constexpr int extra_page_lines = 0x0597, extra_page_last = 0x25E0, closing_lines = 0x0CB8,
-              document_name = 0x25F5, print_prompt[] = {0x2602, 0x2639}, document_missing = 0x2658,
-              printing = 0x2679, printed = 0x2685;
 constexpr int extra_page_size = 73, closing_size = 75;
 
 void print_lines(int offset, int record_size, bool first_always) {
@@ -30,13 +29,13 @@ void print_lines(int offset, int record_size, bool first_always) {
 
 void fresh_screen(int row, int col) {
   clear_screen(clear_all);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   set_text_position(row, col);
 }
 
 // The document is looked for in program_dir unless its name holds a folder.
 std::string document_path() {
-  std::string name = msg(document_name);
+  std::string name = msg(messages::document_name);
   return name.find('/') == std::string::npos ? program_dir + name : name;
 }
 
@@ -64,13 +63,13 @@ bool read_document(const std::string& path, std::string& text) {
 
 void show_closing_text() {
   if (date_number % 9 == 0) {
-    print_lines(extra_page_lines, extra_page_size, true);
-    con_printf("%s", msg(extra_page_last));
+    print_lines(messages::extra_page_lines, extra_page_size, true);
+    con_printf("%s", msg(messages::extra_page_last));
     flush_keys();
     wait_any_key();
   }
   fresh_screen(1, 1);
-  print_lines(closing_lines, closing_size, false);
+  print_lines(messages::closing_lines, closing_size, false);
   flush_keys();
   if ((read_key() & 0xFF) == 'P') print_document_file();
   flush_keys();
@@ -79,20 +78,20 @@ void show_closing_text() {
 
 void print_document_file() {
   fresh_screen(12, 12);
-  con_printf("%s\n\n", msg(print_prompt[0]));
-  con_printf("\t\t\t%s", msg(print_prompt[1]));
+  con_printf("%s\n\n", msg(messages::print_prompt_1));
+  con_printf("\t\t\t%s", msg(messages::print_prompt_2));
   wait_any_key();
 
   clear_screen(clear_all);
   set_text_position(12, 15);
   std::string text;
   if (!read_document(document_path(), text)) {
-    con_printf("%s", msg(document_missing));
+    con_printf("%s", msg(messages::document_missing));
     return;
   }
-  con_printf("%s", msg(printing));
+  con_printf("%s", msg(messages::printing));
   // The whole document goes to the spooler as one job, its last line too.
   bool printed_ok = print_text(text);
   fresh_screen(1, 1);
-  if (printed_ok) con_printf("%s", msg(printed));  // a failure has shown the device error
+  if (printed_ok) con_printf("%s", msg(messages::printed));  // a failure has shown the device error
 }

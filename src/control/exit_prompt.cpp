@@ -3,16 +3,19 @@
 
 #include <cctype>
 
+#include "datafiles/message_table.h"
+#include "message_offsets.h"
 #include "platform/console.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "services/clocks.h"
+#include "services/key_codes.h"
 #include "services/messages.h"
 #include "services/sound_cues.h"
 
 namespace {
 
-constexpr int exit_question = 0x26AE;
 constexpr int prompt_color = 15;  // white: the colour the original asked for is out of range
 
 void print_at(int row, int col, const char* text) {
@@ -23,11 +26,11 @@ void print_at(int row, int col, const char* text) {
 }  // namespace
 
 int ask_exit() {
-  set_video_mode(-1);
+  set_video_mode(hw::mode_startup);
   set_text_rows(25);
   clear_screen(clear_all);
   set_text_color(prompt_color);
-  print_at(7, 18, msg(exit_question));
+  print_at(7, 18, msg(messages::exit_question));
   print_at(10, 43, "YES =  y/Y");
   print_at(11, 44, "NO =  n/N");
   print_at(12, 22, "Show Performance History =  h/H");
@@ -36,12 +39,12 @@ int ask_exit() {
     set_text_position(14, 51);
     uint16_t key;
     do key = read_key();
-    while (key >> 8 == 3);
+    while (key >> 8 == scan::digit_2);
     int ch = std::toupper(key & 0xFF);
     con_printf("%c", ch ? ch : ' ');  // over the Y between the brackets; DOS wrote NUL blank
     wait_hundredths(20);
-    if (ch == 'Y' || ch == '\r') return -1;
-    if (ch == 'N' || ch == 27) return 0;
+    if (ch == 'Y' || ch == key_char::enter) return -1;
+    if (ch == 'N' || ch == key_char::esc) return 0;
     if (ch == 'H') return 93;
     play_cue(7);
   }

@@ -14,10 +14,14 @@
 #include "help/help.h"
 #include "menus/menu_driver.h"
 #include "menus/submenus.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
+#include "platform/shell_messages.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
 #include "services/clocks.h"
+#include "services/colours.h"
+#include "services/key_codes.h"
 #include "services/key_waits.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
@@ -53,11 +57,11 @@ loop_step exercise_runs[exercise_run_count] = {drill_dispatch,
 loop_step performance_history = show_performance_history;
 
 int main_loop_pass() {
-  if (menu_key != key_f10) {  // F10 repeats the same kind at once
+  if (menu_key != scan::f10) {  // F10 repeats the same kind at once
     clear_screen(clear_all);
-    set_video_mode(3);
+    set_video_mode(hw::mode_text);
     settings_record.screen_mode = 1;
-    if (menu_key == key_f1 && typing_help_flag == 0) {  // F1 on a typing screen: help
+    if (menu_key == scan::f1 && typing_help_flag == 0) {  // F1 on a typing screen: help
       resume_kind = settings_record.exercise_kind;
       settings_record.exercise_kind = kind_help;
       help_topic = help_topic_typing;
@@ -118,14 +122,14 @@ void leave_on_quit() {
 
 void leave_program() {
   save_records_at_exit();
-  set_video_mode(-1);
+  set_video_mode(hw::mode_startup);
   set_text_rows(25);
   display_cursor(true);
   clear_screen(clear_all);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   set_text_position(1, 1);
   show_closing_text();
   restore_text_screen();
-  set_video_mode(-1);
+  set_video_mode(hw::mode_startup);
   std::exit(0);
 }

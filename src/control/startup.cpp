@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/hardware.h"
 #include "platform/paths.h"
 #include "platform/shell_messages.h"
 #include "platform/video.h"
@@ -64,11 +65,6 @@ void obtain_key_images() {
 
 bool fatal_step_running = false;
 
-void abnormal_termination() {
-  shell_message("abnormal program termination\n");
-  std::exit(3);
-}
-
 void print_usage_text() {
   std::printf("\nKeystrelle:  Usage - %s [ -Kkeyboardname ]\n", "KEYSTREL");
   std::fputs("               where:  keyboardname = desired keyboard display\n", stdout);
@@ -96,11 +92,11 @@ int parse_command_line(int argc, char** argv) {
 
 void keystrelle_main() {
   clear_screen(clear_all);
-  set_video_mode(0x12);
+  set_video_mode(hw::mode_vga12);
   VideoConfig vc = get_video_config();
   screen_width = int16_t(vc.width);
   screen_height = int16_t(vc.height);
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   set_text_rows(25);
   take_start_date();
   program_dir = find_program_dir();

@@ -6,9 +6,6 @@
 // images, the message table, the settings. A quit while such a failure's box is up ends
 // the program as the failure does.
 extern bool fatal_step_running;
-// What the run-time library did after a fatal start-up failure: the message for the shell
-// and exit status 3.
-[[noreturn]] void abnormal_termination();
 
 // The program: start-up, then the main loop; it ends through exit(). The command line has
 // been read before (parse_command_line), when no front end had touched the screen yet.

@@ -2,24 +2,25 @@
 // 40 seconds, then the introduction window that waits for a key.
 #include "control/title_sequence.h"
 
+#include "datafiles/message_table.h"
+#include "message_offsets.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "services/clocks.h"
+#include "services/colours.h"
 #include "services/key_waits.h"
 #include "services/message_blocks.h"
 #include "services/messages.h"
 
 namespace {
 
-// Offsets of the texts in the message table.
-constexpr int intro_lines = 0x0059, title_box_line = 0x21B4, green_box_texts = 0x220A,
-              lower_right_texts = 0x232A, lower_left_lines[] = {0x24A4, 0x24BA, 0x24D0},
-              intro_title = 0x24E6, middle_box_lines[] = {0x25C2, 0x25CF},
-              lower_left_added = 0x25E3;
+// The lines of the lower left window and of the middle box.
+constexpr int lower_left_lines[] = {messages::lower_left_1, messages::lower_left_2,
+                                    messages::lower_left_3};
+constexpr int middle_box_lines[] = {messages::middle_box_1, messages::middle_box_2};
 constexpr int intro_line_size = 61, green_box_size = 36, lower_right_size = 42;
 constexpr int title_pause_seconds = 40;
-constexpr uint8_t intensity = 0x08;
 
 void put_placed(Window* w, int offset, int record_size, uint8_t attr) {
   for (const placed_text& t : placed_texts(offset, record_size))
@@ -27,28 +28,35 @@ void put_placed(Window* w, int offset, int record_size, uint8_t attr) {
 }
 
 void show_opening_windows() {
-  Window* backdrop = open_window(wn_noframe, 0, 0, 80, 25, 0x11, 0x11);
+  Window* backdrop = open_window(wn_noframe, 0, 0, 80, 25, attr(colour::blue, colour::blue),
+                                 attr(colour::blue, colour::blue));
   wait_hundredths(20);
 
-  Window* title_box = open_window(wn_framed, 2, 48, 25, 3, 0x71, 0x70);
-  wn_putsa(title_box, 1, 2, msg(title_box_line), 0x70);
+  Window* title_box = open_window(wn_framed, 2, 48, 25, 3, attr(colour::blue, colour::light_grey),
+                                  attr(colour::black, colour::light_grey));
+  wn_putsa(title_box, 1, 2, msg(messages::title_box_line), attr(colour::black, colour::light_grey));
   wait_hundredths(40);
 
-  Window* green_box = open_window(wn_framed, 2, 5, 35, 13, 0x20, 0x2F);
-  put_placed(green_box, green_box_texts, green_box_size, 0x20);
+  Window* green_box = open_window(wn_framed, 2, 5, 35, 13, attr(colour::black, colour::green),
+                                  attr(colour::white, colour::green));
+  put_placed(green_box, messages::green_box_texts, green_box_size, 0x20);
 
-  Window* lower_left = open_window(wn_noframe, 19, 12, 27, 5, 0x1E, 0x1E);
-  for (int i = 0; i < 3; ++i) wn_putsa(lower_left, i, 0, msg(lower_left_lines[i]), 0x17);
+  Window* lower_left = open_window(wn_noframe, 19, 12, 27, 5, attr(colour::yellow, colour::blue),
+                                   attr(colour::yellow, colour::blue));
+  for (int i = 0; i < 3; ++i)
+    wn_putsa(lower_left, i, 0, msg(lower_left_lines[i]), attr(colour::light_grey, colour::blue));
 
-  Window* lower_right = open_window(wn_noframe, 17, 42, 36, 8, 0x1F, 0x1F);
-  put_placed(lower_right, lower_right_texts, lower_right_size, 0x1F);
+  Window* lower_right = open_window(wn_noframe, 17, 42, 36, 8, attr(colour::white, colour::blue),
+                                    attr(colour::white, colour::blue));
+  put_placed(lower_right, messages::lower_right_texts, lower_right_size, 0x1F);
 
   flush_keys();
-  Window* middle = open_window(wn_noframe, 8, 50, 23, 6, 0x17, 0x17);
-  wn_putsa(middle, 4, 6, msg(middle_box_lines[0]), 0x17);
-  wn_putsa(middle, 5, 4, msg(middle_box_lines[1]), 0x17);
+  Window* middle = open_window(wn_noframe, 8, 50, 23, 6, attr(colour::light_grey, colour::blue),
+                               attr(colour::light_grey, colour::blue));
+  wn_putsa(middle, 4, 6, msg(middle_box_lines[0]), attr(colour::light_grey, colour::blue));
+  wn_putsa(middle, 5, 4, msg(middle_box_lines[1]), attr(colour::light_grey, colour::blue));
   wait_hundredths(90);
-  wn_putsa(lower_left, 4, 2, msg(lower_left_added), 0x1F);
+  wn_putsa(lower_left, 4, 2, msg(messages::lower_left_added), attr(colour::white, colour::blue));
   pause_then_flush(title_pause_seconds);
   wn_close(middle);
 
@@ -62,11 +70,11 @@ void show_introduction() {
     bios_write_char(0xB0, 0x70, 80);
   }
   bios_hide_cursor();
-  constexpr uint8_t border = 0x17;
-  Window* w = open_window(wn_shadow, 1, 8, 62, 21, 0x30, border);
-  wn_titlea(w, msg(intro_title), border | intensity);
+  constexpr uint8_t border = attr(colour::light_grey, colour::blue);
+  Window* w = open_window(wn_shadow, 1, 8, 62, 21, attr(colour::black, colour::cyan), border);
+  wn_titlea(w, msg(messages::intro_title), border | bright);
   wn_wrap(w, 0);
-  std::vector<std::string> lines = block_lines(intro_lines, intro_line_size, true);
+  std::vector<std::string> lines = block_lines(messages::intro_lines, intro_line_size, true);
   for (size_t i = 0; i < lines.size(); ++i) wn_puts(w, int(i), 1, lines[i].c_str());
   flush_keys();
   wait_any_key();

@@ -41,20 +41,6 @@ bool make_parent_dirs(const std::string& path) {
   return true;
 }
 
-// Reads up to `size` bytes; `err` is the errno of a failed read, else 0.
-long read_fully(int fd, char* buffer, long size, int& err) {
-  long done = 0;
-  err = 0;
-  while (done < size) {
-    ssize_t n = read(fd, buffer + done, size_t(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
-}
-
 long write_fully(int fd, const char* buffer, long size, int& err) {
   long done = 0;
   err = 0;

@@ -1,4 +1,4 @@
-// Opening the program's record and text files.
+// Opening and reading the program's record and text files.
 #include "datafiles/regular_file.h"
 
 #include <fcntl.h>
@@ -28,4 +28,17 @@ int open_regular_file(const std::string& path, int flags, mode_t mode) {
   close(fd);
   errno = err;
   return -1;
+}
+
+long read_fully(int fd, char* buffer, long size, int& err) {
+  long done = 0;
+  err = 0;
+  while (done < size) {
+    ssize_t n = read(fd, buffer + done, size_t(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
 }

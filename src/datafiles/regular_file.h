@@ -13,3 +13,8 @@ inline constexpr int not_a_regular_file = EINVAL;
 // regular file open: -1 with errno EISDIR for a folder, not_a_regular_file for anything
 // else that is not a regular file, or the errno of the failed open.
 int open_regular_file(const std::string& path, int flags, mode_t mode = 0);
+
+// Reads up to `size` bytes from `fd` into `buffer`, again after an interrupted read, until
+// the end of the file or a failure: the bytes read. `err` is the errno of a failed read,
+// else 0.
+long read_fully(int fd, char* buffer, long size, int& err);

@@ -7,7 +7,7 @@
 
 #include "editors/line_editor.h"
 #include "platform/textwin.h"
-#include "services/menu_keys.h"
+#include "services/key_codes.h"
 #include "services/sound_cues.h"
 #include "state/run_state.h"
 
@@ -22,6 +22,26 @@ constexpr int digits = sizeof count_field - 1;
 void draw_count() {
   wn_putsa(editor_window, count_row, count_column, "___", label_attr);
   wn_putsa(editor_window, count_row, count_column, count_field, field_attr);
+}
+
+bool count_in_range() {
+  int n = std::atoi(count_field);
+  if (n >= fewest && n <= most) return true;
+  editor_message(" Sorry, number range limited to 11 -> 999");
+  return false;
+}
+
+// Digits up to the field's width; a key past it beeps.
+void type_digit(int key) {
+  if (field_pos + 1 > digits) {
+    error_beep();
+  } else if (key >= '0' && key <= '9') {
+    wn_putca(editor_window, count_row, count_column + field_pos, uint8_t(key), field_attr);
+    count_field[field_pos++] = char(key);
+    count_field[field_pos] = 0;
+  } else {
+    editor_message(" Not a valid digit - must be 0 to 9");
+  }
 }
 
 }  // namespace
@@ -39,44 +59,5 @@ int edit_drill_count() {
   wn_putsa(editor_window, 3, 1, "BKSP to Erase;  ESC to Menu;  F9 to Clear", editor_attr);
   wn_putsa(editor_window, 4, 9, "<CR> to Accept and EXIT", editor_attr);
   place_field_cursor();
-
-  int result = 0;
-  while (result == 0) {
-    int key = editor_key();
-    if (key == key_backspace) {
-      if (field_pos > 0) {
-        --field_pos;
-        std::memmove(count_field + field_pos, count_field + field_pos + 1,
-                     std::strlen(count_field + field_pos));
-        draw_count();
-      } else {
-        play_beep();
-      }
-    } else if (key == key_enter) {
-      count_field[field_pos] = 0;
-      int n = std::atoi(count_field);
-      if (n >= fewest && n <= most)
-        result = 1;
-      else
-        editor_message(" Sorry, number range limited to 11 -> 999");
-    } else if (key == key_esc) {
-      restore_field(count_field, sizeof count_field);
-      result = -1;
-    } else if (key == editor_scan_key + scan::f9) {
-      clear_field(count_field, sizeof count_field);
-      draw_count();
-    } else if (field_pos + 1 > digits) {
-      play_beep();
-    } else if (key >= '0' && key <= '9') {
-      wn_putca(editor_window, count_row, count_column + field_pos, uint8_t(key), field_attr);
-      count_field[field_pos++] = char(key);
-      count_field[field_pos] = 0;
-    } else {
-      editor_message(" Not a valid digit - must be 0 to 9");
-    }
-    place_field_cursor();
-  }
-  if (result == -1 && !count_field[0]) std::memset(count_field, 0, sizeof count_field);
-  close_editor_window();
-  return result;
+  return edit_field({count_field, sizeof count_field, draw_count, count_in_range, type_digit});
 }

@@ -11,9 +11,10 @@
 
 #include "datafiles/regular_file.h"
 #include "editors/line_editor.h"
+#include "message_offsets.h"
 #include "platform/dos.h"
 #include "platform/textwin.h"
-#include "services/menu_keys.h"
+#include "services/key_codes.h"
 #include "services/messages.h"
 #include "services/sound_cues.h"
 #include "state/settings_record.h"
@@ -21,27 +22,18 @@
 namespace {
 
 constexpr int name_row = 2, name_column = 2;
-// message_table: the reserved names and the three refusals.
-constexpr int reserved_names_offset = 5257;
-constexpr int text_program_file = 5131, text_device_name = 5173, text_cannot_open = 5221;
 
 void draw_name() {
   wn_putsa(editor_window, name_row, name_column, placeholder, label_attr);
   wn_putsa(editor_window, name_row, name_column, settings_record.own_text_name, field_attr);
 }
 
-// Keys that would move the cursor inside the name, and the function keys: a beep.
-bool is_refused_key(int key) {
-  if (key < editor_scan_key) return false;
-  int s = key - editor_scan_key;
-  return (s >= scan::f1 && s <= scan::f8) || s == scan::f10 || (s >= scan::home && s <= scan::del);
-}
-
-// A name holds printable characters only; a key without a character beeps.
+// A name holds printable characters only; a key without a character (the cursor and
+// function keys) beeps, as does one past the field's end.
 void type_char(int key) {
   char* name = settings_record.own_text_name;
   if (field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
-    play_beep();
+    error_beep();
     return;
   }
   uint8_t c = uint8_t(key);
@@ -67,7 +59,7 @@ bool same_as(const char* text, const char* reserved, size_t n) {
 }  // namespace
 
 const char* reserved_name(int i) {
-  return msg(reserved_names_offset + i * reserved_name_size);
+  return msg(messages::reserved_names + i * reserved_name_size);
 }
 
 const char* edit_file_name(int row, int column) {
@@ -82,36 +74,7 @@ const char* edit_file_name(int row, int column) {
   wn_putsa(editor_window, 4, 6, "BKSP to Erase;  ESC to Menu;  F9 to Clear", editor_attr);
   wn_putsa(editor_window, 5, 14, "<CR> to Accept and EXIT", editor_attr);
   place_field_cursor();
-
-  int result = 0;
-  while (result == 0) {
-    int key = editor_key();
-    if (key == key_backspace) {
-      if (field_pos > 0) {
-        --field_pos;
-        std::memmove(name + field_pos, name + field_pos + 1, std::strlen(name + field_pos));
-        draw_name();
-      } else {
-        play_beep();
-      }
-    } else if (key == key_enter) {
-      name[field_pos] = 0;
-      if (check_file_name()) result = 1;
-    } else if (key == key_esc) {
-      restore_field(name, size);
-      result = -1;
-    } else if (key == editor_scan_key + scan::f9) {
-      clear_field(name, size);
-      draw_name();
-    } else if (is_refused_key(key)) {
-      play_beep();
-    } else {
-      type_char(key);
-    }
-    place_field_cursor();
-  }
-  if (result == -1 && !name[0]) std::memset(name, 0, size);
-  close_editor_window();
+  edit_field({name, size, draw_name, [] { return check_file_name() != 0; }, type_char});
   return name;
 }
 
@@ -124,7 +87,7 @@ int check_file_name() {
       const char* r = reserved_name(i);
       size_t n = strnlen(r, reserved_name_size);
       if (n > 0 && same_as(extension, r, n)) {
-        editor_message(msg(text_program_file));
+        editor_message(msg(messages::program_file_refused));
         return 0;
       }
     }
@@ -134,7 +97,7 @@ int check_file_name() {
     const char* r = reserved_name(i);
     size_t n = strnlen(r, reserved_name_size);
     if (n > 0 && base.size() == n && same_as(base.c_str(), r, n)) {
-      editor_message(msg(text_device_name));
+      editor_message(msg(messages::device_name_refused));
       return 0;
     }
   }
@@ -143,7 +106,7 @@ int check_file_name() {
   int fd = open_regular_file(name, O_RDONLY);
   if (fd < 0) {
     report_device_error(errno);
-    editor_message(msg(text_cannot_open));
+    editor_message(msg(messages::file_not_found));
     return 0;
   }
   close(fd);

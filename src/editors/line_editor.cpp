@@ -8,8 +8,11 @@
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/box_styles.h"
+#include "services/key_codes.h"
 #include "services/keyboard_poll.h"
 #include "services/sound_cues.h"
+#include "state/settings_record.h"
 
 Window* editor_window = nullptr;
 int field_row = 0;
@@ -26,16 +29,6 @@ CursorPosition saved_cursor{};
 // The field being edited while an editor is open.
 char* edited_field = nullptr;
 size_t edited_size = 0;
-
-// Frame characters: top-left, top-right, horizontal, vertical, bottom-left, bottom-right.
-// The editors' double horizontal and single vertical lines, and the double lines of every
-// other window.
-constexpr uint8_t editor_frame[6] = {0xD5, 0xB8, 0xCD, 0xB3, 0xD4, 0xBE};
-constexpr uint8_t double_frame[6] = {0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC};
-
-void use_frame(const uint8_t (&f)[6]) {
-  set_box_chars(f[0], f[1], f[2], f[3], f[4], f[5]);
-}
 
 // Cursor shapes in scan lines: the editors' half block, and the underline put back after.
 constexpr int edit_cursor_start = 4, edit_cursor_end = 7;
@@ -54,13 +47,13 @@ void open_editor() {
   placeholder[sizeof placeholder - 1] = 0;
   std::memset(blank_row, ' ', sizeof blank_row - 1);
   blank_row[sizeof blank_row - 1] = 0;
-  use_frame(editor_frame);
+  use_box_style(editor_box);
 }
 
 Window* open_editor_window(int row, int column, int width, int height) {
   editor_window = open_window(wn_framed, row, column, width, height, editor_attr, editor_attr);
   if (!editor_window) {
-    use_frame(double_frame);
+    use_box_style(double_box);
     return nullptr;
   }
   wn_activate(editor_window);
@@ -80,7 +73,7 @@ void close_editor_window() {
   wn_close(editor_window);
   editor_window = nullptr;
   edited_field = nullptr;
-  use_frame(double_frame);
+  use_box_style(double_box);
 }
 
 void start_field(char* field, size_t size, int row, int column) {
@@ -110,7 +103,7 @@ int editor_key() {
 
 void editor_message(const char* text) {
   write_message_row(text, message_attr);
-  play_beep();
+  error_beep();
 }
 
 void restore_field(char* field, size_t size) {
@@ -127,4 +120,36 @@ void clear_field(char* field, size_t size) {
   field_pos = 0;
   std::memset(field, 0, size);
   std::memset(field_backup, 0, std::min(size, sizeof field_backup));
+}
+
+int edit_field(const field_keys& f) {
+  int result = 0;
+  while (result == 0) {
+    int key = editor_key();
+    if (key == key_char::backspace) {
+      if (field_pos > 0) {
+        --field_pos;
+        std::memmove(f.field + field_pos, f.field + field_pos + 1,
+                     std::strlen(f.field + field_pos));
+        f.draw();
+      } else {
+        error_beep();
+      }
+    } else if (key == key_char::enter) {
+      f.field[field_pos] = 0;
+      if (f.accept()) result = 1;
+    } else if (key == key_char::esc) {
+      restore_field(f.field, f.size);
+      result = -1;
+    } else if (key == editor_scan_key + scan::f9) {
+      clear_field(f.field, f.size);
+      f.draw();
+    } else {
+      f.type(key);
+    }
+    place_field_cursor();
+  }
+  if (result == -1 && !f.field[0]) std::memset(f.field, 0, f.size);
+  close_editor_window();
+  return result;
 }

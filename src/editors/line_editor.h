@@ -4,18 +4,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "services/colours.h"
+
 struct Window;
 
 inline constexpr size_t text_field_size = 51;  // at most 50 characters and NUL
 
 // Attributes: window, border and help lines; labels and placeholder; field text and the
 // character lists; messages.
-inline constexpr uint8_t editor_attr = 0x1F, label_attr = 0x1A, field_attr = 0x1E,
-                         message_attr = 0x40;
+inline constexpr uint8_t editor_attr = attr(colour::white, colour::blue),
+                         label_attr = attr(colour::light_green, colour::blue),
+                         field_attr = attr(colour::yellow, colour::blue),
+                         message_attr = attr(colour::black, colour::red);
 
 // Keys without a character come from editor_key as 0x0F00 + their scan code.
 inline constexpr int editor_scan_key = 0x0F00;
-inline constexpr int key_backspace = 8, key_enter = 13, key_esc = 27;
 
 extern Window* editor_window;  // the open editor's window
 extern int field_row;          // window row of the field
@@ -50,6 +53,21 @@ void editor_message(const char* text);
 // so that a following Esc keeps it empty.
 void restore_field(char* field, size_t size);
 void clear_field(char* field, size_t size);
+// What an editor does with its field, started with start_field: `draw` shows it again,
+// `accept` judges it at Enter (ended at the cursor first; true takes it), `type` handles
+// every key the loop does not.
+struct field_keys {
+  char* field;
+  size_t size;
+  void (*draw)();
+  bool (*accept)();
+  void (*type)(int key);
+};
+// The editors' key loop: Backspace deletes before the cursor (a beep at the start), Enter
+// ends with 1 once accepted, Esc puts the field back and ends with -1 (a field left empty is
+// wiped whole), F9 clears it. Closes the editor window.
+int edit_field(const field_keys& f);
+
 // A quit while an editor is open: its field as Esc leaves it, so that a half-typed entry is
 // not saved.
 void abandon_edited_field();

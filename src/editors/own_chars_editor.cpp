@@ -7,7 +7,7 @@
 #include "editors/line_editor.h"
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
-#include "services/menu_keys.h"
+#include "services/key_codes.h"
 #include "services/sound_cues.h"
 #include "state/drill_characters.h"
 #include "state/settings_record.h"
@@ -58,11 +58,11 @@ void type_char(int key) {
   char* list = settings_record.own_chars;
   size_t length = std::strlen(list);
   if (field_pos + 1 > int(text_field_size - 1)) {
-    play_beep();
+    error_beep();
     return;
   }
   char c = key < editor_scan_key ? char(key) : 0;
-  if (c == key_enter) c = enter_in_lists;
+  if (c == key_char::enter) c = enter_in_lists;
   if (c == 0 || !std::strchr(typable_chars, c)) {
     editor_message(" Not a valid character; try another");
   } else if (std::memchr(list, c, length)) {
@@ -113,26 +113,26 @@ int edit_own_chars() {
         if (field_pos > 0)
           --field_pos;
         else
-          play_beep();
+          error_beep();
         break;
       case editor_scan_key + scan::right:
         if (field_pos < length)
           ++field_pos;
         else
-          play_beep();
+          error_beep();
         break;
-      case key_backspace:
+      case key_char::backspace:
         if (field_pos > 0) {
           --field_pos;
           delete_at_cursor();
         } else {
-          play_beep();
+          error_beep();
         }
         break;
       case editor_scan_key + scan::del:
         delete_at_cursor();
         break;
-      case key_esc:
+      case key_char::esc:
         restore_field(list, size);
         result = list[0] ? own_chars_kept : own_chars_empty;
         break;

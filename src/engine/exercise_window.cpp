@@ -12,6 +12,7 @@
 #include "engine/typing_run.h"
 #include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "services/clocks.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int text_colour = 15;
 constexpr uint8_t cursor_marker = 0x7F, error_mark = '*';
-constexpr int text_intermediate_title = 6448, text_advanced_title = 6478;
 constexpr int mode_new_text = 7;
 
 const char* current_text = nullptr;  // the text being typed
@@ -112,7 +112,7 @@ uint8_t step_back() {
   --cursor_col;
   if (cursor_row == 2 && cursor_col == 0) {  // before the first character of the text
     cursor_col = 1;
-    play_beep();
+    error_beep();
     return cursor_char;
   }
   --chars_done;
@@ -244,10 +244,10 @@ int prepare_exercise(int kind, const char* path) {
   set_text_color(text_colour);
   int result;
   if (kind == 1) {
-    draw_title_line(msg(text_intermediate_title));
+    draw_title_line(msg(messages::intermediate_title));
     result = setup_exercise_window(8, 3, 60, 10, 3, mode_new_text);
   } else {
-    draw_title_line(msg(text_advanced_title));
+    draw_title_line(msg(messages::advanced_title));
     result = setup_exercise_window(8, 3, 80, 0, 4, mode_new_text);
   }
   if (result != 0) return 3;

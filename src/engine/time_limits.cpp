@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/message_table.h"
+#include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/box_styles.h"
+#include "services/colours.h"
 #include "services/error_box.h"
-#include "services/menu_keys.h"
+#include "services/key_codes.h"
+#include "services/key_direction.h"
 #include "services/message_blocks.h"
 #include "services/messages.h"
 
@@ -32,16 +37,8 @@ int16_t last_time_choice = 3;
 
 namespace {
 
-constexpr int text_heading = 11094, text_no_window = 5980;
-constexpr uint8_t list_attr = 0x2F, highlight_attr = 0x0F;
-constexpr int scan_esc = 1, scan_enter = 0x1C;
-
-void single_line_frames() {
-  set_box_chars(0xDA, 0xBF, 0xC4, 0xB3, 0xC0, 0xD9);
-}
-void double_line_frames() {
-  set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
-}
+constexpr uint8_t list_attr = attr(colour::white, colour::green),
+                  highlight_attr = attr(colour::white, colour::black);
 
 void put_entry(Window* w, int i, uint8_t attr) {
   const time_limit_entry& e = time_limit_table[i];
@@ -52,9 +49,11 @@ void put_entry(Window* w, int i, uint8_t attr) {
 
 int choose_time_limit() {
   Window* backdrop = open_window(wn_noframe, 3, 18, 34, 19, 0, 0);
-  Window* box = open_window(wn_framed, 4, 20, 16, 8, 0x57, 0x5F);
-  std::vector<std::string> heading = block_lines(text_heading, 18, false);
-  for (size_t i = 0; i < heading.size(); ++i) wn_putsa(box, int(i), 0, heading[i].c_str(), 0x50);
+  Window* box = open_window(wn_framed, 4, 20, 16, 8, attr(colour::light_grey, colour::magenta),
+                            attr(colour::white, colour::magenta));
+  std::vector<std::string> heading = block_lines(messages::limit_heading, 18, false);
+  for (size_t i = 0; i < heading.size(); ++i)
+    wn_putsa(box, int(i), 0, heading[i].c_str(), attr(colour::black, colour::magenta));
   int result = time_limit_list(6, 38, 10, 12);
   wn_close(box);
   wn_close(backdrop);
@@ -62,11 +61,11 @@ int choose_time_limit() {
 }
 
 int time_limit_list(int row, int col, int width, int height) {
-  single_line_frames();
+  use_box_style(single_box);
   Window* w = open_window(wn_framed, row, col, width, height, list_attr, list_attr);
   if (!w) {
-    double_line_frames();  // the windows opened later keep their usual frame
-    error_box("%s", msg(text_no_window));
+    use_box_style(double_box);  // the windows opened later keep their usual frame
+    error_box("%s", msg(messages::no_window_memory));
     return 0;
   }
   for (int i = 0; i < time_limit_count; ++i) put_entry(w, i, list_attr);
@@ -77,8 +76,8 @@ int time_limit_list(int row, int col, int width, int height) {
   for (;;) {
     put_entry(w, current, highlight_attr);
     int scan = read_key() >> 8;
-    if (scan == scan_esc) break;
-    if (scan == scan_enter) {
+    if (scan == scan::esc) break;
+    if (scan == scan::enter) {
       result = time_limit_table[current].seconds;
       break;
     }
@@ -89,6 +88,6 @@ int time_limit_list(int row, int col, int width, int height) {
   }
   last_time_choice = int16_t(current + 1);
   wn_close(w);
-  double_line_frames();
+  use_box_style(double_box);
   return result;
 }

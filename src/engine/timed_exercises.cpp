@@ -13,15 +13,21 @@
 #include "engine/exercise_window.h"
 #include "engine/time_limits.h"
 #include "engine/typing_dispatch.h"
+#include "engine/typing_page_cursor.h"
 #include "engine/typing_run.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
+#include "message_offsets.h"
 #include "platform/bios_text.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/box_styles.h"
 #include "services/clocks.h"
+#include "services/colours.h"
+#include "services/key_codes.h"
 #include "services/key_waits.h"
 #include "services/keyboard_poll.h"
 #include "services/message_blocks.h"
@@ -33,19 +39,10 @@
 
 namespace {
 
-// Message-table texts and blocks of the two exercises.
-constexpr int text_first_intro = 9982, text_instructions = 10836, text_limit_heading = 11094,
-              text_good_luck = 12000, text_open_status = 11256, text_open_keys = 11418,
-              text_long_status = 11757, text_long_keys = 11919;
 constexpr int status_size = 81;
-
-constexpr int scan_esc = 1, scan_backspace = 0x0E, scan_tab = 0x0F, scan_enter = 0x1C,
-              scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43,
-              scan_f10 = 0x44, scan_home = 0x47, scan_up = 0x48, scan_pgup = 0x49, scan_left = 0x4B,
-              scan_right = 0x4D, scan_end = 0x4F, scan_down = 0x50, scan_pgdn = 0x51;
-constexpr uint8_t carriage_return = 13, line_feed = 10;
 constexpr int clock_col = 73, remaining_col = 54;
-constexpr uint8_t status_attr = 2, rule_attr = 14;
+constexpr uint8_t status_attr = attr(colour::green, colour::black),
+                  rule_attr = attr(colour::yellow, colour::black);
 constexpr int cue_wrong = 2, cue_time_up = 5, cue_no_key = 7, cue_margin_bell = 8;
 constexpr int mode_same_text = 6, mode_new_text = 7;
 
@@ -85,7 +82,7 @@ void put_rows(Window* w, int offset, int record_size, int row, int col) {
 // "Time Remaining -->" beside the clock, and the heading of a timed exercise.
 void show_timed_heading(Window* w, int row, int col, uint8_t attr) {
   wn_putsa(title_win, 0, remaining_col, "Time Remaining -->", status_attr);
-  std::string heading = std::string(msg(text_limit_heading)) + " " + msg(text_good_luck);
+  std::string heading = std::string(msg(messages::limit_heading)) + " " + msg(messages::good_luck);
   wn_putsa(w, row, col, heading.c_str(), attr);
 }
 
@@ -122,19 +119,20 @@ void switch_time_limit() {
 
 void take_menu_key() {
   menu_key = int16_t(key_event.key_scan);
-  settings_record.current_menu = int16_t(key_event.key_scan - (scan_f1 - 1));
+  settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 
 bool is_menu_key(int scan) {
-  return scan >= scan_f1 && scan <= scan_f5;
+  return scan >= scan::f1 && scan <= scan::f5;
 }
 
 // The box that ends a timed exercise, kept for `hundredths`; keys typed meanwhile are lost.
 void show_time_up(int hundredths) {
   play_cue(cue_time_up);
   wait_hundredths(50);
-  Window* box = open_window(wn_framed, 9, 20, 40, 3, 0x2E, 0x2E);
-  wn_putsa(box, 1, 8, "Timed Exercise Finished", 0xA4);
+  Window* box = open_window(wn_framed, 9, 20, 40, 3, attr(colour::yellow, colour::green),
+                            attr(colour::yellow, colour::green));
+  wn_putsa(box, 1, 8, "Timed Exercise Finished", attr(colour::red, colour::green) | blink);
   while (poll_keyboard()) {
   }
   wait_hundredths(hundredths);
@@ -151,14 +149,7 @@ void close_windows() {
 // --- Open Typing ----------------------------------------------------------------------
 
 void open_typing_status() {
-  wn_putsa(status_win, 0, 0, status_text(text_open_status).c_str(), status_attr);
-}
-
-// The cursor goes down a row; at the bottom the page scrolls up instead.
-void next_page_row(int& row, int rows, int cols) {
-  if (++row < rows) return;
-  row = rows - 1;
-  bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
+  wn_putsa(status_win, 0, 0, status_text(messages::open_status).c_str(), status_attr);
 }
 
 void open_typing_title() {
@@ -175,7 +166,7 @@ void long_paragraphs_title() {
 }
 
 void long_paragraphs_status() {
-  wn_putsa(status_win, 1, 0, status_text(text_long_status).c_str(), status_attr);
+  wn_putsa(status_win, 1, 0, status_text(messages::long_status).c_str(), status_attr);
 }
 
 // F8: another exercise file. A file that cannot be loaded leaves the one before in use, and
@@ -184,7 +175,7 @@ void long_paragraphs_status() {
 int other_exercise_file() {
   settings_data& s = settings_record;
   const char* name = edit_file_name(7, 10);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   if (!name || !name[0]) return timed_new_text;
   select_exercise_window();
   clear_screen(clear_text_window);
@@ -193,7 +184,7 @@ int other_exercise_file() {
   std::snprintf(s.exercise_file, sizeof s.exercise_file, "%s%.*s",
                 std::strchr(name, '/') ? "" : "./", int(sizeof s.own_text_name - 1), name);
   int loaded = prepare_exercise(s.exercise_kind, s.exercise_file);
-  set_text_color(7);
+  set_text_color(colour::light_grey);
   if (loaded != 0) {
     std::memcpy(s.exercise_file, previous, sizeof previous);
     return timed_restart;
@@ -213,7 +204,7 @@ const char* timed_clock(int n) {
 
 int open_typing_run() {
   settings_data& s = settings_record;
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   use_area(full_screen);
   save_text_screen();
   typing_win = open_window(wn_framed, 1, 0, 78, 20, 7, 7);
@@ -223,14 +214,14 @@ int open_typing_run() {
   wn_puts(title_win, 0, 0, "Open Typing");
 
   if (open_typing_intro_due) {
-    put_rows(typing_win, text_first_intro, 61, 3, 10);
+    put_rows(typing_win, messages::open_typing_intro, 61, 3, 10);
     flush_keys();
     wait_any_key();
     open_typing_intro_due = 0;
   }
   open_typing_status();
-  wn_putsa(status_win, 1, 0, msg(text_open_keys), status_attr);
-  set_text_color(7);
+  wn_putsa(status_win, 1, 0, msg(messages::open_keys), status_attr);
+  set_text_color(colour::light_grey);
 
   int r;
   for (;;) {
@@ -239,13 +230,13 @@ int open_typing_run() {
     wn_clr(title_win);
     open_typing_title();
     if (s.timed) show_timed_heading(typing_win, 6, 12, 14);
-    put_rows(typing_win, text_instructions, 43, 8, 13);
+    put_rows(typing_win, messages::timed_instructions, 43, 8, 13);
     open_typing_status();
     bios_set_cursor_shape(6, 12);
     display_cursor(true);
     wn_locate(typing_win, 0, 0);
     wn_fixcsr(typing_win);
-    set_text_color(7);
+    set_text_color(colour::light_grey);
 
     r = open_typing_page(20, 78, 1);
     if (r == timed_restart) continue;
@@ -262,7 +253,7 @@ int open_typing_run() {
 
 int open_typing_page(int rows, int cols, int first) {
   flush_keys();
-  int row = 0, col = 0;
+  page_cursor at{0, 0};
   for (;;) {
     if (!poll_keyboard()) {
       if (!first && !update_clock()) return timed_time_up;
@@ -273,89 +264,39 @@ int open_typing_page(int rows, int cols, int first) {
       timed_clock(settings_record.time_limit);
       first = 0;
     }
-    ++keystrokes;
-    int scan = key_event.key_scan;
-    if (is_menu_key(scan)) {
-      take_menu_key();
-      return timed_menu_key;
-    }
-    switch (scan) {
-      case scan_esc:
-        --keystrokes;
+    page_step step = typing_page_key(at, rows, cols, key_event.key_scan);
+    if (step.keystroke) ++keystrokes;
+    switch (step.outcome) {
+      case page_outcome::go_on:
+        break;
+      case page_outcome::end:
         return timed_end;
-      case scan_f10:
+      case page_outcome::restart:
         return timed_restart;
-      case scan_f7:
+      case page_outcome::switch_limit:
         switch_time_limit();
         return timed_restart;
-      case scan_f9:
-        wn_clr(typing_win);
-        row = col = 0;
-        break;
-      case scan_home:
-        col = 0;
-        break;
-      case scan_end:
-        col = cols - 1;
-        break;
-      case scan_up:
-        if (row > 0) --row;
-        break;
-      case scan_down:
-        if (row < rows - 1) ++row;
-        break;
-      case scan_pgup:
-        row = 0;
-        break;
-      case scan_pgdn:
-        row = rows - 1;
-        break;
-      case scan_left:
-        if (col > 0) --col;
-        break;
-      case scan_right:
-        if (col < cols - 1) ++col;
-        break;
-      case scan_enter:
-        col = 0;
-        next_page_row(row, rows, cols);
-        ++chars_done;
-        break;
-      case scan_backspace:
-        // A correction: it counts as the page's error.
-        if (col > 0) {
-          --col;
-        } else {
-          col = cols - 1;
-          if (row > 0) --row;
-        }
-        wn_putc(typing_win, row, col, ' ');
-        ++error_count;
-        break;
-      case scan_tab:
-        // To the next multiple of 8; the last column is never written.
-        if (col < cols - 1) {
-          do wn_putc(typing_win, row, col++, ' ');
-          while (col % 8 != 0 && col < cols - 1);
-        }
-        ++chars_done;
-        break;
-      default:
-        wn_putc(typing_win, row, col, key_event.key_char);
-        ++chars_done;
-        if (++col > cols - 1) {
-          col = 0;
-          next_page_row(row, rows, cols);
-        }
-        if (cols - col == 10) play_cue(cue_margin_bell);
+      case page_outcome::menu_key:
+        take_menu_key();
+        return timed_menu_key;
     }
-    wn_locate(typing_win, row, col);
+    if (step.clear) wn_clr(typing_win);
+    uint8_t put = step.put_key ? key_event.key_char : uint8_t(' ');
+    for (int i = 0; i < step.put_count; ++i)
+      wn_putc(typing_win, step.put.row, step.put.col + i, put);
+    if (step.scroll)
+      bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
+    chars_done += step.chars_done;
+    error_count += step.errors;
+    if (step.margin_bell) play_cue(cue_margin_bell);
+    at = step.to;
+    wn_locate(typing_win, at.row, at.col);
   }
 }
 
 int long_paragraphs_run() {
   settings_data& s = settings_record;
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   use_area(full_screen);
   save_text_screen();
   title_win = open_window(wn_noframe, 0, 0, 80, 2, 10, 10);
@@ -363,28 +304,29 @@ int long_paragraphs_run() {
   status_win = open_window(wn_noframe, 22, 0, 80, 3, 10, 10);
   wn_putsa(status_win, 0, 0, std::string(80, '\xCD').c_str(), rule_attr);
   long_paragraphs_status();
-  wn_putsa(status_win, 2, 0, msg(text_long_keys), status_attr);
+  wn_putsa(status_win, 2, 0, msg(messages::long_keys), status_attr);
 
   int mode = mode_new_text, r = timed_end;
   for (;;) {
     error_count = target_chars = chars_done = keystrokes = 0;
-    set_text_color(7);
+    set_text_color(colour::light_grey);
     if (setup_exercise_window(20, 3, 70, 5, 10, mode) != 0) break;
     wn_clr(title_win);
     long_paragraphs_title();
 
-    set_box_chars(0xDA, 0xBF, 0xC4, 0xB3, 0xC0, 0xD9);
-    intro_box = open_window(wn_framed, 5, 12, 53, 10, 0x60, 0x60);
-    set_box_chars(0xC9, 0xBB, 0xCD, 0xBA, 0xC8, 0xBC);
+    use_box_style(single_box);
+    intro_box = open_window(wn_framed, 5, 12, 53, 10, attr(colour::black, colour::brown),
+                            attr(colour::black, colour::brown));
+    use_box_style(double_box);
     int k = 0;
     if (s.timed) {
       show_timed_heading(intro_box, 2, 2, 0x6E);
       k = 1;
     }
-    put_rows(intro_box, text_instructions, 43, 3 + k, 3);
+    put_rows(intro_box, messages::timed_instructions, 43, 3 + k, 3);
     long_paragraphs_status();
     select_exercise_window();
-    set_text_color(7);
+    set_text_color(colour::light_grey);
 
     r = long_paragraphs_loop(1);
     wn_close(intro_box);  // still open when the text ended before a key
@@ -436,11 +378,12 @@ int long_paragraphs_loop(int first) {
       ++keystrokes;
       uint8_t typed = key_event.key_char;
       bool right = typed == target_char ||
-                   (typed == carriage_return && target_char == ' ' && s.word_wrap) ||
-                   (typed == carriage_return && target_char == line_feed && !s.word_wrap);
+                   (typed == key_char::carriage_return && target_char == ' ' && s.word_wrap) ||
+                   (typed == key_char::carriage_return && target_char == key_char::line_feed &&
+                    !s.word_wrap);
       if (right) break;
       int scan = key_event.key_scan;
-      if (scan == scan_esc) {
+      if (scan == scan::esc) {
         --keystrokes;
         --chars_done;
         return timed_end;
@@ -449,18 +392,18 @@ int long_paragraphs_loop(int first) {
         take_menu_key();
         return timed_menu_key;
       }
-      if (scan == scan_backspace) {
+      if (scan == scan::backspace) {
         step = -1;
         break;
       }
-      if (scan == scan_f7) {
-        set_text_color(7);
+      if (scan == scan::f7) {
+        set_text_color(colour::light_grey);
         switch_time_limit();
         return timed_restart;
       }
-      if (scan == scan_f8) return other_exercise_file();
-      if (scan == scan_f9) return timed_restart;
-      if (scan == scan_f10) return timed_new_text;
+      if (scan == scan::f8) return other_exercise_file();
+      if (scan == scan::f9) return timed_restart;
+      if (scan == scan::f10) return timed_new_text;
       // A wrong key: the position is marked and the cursor moves on.
       error = 1;
       play_cue(has_key(typed) ? cue_wrong : cue_no_key);

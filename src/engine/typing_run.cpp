@@ -15,10 +15,12 @@
 #include "keyboard/key_drawing.h"
 #include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "services/clocks.h"
+#include "services/key_codes.h"
 #include "services/key_waits.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
@@ -31,22 +33,16 @@
 
 namespace {
 
-// Message-table texts of the runs.
-constexpr int text_exercise_done = 24, text_ready_on = 6616, text_ready_off = 6628,
-              text_ready_go = 6640, text_drill_count = 6652, text_exercise_go = 6692,
-              text_clock_start = 6774;
-constexpr uint8_t esc = 27, backspace = 8, carriage_return = 13, line_feed = 10;
-constexpr int scan_f1 = 0x3B, scan_f5 = 0x3F;
 constexpr int message_colour = 3, run_colour = 13;
 
 bool is_menu_key(int scan) {
-  return scan >= scan_f1 && scan <= scan_f5;
+  return scan >= scan::f1 && scan <= scan::f5;
 }
 
 // F1-F5 end the run and name the menu to show next.
 void take_menu_key() {
   menu_key = int16_t(key_event.key_scan);
-  settings_record.current_menu = int16_t(key_event.key_scan - (scan_f1 - 1));
+  settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 
 void out_at(int row, int col, const char* text) {
@@ -142,24 +138,24 @@ void get_ready() {
   int n = (6 - p) * 2;
   set_text_color(run_colour);
   use_text_window(title_line_window);
-  out_at(1, 75, msg(text_clock_start));
+  out_at(1, 75, msg(messages::clock_start));
   forget_elapsed_time();
   set_text_color(message_colour);
   use_text_window(message_line_window);
   for (int i = 0; i < n; ++i) {
-    out_at(1, 17, msg(text_ready_on));
+    out_at(1, 17, msg(messages::ready_on));
     wait_hundredths(6 / p);
-    out_at(1, 17, msg(text_ready_off));
+    out_at(1, 17, msg(messages::ready_off));
     wait_hundredths(6 / p);
   }
-  out_at(1, 17, msg(text_ready_go));
-  play_beep();
+  out_at(1, 17, msg(messages::ready_go));
+  error_beep();
   if (settings_record.exercise_kind == 0) {
     char text[100];
-    std::snprintf(text, sizeof text, msg(text_drill_count), target_chars);
+    std::snprintf(text, sizeof text, msg(messages::drill_count), target_chars);
     out_at(1, 27, text);
   } else {
-    out_at(1, 27, msg(text_exercise_go));
+    out_at(1, 27, msg(messages::exercise_go));
   }
   set_text_color(run_colour);
   flush_keys();
@@ -170,7 +166,7 @@ const char* drill_run() {
   const settings_data& s = settings_record;
   // The Enter key of the lists becomes the character that the Enter key types.
   if (size_t enter = drill_set.find(char(0x11)); enter != std::string::npos)
-    drill_set[enter] = char(carriage_return);
+    drill_set[enter] = char(key_char::carriage_return);
   first_key_pending = 1;
   key_record_start();
   chars_done = 0;
@@ -195,12 +191,13 @@ const char* drill_run() {
         ++keystrokes;
         uint8_t& typed = key_event.key_char;
         if (s.caps_for_kids && typed >= 'a' && typed <= 'z') typed = uint8_t(typed - 'a' + 'A');
-        if (typed != esc && !is_menu_key(key_event.key_scan)) key_record_note(target_char, typed);
+        if (typed != key_char::esc && !is_menu_key(key_event.key_scan))
+          key_record_note(target_char, typed);
         if (typed == target_char) {
           show_remaining(s.drill_count - chars_done);
           break;
         }
-        if (typed == esc) {
+        if (typed == key_char::esc) {
           --keystrokes;
           --chars_done;
           ended = true;
@@ -251,7 +248,7 @@ void exercise_run() {
       wait_hundredths(20);
       play_cue(9);
       use_text_window(message_line_window);
-      out_at(1, 10, msg(text_exercise_done));
+      out_at(1, 10, msg(messages::exercise_done));
       wait_any_key();
       wait_hundredths(40);
       return;
@@ -269,14 +266,15 @@ void exercise_run() {
         ++keystrokes;
         uint8_t typed = key_event.key_char;
         bool right = typed == target_char ||
-                     (typed == carriage_return && target_char == ' ' && s.word_wrap) ||
-                     (typed == carriage_return && target_char == line_feed && !s.word_wrap);
-        if (typed == backspace && !right)
+                     (typed == key_char::carriage_return && target_char == ' ' && s.word_wrap) ||
+                     (typed == key_char::carriage_return && target_char == key_char::line_feed &&
+                      !s.word_wrap);
+        if (typed == key_char::backspace && !right)
           key_record_pass();  // the mistake it corrects is noted already
-        else if (typed != esc && !is_menu_key(key_event.key_scan))
+        else if (typed != key_char::esc && !is_menu_key(key_event.key_scan))
           key_record_note(target_char, right ? target_char : typed);
         if (!right) {
-          if (typed == esc) {
+          if (typed == key_char::esc) {
             elapsed_clock(0);
             --keystrokes;
             --chars_done;
@@ -289,7 +287,7 @@ void exercise_run() {
             leave = true;
             break;
           }
-          if (typed == backspace) {
+          if (typed == key_char::backspace) {
             step = -1;
             break;
           }

@@ -4,19 +4,23 @@
 #include <cstdio>
 
 #include "help/help.h"
+#include "message_offsets.h"
 #include "platform/bios_text.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/colours.h"
 #include "services/error_box.h"
-#include "services/menu_keys.h"
+#include "services/key_codes.h"
+#include "services/key_direction.h"
 #include "services/messages.h"
 #include "state/navigation.h"
 
 namespace {
 
 // The block of the topics and its fields.
-constexpr int topics = 5390;
+constexpr int topics = messages::help_topics;
 constexpr int open_flag = topics + 4, chosen_entry = topics + 6, highlight_entry = topics + 8,
               first_entry = topics + 10, last_entry = topics + 12, entries = topics + 14;
 constexpr int entry_size = 36, label_offset = 4, value_offset = 34, end_row = 99;
@@ -24,9 +28,7 @@ constexpr int entry_size = 36, label_offset = 4, value_offset = 34, end_row = 99
 // leading spaces.
 constexpr int topic_titles = topics + 56;
 
-constexpr int text_no_window = 0x175C;
-constexpr uint8_t menu_attr = 0x70;
-constexpr int scan_esc = 1, scan_enter = 0x1C;
+constexpr uint8_t menu_attr = attr(colour::black, colour::light_grey);
 constexpr int result_esc = 98, result_no_window = 99;
 
 Window* topic_window = nullptr;  // the handle does not fit the block's 4-byte field
@@ -60,9 +62,10 @@ int help_topic_menu(int topic) {
   if (!msg_word(open_flag)) {
     put_word(highlight_entry, topic + 1);
     put_word(chosen_entry, 0);
-    topic_window = open_window(wn_framed, 2, 20, 33, 19, menu_attr, 0x17);
+    topic_window =
+        open_window(wn_framed, 2, 20, 33, 19, menu_attr, attr(colour::light_grey, colour::blue));
     if (!topic_window) {
-      error_box("%s", msg(text_no_window));
+      error_box("%s", msg(messages::no_window_memory));
       return result_no_window;
     }
     wn_sync(topic_window, 0);
@@ -79,8 +82,8 @@ int help_topic_menu(int topic) {
   for (;;) {
     put_entry(i, highlight_of(menu_attr));
     int scan = read_key() >> 8;
-    if (scan == scan_esc) return result_esc;
-    if (scan == scan_enter) {
+    if (scan == scan::esc) return result_esc;
+    if (scan == scan::enter) {
       put_word(highlight_entry, i);
       put_word(chosen_entry, i);
       return msg_word(entry_at(i) + value_offset);
@@ -100,9 +103,10 @@ int show_help(int topic) {
     char name[16];
     std::snprintf(name, sizeof name, "h%02d.hlp", v);
     if (!load_help_file(name)) break;
-    Window* page = open_window(wn_framed, 0, 0, 78, 23, 0x17, 0x17);
+    Window* page = open_window(wn_framed, 0, 0, 78, 23, attr(colour::light_grey, colour::blue),
+                               attr(colour::light_grey, colour::blue));
     if (!page) {
-      error_box("%s", msg(text_no_window));
+      error_box("%s", msg(messages::no_window_memory));
       free_help_file();
       break;
     }
@@ -128,7 +132,7 @@ int show_help(int topic) {
 }
 
 void help_dispatch() {
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   display_cursor(false);
   clear_screen(clear_all);
   show_help(help_topic);

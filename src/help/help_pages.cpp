@@ -10,46 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/message_table.h"
+#include "datafiles/regular_file.h"
 #include "datafiles/text_file.h"
 #include "help/help.h"
 #include "keyboard/letter_groups.h"
+#include "message_offsets.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "services/colours.h"
 #include "services/error_box.h"
+#include "services/key_codes.h"
 #include "services/messages.h"
 #include "services/sound_cues.h"
 #include "state/program_paths.h"
+#include "state/settings_record.h"
 
 const char* help_pages[max_help_pages + 1] = {};
 int help_page_count = 0;
 
 namespace {
 
-constexpr int text_cannot_open = 0x17DF, text_no_length = 0x1813, text_too_short = 0x1849,
-              text_no_memory = 0x187B, text_nothing_read = 0x18AC, text_read_error = 0x18DE,
-              text_footer = 0x178F;
 constexpr long shortest_file = 5;
 // Far beyond 64 pages of 22 lines; a larger file is refused as if memory were short.
 constexpr long longest_file = 1L << 20;
 constexpr int page_rows = 22;   // rows 0-21; row 22 holds the footer
 constexpr int line_width = 79;  // a longer line goes on in the next row
 constexpr int text_col = 2;
-constexpr int scan_esc = 1, scan_pgup = 0x49;
 
 std::vector<char> help_text;
-
-long read_fully(int fd, char* buffer, long size, int& err) {
-  long done = 0;
-  err = 0;
-  while (done < size) {
-    ssize_t n = read(fd, buffer + done, size_t(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
-}
 
 // Page `p` from row 0, each line at column 2, the footer below.
 void draw_page(Window* w, int p) {
@@ -65,7 +55,8 @@ void draw_page(Window* w, int p) {
     s += n;
     if (*s) ++s;  // past the line end
   }
-  wn_putsa(w, page_rows, 0, msg(text_footer), 0x17 | 0x08);
+  wn_putsa(w, page_rows, 0, msg(messages::help_page_footer),
+           attr(colour::light_grey, colour::blue) | bright);
 }
 
 }  // namespace
@@ -77,17 +68,17 @@ char* load_help_file(const char* name) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     report_device_error(errno);
-    error_box(msg(text_cannot_open), name);
+    error_box(msg(messages::help_cannot_open), name);
     return nullptr;
   }
   struct stat st;
   const char* failure = nullptr;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    failure = msg(text_no_length);
+    failure = msg(messages::help_no_length);
   else if (st.st_size < shortest_file)
-    failure = msg(text_too_short);
+    failure = msg(messages::help_too_short);
   else if (st.st_size > longest_file)
-    failure = msg(text_no_memory);
+    failure = msg(messages::help_no_memory);
   if (failure) {
     close(fd);
     error_box(failure, name);
@@ -99,7 +90,7 @@ char* load_help_file(const char* name) {
     help_text.assign(size_t(length) + 4, 0);
   } catch (const std::bad_alloc&) {
     close(fd);
-    error_box(msg(text_no_memory), name);
+    error_box(msg(messages::help_no_memory), name);
     return nullptr;
   }
   int err;
@@ -107,7 +98,7 @@ char* load_help_file(const char* name) {
   close(fd);
   if (err != 0 || got == 0) {
     if (err != 0) report_device_error(err);
-    error_box(msg(err != 0 ? text_read_error : text_nothing_read), name);
+    error_box(msg(err != 0 ? messages::help_read_error : messages::help_nothing_read), name);
     free_help_file();
     return nullptr;
   }
@@ -158,8 +149,8 @@ void show_help_pages(Window* w) {
     draw_page(w, p);
     for (;;) {
       int scan = read_key() >> 8;
-      if (scan == scan_esc) return;
-      if (scan == scan_pgup) {
+      if (scan == scan::esc) return;
+      if (scan == scan::pgup) {
         if (p > 0) {
           --p;
           break;
@@ -168,7 +159,7 @@ void show_help_pages(Window* w) {
         ++p;
         break;
       }
-      play_beep();
+      error_beep();
     }
     wn_clr(w);
   }

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "services/clocks.h"
+#include "services/key_codes.h"
 #include "services/keyboard_poll.h"
 #include "services/sound_cues.h"
 #include "state/run_state.h"
@@ -65,7 +66,7 @@ void press_shift_key() {
 }  // namespace
 
 void fill_prompt_key(prompt_key_record& record, uint8_t character) {
-  if (character == 27) return;
+  if (character == key_char::esc) return;
   const key_shape& k = shape(character);
   record.character = character;
   record.cap_class = k.cap_class;

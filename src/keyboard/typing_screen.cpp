@@ -7,7 +7,9 @@
 
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
+#include "message_offsets.h"
 #include "platform/console.h"
+#include "platform/hardware.h"
 #include "platform/shell_messages.h"
 #include "platform/video.h"
 #include "services/keyboard_poll.h"
@@ -19,10 +21,6 @@
 
 namespace {
 
-// Message-table texts of the drill screen.
-constexpr int text_drill_title = 6418, text_drill_heading = 6508, text_letters_label = 6568,
-              text_symbols_label = 6580, text_numbers_label = 6592, text_capitals_label = 6604,
-              text_no_palette = 6732;
 constexpr int title_colour = 13, rule_colour = 6, heading_colour = 1, list_colour = 15;
 constexpr int rule_rows[] = {16, 17, 19};
 
@@ -52,12 +50,11 @@ void use_text_window(const text_window_rect& w) {
 void draw_keyboard_screen(int draw) {
   if (draw) {
     const settings_data& s = settings_record;
-    set_video_mode(0x12);
+    set_video_mode(hw::mode_vga12);
     use_area(keyboard_area);
     if (!remap_palette(keyboard_layout.palette)) {
-      con_printf(msg(text_no_palette), 0);
-      shell_message("abnormal program termination\n");
-      std::exit(3);
+      con_printf(msg(messages::no_palette), 0);
+      abnormal_termination();
     }
     put_image(0, 0, keyboard_picture, put_pset);
     if (s.hidden_keys) hide_legends();
@@ -100,17 +97,17 @@ void draw_drill_screen() {
   clear_screen(clear_viewport);
   set_color(0);
   rectangle(rect_fill, 0, 0, top_area.width - 1, top_area.height - 1);
-  draw_title_line(msg(text_drill_title));
+  draw_title_line(msg(messages::drill_title));
   char count[12];
   std::snprintf(count, sizeof count, "%3d", s.drill_count);
   out_at(1, 23, count);
 
   set_text_color(heading_colour);
   use_text_window(typing_window);
-  out_at(1, 5, msg(text_drill_heading));
+  out_at(1, 5, msg(messages::drill_heading));
   set_text_color(title_colour);
-  const int labels[] = {text_letters_label, text_symbols_label, text_numbers_label,
-                        text_capitals_label};
+  const int labels[] = {messages::letters_label, messages::symbols_label, messages::numbers_label,
+                        messages::capitals_label};
   for (int i = 0; i < 4; ++i) out_at(3 + i, 17, msg(labels[i]));
   set_text_color(list_colour);
   out_at(3, 27, drill_work_letters);

@@ -1,15 +1,19 @@
 // The menu driver.
 #include "menus/menu_driver.h"
 
+#include "datafiles/message_table.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
+#include "message_offsets.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/colours.h"
 #include "services/error_box.h"
+#include "services/key_codes.h"
+#include "services/key_direction.h"
 #include "services/keyboard_poll.h"
-#include "services/menu_keys.h"
 #include "services/messages.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
@@ -24,12 +28,9 @@ Window* hint_window = nullptr;
 
 namespace {
 
-// message_table texts.
-constexpr int text_banner_name = 8410, text_banner_line = 8426;
-constexpr int text_no_menu_window = 8478, text_no_description_window = 8525;
-
-constexpr uint8_t highlight_attr = 0x0F;  // white on black
-constexpr uint8_t line_attr = 0x70;       // black on light grey: banner and description line
+constexpr uint8_t highlight_attr = attr(colour::white, colour::black);
+constexpr uint8_t line_attr =
+    attr(colour::black, colour::light_grey);  // the banner and the description line
 constexpr uint8_t window_opened = 0xFF;
 constexpr int key_help_row = 13;
 constexpr int idle_seconds = 7;  // the hint comes once more than this has passed
@@ -47,7 +48,8 @@ const char* const idle_hint[] = {"\x11\xC4\xC4\xC4\xC4<<",
                                  " to start",
                                  " typing.",
                                  ""};
-constexpr uint8_t hint_arrow_attr = 0x84, hint_text_attr = 0x04;
+constexpr uint8_t hint_arrow_attr = attr(colour::red, colour::black) | blink,
+                  hint_text_attr = attr(colour::red, colour::black);
 
 uint8_t entry_attr(int menu) {
   return menu_geometry[menu].background | menu_geometry[menu].entry_fg;
@@ -78,7 +80,7 @@ bool open_menu_window(int menu, int row, int column, int width, int height) {
   Window* w = open_window(wn_framed, row, column, width, height, entry_attr(menu),
                           g.background | g.border_fg);
   if (!w) {
-    error_box("%s", msg(text_no_menu_window));
+    error_box("%s", msg(messages::no_menu_window));
     return false;
   }
   wn_sync(w, 0);
@@ -92,7 +94,7 @@ bool open_menu_window(int menu, int row, int column, int width, int height) {
   if (!line.window_open) {
     Window* d = open_window(wn_framed, 22, 0, 78, 1, line_attr, line_attr);
     if (!d) {
-      error_box("%s", msg(text_no_description_window));
+      error_box("%s", msg(messages::no_description_window));
       return false;
     }
     wn_sync(d, 0);
@@ -126,8 +128,8 @@ void show_menus(int menu) {
   save_text_screen();
   bios_hide_cursor();
   banner_window = open_window(wn_framed, 0, 0, 19, 4, line_attr, line_attr);
-  wn_putsa(banner_window, 1, 2, msg(text_banner_name), line_attr);
-  wn_putsa(banner_window, 2, 5, msg(text_banner_line), line_attr);
+  wn_putsa(banner_window, 1, 2, msg(messages::banner_name), line_attr);
+  wn_putsa(banner_window, 2, 5, msg(messages::banner_line), line_attr);
 
   // current_menu comes from the settings file: anything but menus 1-5 starts at the main menu.
   shown_menu = int16_t(menu >= main_menu && menu <= keyboard_helpers_menu ? menu : main_menu);

@@ -4,7 +4,8 @@
 
 #include "menus/menu_commands.h"
 #include "menus/submenus.h"
-#include "services/menu_keys.h"
+#include "services/colours.h"
+#include "services/key_codes.h"
 
 namespace {
 
@@ -242,16 +243,21 @@ menu_record menu_table[menu_count] = {
 // further right than the one before, so that the open menus form a cascade. The submenus
 // take their colours from their own driver.
 const menu_window_geometry menu_geometry[menu_count] = {
-    // row, column, width, height, background, border, title, entries, key help
-    {0, 0, 0, 0, 0, 0, 0, 0, 0},          // the description line has a window of its own
-    {0, 22, 33, 16, 0x30, 0, 1, 0, 1},    // 1: black on cyan
-    {1, 24, 33, 16, 0x20, 0, 1, 0, 1},    // 2: black on green
-    {2, 26, 33, 16, 0x50, 0, 14, 0, 14},  // 3: black on magenta
-    {3, 28, 33, 16, 0x10, 0, 0, 10, 0},   // 4: light green on blue
-    {4, 30, 33, 16, 0x70, 0, 1, 0, 1},    // 5: black on light grey
-    {3, 26, 24, 16, 0, 0, 0, 0, 0},       // 6
-    {3, 26, 24, 16, 0, 0, 0, 0, 0},       // 7
-    {3, 26, 24, 16, 0, 0, 0, 0, 0},       // 8
+    // row, column, width, height, background, and the colours of border, title, entries, key help
+    {0, 0, 0, 0, 0, 0, 0, 0, 0},  // the description line has a window of its own
+    {0, 22, 33, 16, attr(colour::black, colour::cyan), colour::black, colour::blue, colour::black,
+     colour::blue},
+    {1, 24, 33, 16, attr(colour::black, colour::green), colour::black, colour::blue, colour::black,
+     colour::blue},
+    {2, 26, 33, 16, attr(colour::black, colour::magenta), colour::black, colour::yellow,
+     colour::black, colour::yellow},
+    {3, 28, 33, 16, attr(colour::black, colour::blue), colour::black, colour::black,
+     colour::light_green, colour::black},
+    {4, 30, 33, 16, attr(colour::black, colour::light_grey), colour::black, colour::blue,
+     colour::black, colour::blue},
+    {3, 26, 24, 16, 0, 0, 0, 0, 0},  // 6
+    {3, 26, 24, 16, 0, 0, 0, 0, 0},  // 7
+    {3, 26, 24, 16, 0, 0, 0, 0, 0},  // 8
 };
 
 int menu_entry_count(int menu) {

@@ -7,10 +7,13 @@
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
+#include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "services/colours.h"
 #include "services/error_box.h"
-#include "services/menu_keys.h"
+#include "services/key_codes.h"
+#include "services/key_direction.h"
 #include "services/messages.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
@@ -20,8 +23,9 @@ Window* submenu_window = nullptr;
 
 namespace {
 
-constexpr int text_no_submenu_window = 8573;  // message_table
-constexpr uint8_t window_attr = 0x70, frame_attr = 0x71, highlight_attr = 0x0F;
+constexpr uint8_t window_attr = attr(colour::black, colour::light_grey),
+                  frame_attr = attr(colour::blue, colour::light_grey),
+                  highlight_attr = attr(colour::white, colour::black);
 constexpr int key_help_row = 13;
 constexpr int no_entry = 1;  // NO NUMBERS, NO CAPS
 constexpr char enter_in_lists = 0x11;
@@ -107,7 +111,7 @@ int run_submenu(int menu, int row, int column, int width, int height) {
   active_menu->current_item = active_menu->chosen_item = 0;
   submenu_window = open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
   if (!submenu_window) {
-    error_box("%s", msg(text_no_submenu_window));
+    error_box("%s", msg(messages::no_submenu_window));
     return leave_menus;
   }
   wn_sync(submenu_window, 0);

@@ -1,6 +1,7 @@
 #include "platform/shell_messages.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,4 +28,9 @@ void release_shell_messages() {
   std::string text;
   text.swap(kept);
   shell_message(text.c_str());
+}
+
+void abnormal_termination() {
+  shell_message("abnormal program termination\n");
+  std::exit(3);
 }

@@ -6,3 +6,7 @@
 void shell_message(const char* text);
 void hold_shell_messages();     // a front end is taking the terminal
 void release_shell_messages();  // it gave the terminal back: what was kept is written
+
+// What the run-time library did after a fatal failure: the message for the shell and exit
+// status 3.
+[[noreturn]] void abnormal_termination();

@@ -9,12 +9,13 @@
 #include "datafiles/layout_record.h"
 #include "datafiles/message_table.h"
 #include "datafiles/scramble.h"
+#include "message_offsets.h"
 #include "platform/cp437.h"
 #include "state/program_paths.h"
 
 namespace {
 
-constexpr int names_offset = 8042, name_size = 14, last_selection_code = 15;
+constexpr int name_size = 14, last_selection_code = 15;
 
 std::string read_whole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,7 +43,7 @@ exercise_names load_exercise_names(const std::string& program_dir) {
   }
   unscramble_table(reinterpret_cast<uint8_t*>(stored.data()), stored.size());
   for (int code = 0; code <= last_selection_code; ++code) {
-    const char* text = stored.data() + names_offset + name_size * code;
+    const char* text = stored.data() + messages::exercise_names + name_size * code;
     table.names.push_back(cp437_to_utf8(std::string(text, strnlen(text, name_size - 1))));
   }
   return table;

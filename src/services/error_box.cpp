@@ -9,9 +9,11 @@
 
 #include "platform/bios_text.h"
 #include "platform/console.h"
+#include "platform/hardware.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/colours.h"
 #include "state/settings_record.h"
 
 std::string last_error_message;
@@ -35,7 +37,9 @@ const char* const device_error_texts[device_error_count] = {
 namespace {
 
 constexpr int box_row = 1, box_col = 20, box_width = 38, box_height = 6;
-constexpr uint8_t box_attr = 0x40, title_attr = 0x47, message_attr = 0x4F;
+constexpr uint8_t box_attr = attr(colour::black, colour::red),
+                  title_attr = attr(colour::light_grey, colour::red),
+                  message_attr = attr(colour::white, colour::red);
 constexpr int first_row = 2, prompt_row = 5, text_col = 3;
 constexpr size_t row_chars = 39;  // a longer line goes on with its 40th character
 
@@ -67,8 +71,8 @@ void error_box(const char* format, ...) {
   last_error_message = message;
 
   // The box is a text window: the graphics typing screen gives way to the text screen.
-  if (settings_record.screen_mode == 2 || get_video_config().mode == 0x12) {
-    set_video_mode(3);
+  if (settings_record.screen_mode == 2 || get_video_config().mode == hw::mode_vga12) {
+    set_video_mode(hw::mode_text);
     bios_fill_attr(0, 0, 24, 79, 0);
     settings_record.screen_mode = 1;
   }

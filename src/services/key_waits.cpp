@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "services/key_codes.h"
 #include "services/keyboard_poll.h"
 
 void pause_or_key(int seconds) {
@@ -19,9 +20,9 @@ int pause_then_flush(int seconds) {
   return 0;
 }
 
-// The "2" key of the main row (scan code 3) is read and passed over.
+// The "2" key of the main row is read and passed over.
 int wait_any_key() {
-  while (read_key() >> 8 == 3) {
+  while (read_key() >> 8 == scan::digit_2) {
   }
   return 0;
 }

@@ -2,13 +2,13 @@
 #include "services/keyboard_poll.h"
 
 #include "platform/keyboard.h"
+#include "services/key_codes.h"
 #include "services/sound_cues.h"
 
 namespace {
 // High byte of the extended shift state: the separate left and right keys.
 constexpr uint16_t left_ctrl = 0x0100, left_alt = 0x0200, right_ctrl = 0x0400, right_alt = 0x0800;
 constexpr uint16_t caps_lock = 0x0040;  // also the Caps Lock bit of the flag byte
-constexpr int esc = 27, enter = 13, scan_f1 = 0x3B, scan_f10 = 0x44;
 }  // namespace
 
 int poll_keyboard() {
@@ -28,10 +28,11 @@ int poll_keyboard() {
 int wait_menu_key() {
   for (;;) {
     if (!poll_keyboard()) continue;
-    if (key_event.key_char == esc) return esc;
-    if (key_event.key_char == enter) return enter;
-    if (key_event.key_scan >= scan_f1 && key_event.key_scan <= scan_f10) return key_event.key_scan;
-    play_beep();
+    if (key_event.key_char == key_char::esc) return key_char::esc;
+    if (key_event.key_char == key_char::enter) return key_char::enter;
+    if (key_event.key_scan >= scan::f1 && key_event.key_scan <= scan::f10)
+      return key_event.key_scan;
+    error_beep();
   }
 }
 

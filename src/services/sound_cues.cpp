@@ -31,11 +31,11 @@ constexpr cue cues[cue_count] = {
 
 }  // namespace
 
+void error_beep() {
+  if (!settings_record.quiet_mode) tone(1000, 1);
+}
+
 void play_cue(int n) {
   if (settings_record.quiet_mode || n < 0 || n >= cue_count) return;
   for (int i = 0; i < cues[n].count; ++i) tone(cues[n].tones[i].frequency, cues[n].tones[i].ticks);
-}
-
-void play_beep() {
-  if (!settings_record.quiet_mode) tone(1000, 1);
 }

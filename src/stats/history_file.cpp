@@ -9,6 +9,8 @@
 #include <new>
 
 #include "datafiles/record_io.h"
+#include "datafiles/regular_file.h"
+#include "message_offsets.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
 #include "services/messages.h"
@@ -20,9 +22,6 @@ history_data* history_records = nullptr;
 int16_t history_count = 0;
 
 namespace {
-
-constexpr int text_access_denied = 7691, text_too_many_files = 7733, text_seek_failed = 7785,
-              text_no_memory = 7837, text_read_failed = 7889;
 
 void build_history_path() {
   if (history_path.empty()) history_path = data_file_path("HISTORY.HST");
@@ -40,19 +39,6 @@ off_t file_length(const std::string& path) {
 // with (it ignores a partial record at the end).
 void cut_to(const std::string& path, off_t length) {
   if (truncate(path.c_str(), length) != 0) report_device_error(errno);
-}
-
-long read_fully(int fd, char* buffer, long size, int& err) {
-  long done = 0;
-  err = 0;
-  while (done < size) {
-    ssize_t n = read(fd, buffer + done, size_t(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
 }
 
 void show(int text) {
@@ -88,8 +74,8 @@ bool load_history() {
   if (fd < 0) {
     int err = errno;
     report_device_error(err);
-    if (err == EACCES) show(text_access_denied);
-    if (err == EMFILE || err == ENFILE) show(text_too_many_files);
+    if (err == EACCES) show(messages::history_access_denied);
+    if (err == EMFILE || err == ENFILE) show(messages::history_too_many_files);
     return false;  // above all a file not made yet: nothing saved so far
   }
   struct stat st;
@@ -106,13 +92,13 @@ bool load_history() {
   n -= skip;
   if (lseek(fd, off_t(skip * history_record_size), SEEK_SET) < 0) {
     report_device_error(errno);
-    show(text_seek_failed);
+    show(messages::history_seek_failed);
     close(fd);
     return false;
   }
   history_records = new (std::nothrow) history_data[size_t(n)]();
   if (!history_records) {
-    show(text_no_memory);
+    show(messages::history_no_memory);
     close(fd);
     return false;
   }
@@ -124,7 +110,7 @@ bool load_history() {
   // A file that shrank while it was read gives the whole records that arrived.
   n = got / history_record_size;
   if (err != 0 || n == 0) {
-    show(text_read_failed);
+    show(messages::history_read_failed);
     free_history();
     return false;
   }

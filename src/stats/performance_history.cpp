@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "datafiles/message_table.h"
+#include "message_offsets.h"
 #include "platform/dos.h"
+#include "platform/hardware.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/colours.h"
+#include "services/key_codes.h"
 #include "services/key_waits.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
@@ -18,16 +23,9 @@
 
 namespace {
 
-constexpr int text_title = 7305, text_heads_1 = 7333, text_heads_2 = 7415, text_reading = 7497,
-              text_keys_1 = 7527, text_keys_2 = 7609, text_none_1 = 7942, text_none_2 = 7964,
-              text_none_3 = 8022, text_names = 8042, text_printer_1 = 9730, text_printer_2 = 9785,
-              text_printing = 9849;
 constexpr int name_size = 14, last_selection_code = 15;
 constexpr int list_rows = 19;
 constexpr int leave = 99, leave_for_menu = 98, go_home = 97, go_end = 96, print = 95;
-constexpr int scan_esc = 1, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f7 = 0x41, scan_f10 = 0x44,
-              scan_home = 0x47, scan_up = 0x48, scan_pgup = 0x49, scan_end = 0x4F, scan_down = 0x50,
-              scan_pgdn = 0x51, scan_space = 0x39, scan_enter = 0x1C;
 constexpr int lines_per_page = 49;
 constexpr int cue_other_key = 8;
 
@@ -44,7 +42,8 @@ int draw_list(int top, int last) {
   wn_clr(list_win);
   int i = top;
   for (int row = 0; row < list_rows && i <= last; ++row, ++i)
-    wn_putsa(list_win, row, 0, format_history_line(history_records[i]), 0x1E);
+    wn_putsa(list_win, row, 0, format_history_line(history_records[i]),
+             attr(colour::yellow, colour::blue));
   return i - 1;
 }
 
@@ -55,7 +54,7 @@ void padded_number(char* text, size_t size, long long value, int width) {
 }
 
 const char* exercise_name(int code) {
-  return msg(text_names + name_size * (code <= last_selection_code ? code : 0));
+  return msg(messages::exercise_names + name_size * (code <= last_selection_code ? code : 0));
 }
 
 }  // namespace
@@ -88,32 +87,32 @@ int history_key() {
   while (!poll_keyboard()) {
   }
   int scan = key_event.key_scan;
-  if (scan >= scan_f1 && scan <= scan_f5) {
+  if (scan >= scan::f1 && scan <= scan::f5) {
     typing_help_flag = -1;
     menu_key = int16_t(scan);
-    settings_record.current_menu = int16_t(scan - (scan_f1 - 1));
+    settings_record.current_menu = int16_t(scan - (scan::f1 - 1));
     return leave_for_menu;
   }
   switch (scan) {
-    case scan_esc:
-    case scan_f10:
-      menu_key = scan_f10;
+    case scan::esc:
+    case scan::f10:
+      menu_key = scan::f10;
       return leave;
-    case scan_f7:
+    case scan::f7:
       return print;
-    case scan_home:
+    case scan::home:
       return go_home;
-    case scan_end:
+    case scan::end:
       return go_end;
-    case scan_up:
+    case scan::up:
       return -1;
-    case scan_down:
-    case scan_space:
-    case scan_enter:
+    case scan::down:
+    case scan::space:
+    case scan::enter:
       return 1;
-    case scan_pgup:
+    case scan::pgup:
       return -list_rows;
-    case scan_pgdn:
+    case scan::pgdn:
       return list_rows;
     default:
       play_cue(cue_other_key);
@@ -155,29 +154,33 @@ int browse_history() {
 }
 
 void show_performance_history() {
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   save_text_screen();
-  Window* heading = open_window(wn_noframe, 0, 0, 80, 4, 0x1F, 0x1F);
+  Window* heading = open_window(wn_noframe, 0, 0, 80, 4, attr(colour::white, colour::blue),
+                                attr(colour::white, colour::blue));
   wn_sync(heading, -1);
-  wn_puts(heading, 0, 28, msg(text_title));
-  wn_puts(heading, 2, 0, msg(text_heads_1));
-  wn_puts(heading, 3, 0, msg(text_heads_2));
-  list_win = open_window(wn_noframe, 4, 0, 80, list_rows, 0x10, 0x10);
+  wn_puts(heading, 0, 28, msg(messages::history_title));
+  wn_puts(heading, 2, 0, msg(messages::history_heads_1));
+  wn_puts(heading, 3, 0, msg(messages::history_heads_2));
+  list_win = open_window(wn_noframe, 4, 0, 80, list_rows, attr(colour::black, colour::blue),
+                         attr(colour::black, colour::blue));
   wn_sync(list_win, 0);
-  wn_putsa(list_win, 4, 26, msg(text_reading), 0x10);
-  Window* keys = open_window(wn_noframe, 23, 0, 80, 2, 0x1F, 0x1F);
+  wn_putsa(list_win, 4, 26, msg(messages::history_reading), attr(colour::black, colour::blue));
+  Window* keys = open_window(wn_noframe, 23, 0, 80, 2, attr(colour::white, colour::blue),
+                             attr(colour::white, colour::blue));
   wn_sync(keys, 0);
-  wn_puts(keys, 0, 1, msg(text_keys_1));
-  wn_puts(keys, 1, 1, msg(text_keys_2));
+  wn_puts(keys, 0, 1, msg(messages::history_keys_1));
+  wn_puts(keys, 1, 1, msg(messages::history_keys_2));
 
   bool ok = load_history();
   wn_clr(list_win);
   if (ok) {
     browse_history();
   } else {
-    wn_putsa(list_win, 5, 29, msg(text_none_1), 0x14);
-    wn_putsa(list_win, 7, 12, msg(text_none_2), 0x14);
-    wn_putsa(list_win, 10, 30, msg(text_none_3), 0x17);
+    wn_putsa(list_win, 5, 29, msg(messages::history_none_1), attr(colour::red, colour::blue));
+    wn_putsa(list_win, 7, 12, msg(messages::history_none_2), attr(colour::red, colour::blue));
+    wn_putsa(list_win, 10, 30, msg(messages::history_none_3),
+             attr(colour::light_grey, colour::blue));
     wait_any_key();
   }
   wn_close(heading);
@@ -198,9 +201,9 @@ std::string history_print_text() {
       if (page > 0) text += "\f\n";
       std::snprintf(line, sizeof line, "PAGE: %d\n", ++page);
       text += line;
-      text += std::string(27, ' ') + msg(text_title) + "\n\n";
-      text += std::string(msg(text_heads_1)) + "\n";
-      text += std::string(msg(text_heads_2)) + "\n";
+      text += std::string(27, ' ') + msg(messages::history_title) + "\n\n";
+      text += std::string(msg(messages::history_heads_1)) + "\n";
+      text += std::string(msg(messages::history_heads_2)) + "\n";
       text += separator + "\n";
       lines = 0;
     }
@@ -210,15 +213,16 @@ std::string history_print_text() {
 }
 
 void print_history() {
-  Window* w = open_window(wn_framed, 8, 9, 60, 4, 0x2E, 0x2F);
+  Window* w = open_window(wn_framed, 8, 9, 60, 4, attr(colour::yellow, colour::green),
+                          attr(colour::white, colour::green));
   wn_sync(w, -1);
-  wn_puts(w, 1, 4, msg(text_printer_1));
-  wn_puts(w, 2, 17, msg(text_printer_2));
+  wn_puts(w, 1, 4, msg(messages::print_prompt_1));
+  wn_puts(w, 2, 17, msg(messages::print_prompt_2));
   while (!poll_keyboard()) {
   }
-  if (key_event.key_scan != scan_esc) {
+  if (key_event.key_scan != scan::esc) {
     wn_clr(w);
-    wn_putsa(w, 1, 25, msg(text_printing), 0x2E);
+    wn_putsa(w, 1, 25, msg(messages::printing), attr(colour::yellow, colour::green));
     print_text(history_print_text());  // a failure has been shown as a device error
   }
   wn_close(w);

@@ -7,10 +7,16 @@
 #include <cstring>
 #include <string>
 
+#include "datafiles/message_table.h"
+#include "message_offsets.h"
 #include "platform/clock.h"
+#include "platform/hardware.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
+#include "services/box_styles.h"
 #include "services/clocks.h"
+#include "services/colours.h"
+#include "services/key_codes.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
 #include "services/sound_cues.h"
@@ -22,6 +28,7 @@
 #include "stats/history_file.h"
 #include "stats/key_record.h"
 #include "stats/performance_history.h"
+#include "stats/statistics_keys.h"
 
 std::string (*selection_heading)() = nullptr;
 
@@ -33,8 +40,6 @@ constexpr int text_best_average = 6825, text_net_wpm = 6901, text_session = 6780
               text_net_words = 7088, text_errors = 7066, text_accuracy = 7126, text_time = 7152,
               text_keys_1 = 7190, text_keys_2 = 7236, text_closing = 7270, text_limit = 11094;
 constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
-constexpr int key_esc = 27, key_enter = 13, scan_f1 = 0x3B, scan_f5 = 0x3F, scan_f6 = 0x40,
-              scan_f7 = 0x41, scan_f8 = 0x42, scan_f9 = 0x43, scan_f10 = 0x44;
 constexpr int cue_statistics = 6, cue_no_key = 7;
 
 // A line of the window from a message-table format and one or two values; a plural line
@@ -57,7 +62,7 @@ std::string selection_line() {
   const settings_data& s = settings_record;
   std::string line = selection_heading ? selection_heading() : std::string(" - ");
   if (s.timed)
-    line += std::string(" - ") + msg(text_limit);
+    line += std::string(" - ") + msg(messages::limit_heading);
   else if (s.long_paragraphs || s.open_typing)
     line += " - No time limit";
   squeeze_spaces(line.data());
@@ -124,37 +129,37 @@ void show_statistics() {
   net_wpm_sum += f.net_wpm;
   average_net_wpm = int16_t(net_wpm_sum / statistics_count);
 
-  set_video_mode(3);
+  set_video_mode(hw::mode_text);
   display_cursor(false);
   set_text_window(1, 1, 25, 80);
   set_text_position(1, 1);
-  set_box_chars(201, 187, 205, 186, 200, 188);
+  use_box_style(double_box);
 
   Window* w = open_window(wn_framed, 1, 4, 70, 21, window_attr, window_attr);
   wn_sync(w, -1);
   wn_title(w, "\xCD\xB9 Typing Statistics \xCC");
-  put_line2(w, 4, 4, text_best_average, best_net_wpm, average_net_wpm, bright_attr);
-  put_line(w, 6, 6, text_net_wpm, f.net_wpm);
-  wn_puts(w, 6, 53, msg(text_session));
-  put_line(w, 7, 53, text_drills, drills_done, true);
-  put_line(w, 8, 53, text_exercises, exercises_done, true);
-  put_line(w, 7, 7, text_gross_wpm, f.gross_wpm);
-  put_line(w, 8, 8, text_asked_for, target_chars, true);
-  put_line(w, 9, 11, text_completed, chars_done, true);
-  put_line(w, 10, 4, text_keystrokes, keystrokes);
-  put_line(w, 11, 5, text_net_words, f.net_words);
-  put_line(w, 12, 7, text_errors, error_count);
-  put_line(w, 13, 12, text_accuracy, f.accuracy);
-  put_line2(w, 14, 8, text_time, f.minutes, f.minute_seconds, window_attr);
-  wn_puts(w, 17, 5, msg(text_keys_1));
-  wn_puts(w, 18, 32, msg(text_keys_2));
-  wn_putsa(w, 20, 20, msg(text_closing), bright_attr);
+  put_line2(w, 4, 4, messages::stats_best_average, best_net_wpm, average_net_wpm, bright_attr);
+  put_line(w, 6, 6, messages::stats_net_wpm, f.net_wpm);
+  wn_puts(w, 6, 53, msg(messages::stats_session));
+  put_line(w, 7, 53, messages::stats_drills, drills_done, true);
+  put_line(w, 8, 53, messages::stats_exercises, exercises_done, true);
+  put_line(w, 7, 7, messages::stats_gross_wpm, f.gross_wpm);
+  put_line(w, 8, 8, messages::stats_asked_for, target_chars, true);
+  put_line(w, 9, 11, messages::stats_completed, chars_done, true);
+  put_line(w, 10, 4, messages::stats_keystrokes, keystrokes);
+  put_line(w, 11, 5, messages::stats_net_words, f.net_words);
+  put_line(w, 12, 7, messages::stats_errors, error_count);
+  put_line(w, 13, 12, messages::stats_accuracy, f.accuracy);
+  put_line2(w, 14, 8, messages::stats_time, f.minutes, f.minute_seconds, window_attr);
+  wn_puts(w, 17, 5, msg(messages::stats_keys_1));
+  wn_puts(w, 18, 32, msg(messages::stats_keys_2));
+  wn_putsa(w, 20, 20, msg(messages::stats_closing), bright_attr);
 
   std::string line = selection_line();
-  set_box_chars(218, 191, 196, 179, 192, 217);
+  use_box_style(single_box);
   Window* sel = open_window(wn_framed, 3, 7, 64, 1, window_attr, window_attr);
   wn_title(sel, "Selections:  ");
-  set_box_chars(201, 187, 205, 186, 200, 188);
+  use_box_style(double_box);
   wn_activate(sel);
   wn_putsa(sel, 0, 0, line.c_str(), bright_attr);
   wn_sync(sel, -1);
@@ -163,24 +168,19 @@ void show_statistics() {
       (s.exercise_kind == 0 && keystrokes > 9) || (s.exercise_kind > 0 && keystrokes > 19);
   if (options_record.save_statistics_flag && enough_keys) save_to_history(f);
 
-  for (;;) {
-    int k = wait_menu_key();
-    menu_key = int16_t(k);
-    if (k == key_esc || k == scan_f10 || k == scan_f7) break;
-    if (k == key_enter) {
-      menu_key = scan_f10;
-      break;
-    }
-    if (k >= scan_f1 && k <= scan_f5) {
-      typing_help_flag = -1;
-      s.current_menu = int16_t(k - (scan_f1 - 1));
-      break;
-    }
-    if (k == scan_f6 || k == scan_f8 || k == scan_f9) play_cue(cue_no_key);
+  statistics_key_choice c;
+  do {
+    c = statistics_key(wait_menu_key());
+    menu_key = c.menu_key;
+    if (c.refused) play_cue(cue_no_key);
+  } while (!c.leave);
+  if (c.menu != 0) {
+    typing_help_flag = -1;
+    s.current_menu = c.menu;
   }
   wn_close(w);
   wn_close(sel);
-  if (menu_key == scan_f7) show_performance_history();
+  if (c.history) show_performance_history();
 }
 
 void squeeze_spaces(char* text) {

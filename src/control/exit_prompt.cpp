@@ -3,7 +3,6 @@
 
 #include <cctype>
 
-#include "datafiles/message_table.h"
 #include "message_offsets.h"
 #include "platform/console.h"
 #include "platform/hardware.h"

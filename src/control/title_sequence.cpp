@@ -2,7 +2,6 @@
 // 40 seconds, then the introduction window that waits for a key.
 #include "control/title_sequence.h"
 
-#include "datafiles/message_table.h"
 #include "message_offsets.h"
 #include "platform/bios_text.h"
 #include "platform/keyboard.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/message_table.h"
 #include "message_offsets.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"

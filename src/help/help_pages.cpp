@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/message_table.h"
 #include "datafiles/regular_file.h"
 #include "datafiles/text_file.h"
 #include "help/help.h"

@@ -1,7 +1,6 @@
 // The menu driver.
 #include "menus/menu_driver.h"
 
-#include "datafiles/message_table.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
 #include "message_offsets.h"

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "datafiles/message_table.h"
 #include "message_offsets.h"
 #include "platform/dos.h"
 #include "platform/hardware.h"

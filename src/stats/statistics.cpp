@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "datafiles/message_table.h"
 #include "message_offsets.h"
 #include "platform/clock.h"
 #include "platform/hardware.h"

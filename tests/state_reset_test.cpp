@@ -16,6 +16,8 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/timed_exercises_state.h"
+#include "state/typing_screen_state.h"
 
 namespace {
 
@@ -51,6 +53,10 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   key_event.key_scan = 0x1C;
   history_record.net_wpm = 30;
   settings_loaded = true;
+  last_time_choice = 7;
+  open_typing_intro_due = 0;
+  screen_width = 640;
+  top_area.bottom = 300;
 
   reset_state();
 
@@ -81,6 +87,10 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(same_bytes(history_record, fresh_history_record()));
   EXPECT_EQ(history_record.record_tag, history_tag);
   EXPECT_FALSE(settings_loaded);
+  EXPECT_EQ(last_time_choice, 3);
+  EXPECT_EQ(open_typing_intro_due, -1);
+  EXPECT_EQ(screen_width, 0);
+  EXPECT_EQ(top_area.bottom, 0);
 }
 
 }  // namespace

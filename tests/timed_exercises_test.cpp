@@ -31,7 +31,6 @@ class TimedExercises : public TimedTest {
     s.time_limit = -1;
     std::strcpy(s.time_limit_text, "00:00");
     open_typing_intro_due = 0;
-    last_time_choice = 3;
     statistics_shown = 0;
     saved_statistics_ = statistics_screen;
     statistics_screen = count_statistics;

@@ -32,8 +32,6 @@ const time_limit_entry time_limit_table[time_limit_count + 1] = {
     {0, 0, "", 0},
 };
 
-int16_t last_time_choice = 3;
-
 namespace {
 
 constexpr uint8_t list_attr = attr(colour::white, colour::green),

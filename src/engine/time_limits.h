@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/timed_exercises_state.h"
+
 struct time_limit_entry {
   int16_t row;     // place in the list window, also the entry's index
   int16_t column;  // 0 in every entry
@@ -14,9 +16,6 @@ static_assert(sizeof(time_limit_entry) == 18);
 inline constexpr int time_limit_count = 12;
 // The twelve limits and an end entry with an empty label and 0 seconds.
 extern const time_limit_entry time_limit_table[time_limit_count + 1];
-
-// Index + 1 of the limit highlighted when the list was last closed; starts at " 3 Minutes ".
-extern int16_t last_time_choice;
 
 // The time-limit box with its heading and the list beside it: the seconds chosen, or 0 after
 // Esc (no limit).

@@ -11,7 +11,6 @@
 #include "state/settings_record.h"
 #include "stats/statistics.h"
 
-int16_t open_typing_intro_due = -1;
 void (*statistics_screen)() = show_statistics;
 
 namespace {

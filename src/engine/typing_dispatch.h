@@ -4,9 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// Set to -1 after every drill and window exercise; Open Typing shows its first-time
-// instructions while it is set.
-extern int16_t open_typing_intro_due;
+#include "state/timed_exercises_state.h"
 
 // The statistics screen, shown after a run that no menu key ended: show_statistics, or
 // whatever a test puts in its place (null: the run goes straight back to the menus).

@@ -3,12 +3,6 @@
 
 #include "keyboard/layout.h"
 
-int16_t screen_width = 0;
-int16_t screen_height = 0;
-screen_area keyboard_area{};
-screen_area top_area{};
-screen_area full_screen{};
-
 void compute_screen_areas() {
   int w = screen_width, h = screen_height;
   int pw = keyboard_layout.picture_width, ph = keyboard_layout.picture_height;

@@ -1,20 +1,8 @@
 // The fixed areas of the graphics typing screen, worked out at start-up from the screen
 // size and the size of the keyboard picture.
 #pragma once
-#include <cstdint>
 
-// Pixel size of the graphics screen, measured at start-up.
-extern int16_t screen_width;
-extern int16_t screen_height;
-
-struct screen_area {
-  int left, top, right, bottom;  // pixels, inclusive
-  int width, height;             // given for top_area only
-};
-
-extern screen_area keyboard_area;  // the picture, centred at the bottom edge
-extern screen_area top_area;       // everything above the picture
-extern screen_area full_screen;
+#include "state/typing_screen_state.h"
 
 // Text windows of the graphics screen, rows and columns counted from 1.
 struct text_window_rect {

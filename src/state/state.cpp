@@ -11,6 +11,8 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/timed_exercises_state.h"
+#include "state/typing_screen_state.h"
 
 program_paths paths;
 session_navigation navigation;
@@ -23,6 +25,8 @@ selection_state selection;
 key_event_fields key_event;
 history_data history_record = fresh_history_record();
 bool settings_loaded = false;
+timed_exercises_state timed_exercises;
+typing_screen_state typing_screen;
 
 void free_window_lines() {
   delete[] WindowLines;
@@ -47,4 +51,6 @@ void reset_state() {
   key_event = key_event_fields{};
   history_record = fresh_history_record();
   settings_loaded = false;
+  timed_exercises = timed_exercises_state{};
+  typing_screen = typing_screen_state{};
 }

@@ -1,0 +1,15 @@
+// What the timed exercises keep for the whole session.
+#pragma once
+#include <cstdint>
+
+struct timed_exercises_state {
+  // Index + 1 of the time limit highlighted when the list was last closed: " 3 Minutes ".
+  int16_t last_time_choice = 3;
+  // Set after every drill and window exercise; Open Typing shows its first-time
+  // instructions while it is set.
+  int16_t open_typing_intro_due = -1;
+};
+extern timed_exercises_state timed_exercises;
+
+inline int16_t& last_time_choice = timed_exercises.last_time_choice;
+inline int16_t& open_typing_intro_due = timed_exercises.open_typing_intro_due;

@@ -1,0 +1,24 @@
+// The graphics typing screen's size, measured at start-up, and its fixed areas, worked out
+// from it and the size of the keyboard picture.
+#pragma once
+#include <cstdint>
+
+struct screen_area {
+  int left = 0, top = 0, right = 0, bottom = 0;  // pixels, inclusive
+  int width = 0, height = 0;                     // given for top_area only
+};
+
+struct typing_screen_state {
+  int16_t screen_width = 0;  // pixel size of the graphics screen
+  int16_t screen_height = 0;
+  screen_area keyboard_area;  // the picture, centred at the bottom edge
+  screen_area top_area;       // everything above the picture
+  screen_area full_screen;
+};
+extern typing_screen_state typing_screen;
+
+inline int16_t& screen_width = typing_screen.screen_width;
+inline int16_t& screen_height = typing_screen.screen_height;
+inline screen_area& keyboard_area = typing_screen.keyboard_area;
+inline screen_area& top_area = typing_screen.top_area;
+inline screen_area& full_screen = typing_screen.full_screen;

@@ -52,6 +52,9 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   own_text_chosen = 1;
   key_event.key_scan = 0x1C;
   history_record.net_wpm = 30;
+  history_path = "/somewhere/HISTORY.HST";
+  history_records = new history_data[2]();
+  history_count = 2;
   settings_loaded = true;
   last_time_choice = 7;
   open_typing_intro_due = 0;
@@ -86,6 +89,9 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_EQ(key_event.key_scan, 0);
   EXPECT_TRUE(same_bytes(history_record, fresh_history_record()));
   EXPECT_EQ(history_record.record_tag, history_tag);
+  EXPECT_EQ(history_path, "");
+  EXPECT_EQ(history_records, nullptr);
+  EXPECT_EQ(history_count, 0);
   EXPECT_FALSE(settings_loaded);
   EXPECT_EQ(last_time_choice, 3);
   EXPECT_EQ(open_typing_intro_due, -1);

@@ -82,7 +82,6 @@ class TimedTest : public EngineTest {
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     data_dir = dir_.string();
-    history_path.clear();
     options_record = default_options();
     front_.pace_ms = 0;
     front_.on_tone = [this](int hz) { tone_log_.push_back({front_.now, hz}); };

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #pragma pack(push, 1)
 struct history_data {
@@ -56,3 +57,21 @@ inline history_data fresh_history_record() {
 // The record of the next append. Its tag and end marker keep their values for the whole
 // run; the statistics screen fills the fields between them.
 extern history_data history_record;
+
+// The history file as the session knows it.
+struct history_state {
+  // Path of the history file, made by the first append or load and kept.
+  std::string history_path;
+  // The loaded records, oldest first, and their number (1 to 1000 while loaded); the
+  // records are owned by this record.
+  history_data* history_records = nullptr;
+  int16_t history_count = 0;
+};
+extern history_state saved_history;
+
+inline std::string& history_path = saved_history.history_path;
+inline history_data*& history_records = saved_history.history_records;
+inline int16_t& history_count = saved_history.history_count;
+
+// Gives back the loaded records.
+void free_history_records();

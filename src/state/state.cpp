@@ -24,6 +24,7 @@ exercise_texts_state exercise_texts;
 selection_state selection;
 key_event_fields key_event;
 history_data history_record = fresh_history_record();
+history_state saved_history;
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -33,6 +34,12 @@ void free_window_lines() {
   delete[] WinLinePtr;
   WindowLines = nullptr;
   WinLinePtr = nullptr;
+}
+
+void free_history_records() {
+  delete[] history_records;
+  history_records = nullptr;
+  history_count = 0;
 }
 
 void reset_state() {
@@ -50,6 +57,8 @@ void reset_state() {
   selection = selection_state{};
   key_event = key_event_fields{};
   history_record = fresh_history_record();
+  free_history_records();
+  saved_history = history_state{};
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};

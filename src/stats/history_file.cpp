@@ -17,10 +17,6 @@
 #include "services/program_paths.h"
 #include "state/settings_record.h"
 
-std::string history_path;
-history_data* history_records = nullptr;
-int16_t history_count = 0;
-
 namespace {
 
 void build_history_path() {
@@ -119,7 +115,5 @@ bool load_history() {
 }
 
 void free_history() {
-  delete[] history_records;
-  history_records = nullptr;
-  history_count = 0;
+  free_history_records();
 }

@@ -8,13 +8,6 @@
 
 #include "state/history_record.h"
 
-// Path of the history file, made by the first append or load and kept.
-extern std::string history_path;
-
-// The loaded records, oldest first, and their number (1 to 1000 while loaded).
-extern history_data* history_records;
-extern int16_t history_count;
-
 // Appends history_record when "Save Typing Statistics" is on: 0 (also when off), or 3 after
 // a failure shown in the error box. The file only ever gains whole records.
 int append_history();

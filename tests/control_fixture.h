@@ -63,7 +63,6 @@ class ControlTest : public testing::Test {
     dir_ = tmpl;
     data_dir = dir_.string();
     program_dir = dir_.string() + "/";
-    last_error_message.clear();
     std::memset(message_table, 0, sizeof message_table);
     std::memset(&keyboard_layout, 0, sizeof keyboard_layout);
     std::strcpy(keyboard_layout.master_letters,

@@ -101,7 +101,6 @@ class EngineTest : public testing::Test {
     build_typable_chars();
     caps_lock_indicator(2);
     caps_shown = 0;
-    last_error_message.clear();
     seed_random(1);
   }
   void TearDown() override {

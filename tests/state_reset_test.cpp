@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "state/drill_characters.h"
+#include "state/error_report.h"
 #include "state/exercise_texts_state.h"
 #include "state/exercise_window_state.h"
 #include "state/history_record.h"
@@ -56,6 +57,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   history_records = new history_data[2]();
   history_count = 2;
   settings_loaded = true;
+  last_error_message = "DEVICE ERROR; Drive not ready";
   last_time_choice = 7;
   open_typing_intro_due = 0;
   screen_width = 640;
@@ -93,6 +95,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_EQ(history_records, nullptr);
   EXPECT_EQ(history_count, 0);
   EXPECT_FALSE(settings_loaded);
+  EXPECT_EQ(last_error_message, "");
   EXPECT_EQ(last_time_choice, 3);
   EXPECT_EQ(open_typing_intro_due, -1);
   EXPECT_EQ(screen_width, 0);

@@ -16,8 +16,6 @@
 #include "services/colours.h"
 #include "state/settings_record.h"
 
-std::string last_error_message;
-
 const char* const device_error_texts[device_error_count] = {
     "Write Protected Disk",  // 0
     "Unknown Unit",          // 1

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "state/error_report.h"
+
 // A message is formatted into a buffer of this size: at most 99 characters are shown.
 inline constexpr size_t error_box_buffer_size = 100;
-// The last message shown, as formatted.
-extern std::string last_error_message;
 
 // A small red window titled with the product name that shows the formatted message and
 // waits for a key. Switches the graphics typing screen back to text first.

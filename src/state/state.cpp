@@ -1,5 +1,6 @@
 // The state records, and the one way back to their initial values.
 #include "state/drill_characters.h"
+#include "state/error_report.h"
 #include "state/exercise_texts_state.h"
 #include "state/exercise_window_state.h"
 #include "state/history_record.h"
@@ -25,6 +26,7 @@ selection_state selection;
 key_event_fields key_event;
 history_data history_record = fresh_history_record();
 history_state saved_history;
+error_report shown_error;
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -59,6 +61,7 @@ void reset_state() {
   history_record = fresh_history_record();
   free_history_records();
   saved_history = history_state{};
+  shown_error = error_report{};
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};

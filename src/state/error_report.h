@@ -1,0 +1,10 @@
+// What the error box last told the user.
+#pragma once
+#include <string>
+
+struct error_report {
+  std::string last_error_message;  // the last message shown, as formatted
+};
+extern error_report shown_error;
+
+inline std::string& last_error_message = shown_error.last_error_message;

@@ -9,6 +9,7 @@
 #include "state/exercise_texts_state.h"
 #include "state/exercise_window_state.h"
 #include "state/history_record.h"
+#include "state/key_drawing_state.h"
 #include "state/keyboard_reading.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -58,6 +59,9 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   history_count = 2;
   settings_loaded = true;
   last_error_message = "DEVICE ERROR; Drive not ready";
+  uint8_t image[4] = {};
+  TempKey = image;
+  caps_shown = 1;
   last_time_choice = 7;
   open_typing_intro_due = 0;
   screen_width = 640;
@@ -96,6 +100,8 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_EQ(history_count, 0);
   EXPECT_FALSE(settings_loaded);
   EXPECT_EQ(last_error_message, "");
+  EXPECT_EQ(TempKey, nullptr);
+  EXPECT_EQ(caps_shown, 0);
   EXPECT_EQ(last_time_choice, 3);
   EXPECT_EQ(open_typing_intro_due, -1);
   EXPECT_EQ(screen_width, 0);

@@ -17,15 +17,8 @@
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
-uint8_t* TempKey = nullptr;
-uint8_t* TempWrongKey = nullptr;
-uint8_t* TempShiftKey = nullptr;
-uint8_t* TempCapsLockKey = nullptr;
 prompt_key_record prompt_key{};
 prompt_key_record caps_lock_key{};
-int16_t prompt_phase = 0;
-int16_t shift_shown = 0;
-int16_t caps_shown = 0;
 
 namespace {
 

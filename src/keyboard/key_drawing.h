@@ -7,12 +7,7 @@
 #include <cstdint>
 
 #include "keyboard/layout.h"
-
-// Key-image buffers of the keyboard drawing, key_image_size bytes each; start-up obtains them.
-extern uint8_t* TempKey;
-extern uint8_t* TempWrongKey;
-extern uint8_t* TempShiftKey;
-extern uint8_t* TempCapsLockKey;
+#include "state/key_drawing_state.h"
 
 // The layout data of the prompted key and of its shift key, copied so that a blink needs no
 // further lookups.
@@ -28,12 +23,6 @@ struct prompt_key_record {
 };
 extern prompt_key_record prompt_key;     // the key the typing runs prompt
 extern prompt_key_record caps_lock_key;  // filled once at start-up for code 5
-
-// 1 while the prompted key may be shown pressed and must be put back from TempKey before
-// anything else is drawn on it.
-extern int16_t prompt_phase;
-extern int16_t shift_shown;  // the prompted character's shift key is drawn pressed
-extern int16_t caps_shown;   // the Caps Lock key is drawn pressed
 
 // True when the keyboard picture has a key for character code `c`.
 inline bool has_key(uint8_t c) {

@@ -27,6 +27,7 @@
 
 #include "platform/hardware.h"
 #include "platform/keymap.h"
+#include "platform/local_time.h"
 #include "platform/machine.h"
 #include "platform/sdl_module.h"
 #include "platform/signals.h"
@@ -81,13 +82,6 @@ uint64_t monotonic_ms() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
-}
-
-int64_t local_seconds_now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return int64_t(timegm(&tm));
 }
 
 void write_all(const char* s, size_t n) {

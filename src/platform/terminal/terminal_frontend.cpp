@@ -584,13 +584,20 @@ OutCell TerminalFrontEnd::out_cell(const TermCell& shown) const {
 
 void TerminalFrontEnd::write_screen() {
   bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
-  for (int r = 0; r < grid_.rows; ++r)
-    for (int c = 0; c < grid_.cols; ++c)
+  if (all) shown_ = grid_;
+  for (int r = 0; r < grid_.rows; ++r) {
+    if (!all && grid_.same_row(shown_, r)) continue;
+    for (int c = 0; c < grid_.cols; ++c) {
       if (all || !(shown_.at(r, c) == grid_.at(r, c)))
         writer_.cell(r, c, grid_.cols, out_cell(grid_.at(r, c)));
+      shown_.at(r, c) = grid_.at(r, c);
+    }
+  }
   int mode = grid_.cursor_row < 0 ? 0 : grid_.cursor_block ? 2 : 1;
   writer_.cursor(mode, grid_.cursor_row, grid_.cursor_col);
-  shown_ = grid_;
+  shown_.cursor_row = grid_.cursor_row;
+  shown_.cursor_col = grid_.cursor_col;
+  shown_.cursor_block = grid_.cursor_block;
   // A picture that came out as it was (the program drew the same again) sends nothing.
   std::string bytes = writer_.take();
   if (!bytes.empty()) write_all(bytes);

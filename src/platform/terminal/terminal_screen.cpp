@@ -303,6 +303,40 @@ Changes find_changes(const GraphicsMemory& m, bool fresh) {
   return ch;
 }
 
+// The legends that came and went between two pictures (compared in an order of their own: a
+// keyboard has a hundred of them, and a blink moves one). A blinking key goes through the
+// same few pictures over and over: the last answers are kept.
+struct LegendChanges {
+  std::vector<LegendMatch> was, now, came, went;
+};
+
+const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
+                                    const std::vector<LegendMatch>& now) {
+  constexpr size_t changes_kept = 8;
+  static std::vector<LegendChanges> kept;
+  static size_t next = 0;
+  for (const LegendChanges& c : kept)
+    if (c.was == was && c.now == now) return c;
+  auto key = [](const LegendMatch& l) {
+    return std::tie(l.ink.y1, l.ink.x1, l.ink.y2, l.ink.x2, l.cell_x, l.cell_y, l.scale, l.ch,
+                    l.twin, l.ground, l.ink_pixels);
+  };
+  auto before = [&](const LegendMatch& a, const LegendMatch& b) { return key(a) < key(b); };
+  LegendChanges c{was, now, {}, {}};
+  std::vector<LegendMatch> a = now, b = was;
+  std::sort(a.begin(), a.end(), before);
+  std::sort(b.begin(), b.end(), before);
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(c.came), before);
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(c.went), before);
+  size_t at = kept.size() < changes_kept ? kept.size() : next;
+  if (at == kept.size())
+    kept.push_back(std::move(c));
+  else
+    kept[at] = std::move(c);
+  next = (at + 1) % changes_kept;
+  return kept[at];
+}
+
 // Phase 2: the legends of the new picture. Matches touching a changed area are looked for
 // again, the others kept; the legends that came and went have their ink taken out of the
 // picture or put back (their characters stand for it), and their cells count as changed.
@@ -332,25 +366,14 @@ std::vector<LegendMatch> update_legends(GraphicsMemory& m, bool fresh, Changes& 
       candidates.push_back(l);
   std::vector<LegendMatch> legends = choose_legends(candidates);
 
-  // The legends that came and went (compared in an order of their own: a keyboard has a
-  // hundred of them, and a blink moves one). Those that stay keep what they erased.
-  auto key = [](const LegendMatch& l) {
-    return std::tie(l.ink.y1, l.ink.x1, l.ink.y2, l.ink.x2, l.cell_x, l.cell_y, l.scale, l.ch,
-                    l.twin, l.ground, l.ink_pixels);
-  };
-  auto before = [&](const LegendMatch& a, const LegendMatch& b) { return key(a) < key(b); };
   std::vector<LegendMatch> came, went;
   if (fresh || m.erased.size() != size_t(gfx_w) * gfx_h) {
     m.erased.assign(size_t(gfx_w) * gfx_h, 0);
     came = legends;
   } else {
-    std::vector<LegendMatch> now = legends, was = m.legends;
-    std::sort(now.begin(), now.end(), before);
-    std::sort(was.begin(), was.end(), before);
-    std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(came),
-                        before);
-    std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(went),
-                        before);
+    const LegendChanges& c = legend_changes(m.legends, legends);
+    came = c.came;
+    went = c.went;
   }
   for (const LegendMatch& l : went)
     for (int y = l.ink.y1; y < l.ink.y2; ++y)

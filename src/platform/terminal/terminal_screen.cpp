@@ -398,7 +398,6 @@ std::vector<LegendMatch> update_legends(GraphicsMemory& m, bool fresh, Changes& 
 struct LegendPlace {
   int index;  // row * cols + col
   uint8_t ch, ground;
-  friend bool operator==(const LegendPlace&, const LegendPlace&) = default;
 };
 
 std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,

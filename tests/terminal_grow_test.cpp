@@ -111,6 +111,23 @@ TEST_P(TerminalGrow, ATooSmallTerminalIsAskedToGrowWhereItsDescriptionAllows) {
   EXPECT_TRUE(read_until(title_text)) << written_.substr(written_.size() - 400);
 }
 
+// A terminal whose description has no way to move the cursor cannot show the screen: the
+// program says so and ends, rather than writing a screen that comes out as a jumble.
+using TerminalRefused = TerminalGrow;
+TEST_F(TerminalRefused, ATerminalThatCannotMoveItsCursorIsRefusedInWords) {
+  bool described = false;
+  for (const char* dir : {"/usr/share/terminfo/d/dumb", "/lib/terminfo/d/dumb"})
+    described |= fs::exists(dir);
+  if (!described) GTEST_SKIP() << "no description of the dumb terminal";
+  start("dumb");
+  ASSERT_TRUE(read_until("this terminal cannot move its cursor")) << written_;
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  pid_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+  EXPECT_EQ(written_.find(asks_the_user), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalGrow,
                          testing::Values("xterm-256color", "tmux-256color", "linux"),
                          [](const testing::TestParamInfo<const char*>& info) {

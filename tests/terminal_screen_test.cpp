@@ -284,6 +284,120 @@ TEST_F(TerminalGraphics, TheSameScreenDrawnTwiceChangesNothing) {
   EXPECT_EQ(a.cells, compose_fresh().cells);
 }
 
+// Drawing only what changed must give the picture drawn afresh, at every step of a blink
+// and of a wrong key's mark, on each shape of terminal and with each block set.
+TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
+  struct Case {
+    int cols, rows;
+    BlockChars blocks;
+  } cases[] = {{80, 30, BlockChars::quadrants},
+               {80, 25, BlockChars::quadrants},
+               {80, 25, BlockChars::halves},
+               {100, 40, BlockChars::quadrants}};
+  for (const Case& c : cases) {
+    TermGrid on_top;
+    GraphicsMemory kept;
+    auto check = [&](const char* step) {
+      compose_screen(on_top, c.cols, c.rows, c.blocks, kept);
+      TermGrid fresh;
+      GraphicsMemory none;
+      compose_screen(fresh, c.cols, c.rows, c.blocks, none);
+      ASSERT_EQ(on_top.cells, fresh.cells) << step << " on " << c.cols << "x" << c.rows;
+    };
+    check("the first picture");
+    prompt('j');
+    for (int i = 0; i < 8; ++i) {
+      prompt_step();
+      check("a blink step");
+    }
+    restore_prompt(0);
+    check("the key put back");
+    fe_.on_tone = [&](int hz) {
+      if (hz == 750) check("the wrong key's mark");
+    };
+    flash_wrong_key('x');
+    fe_.on_tone = nullptr;
+    check("the mark gone");
+  }
+}
+
+TEST(TerminalPicturePhases, EachCellComesFromItsSource) {
+  struct Case {
+    bool changed, showed_legend, legend_here, text_shown;
+    CellSource source;
+  } cases[] = {
+      {false, false, false, false, CellSource::kept},
+      {false, false, false, true, CellSource::kept},
+      {true, false, false, false, CellSource::blocks},
+      {true, false, false, true, CellSource::text},
+      // A legend that went is drawn over from the pixels, or from the text layer.
+      {false, true, false, false, CellSource::blocks},
+      {false, true, false, true, CellSource::text},
+      // A legend is shown whether or not its cell changed, unless the text layer has it.
+      {false, false, true, false, CellSource::legend},
+      {true, true, true, false, CellSource::legend},
+      {false, false, true, true, CellSource::kept},
+      {true, false, true, true, CellSource::text},
+      {false, true, true, true, CellSource::text},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cell_source(c.changed, c.showed_legend, c.legend_here, c.text_shown), c.source)
+        << c.changed << c.showed_legend << c.legend_here << c.text_shown;
+}
+
+TEST(TerminalPicturePhases, ChangedTilesBecomeFewAreas) {
+  using Tiles = std::vector<std::pair<int, int>>;  // (row, column) of changed tiles
+  struct Case {
+    const char* what;
+    Tiles tiles;
+    std::vector<PixelRect> areas;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one tile", {{2, 3}}, {{24, 32, 32, 48}}},
+      {"a run along a row", {{2, 3}, {2, 4}, {2, 5}}, {{24, 32, 48, 48}}},
+      {"a key of two rows", {{2, 3}, {2, 4}, {3, 3}, {3, 4}}, {{24, 32, 40, 64}}},
+      {"a wider row below", {{2, 4}, {3, 3}, {3, 4}, {3, 5}}, {{24, 32, 48, 64}}},
+      {"apart on one row", {{2, 3}, {2, 6}}, {{24, 32, 32, 48}, {48, 32, 56, 48}}},
+      {"apart in one column", {{2, 3}, {4, 3}}, {{24, 32, 32, 48}, {24, 64, 32, 80}}},
+      {"diagonal neighbours", {{2, 3}, {3, 4}}, {{24, 32, 32, 48}, {32, 48, 40, 64}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> tiles(size_t(hw::gfx_text_rows) * hw::gfx_text_cols, 0);
+    for (auto [r, col] : c.tiles) tiles[size_t(r) * hw::gfx_text_cols + size_t(col)] = 1;
+    EXPECT_EQ(changed_areas(tiles), c.areas) << c.what;
+  }
+}
+
+TEST(TerminalPicturePhases, RowsFitTheTerminal) {
+  // A picture whose pixel rows 300-419 are drawn and the rest blank.
+  auto blank = [](int y) { return y < 300 || y >= 420; };
+  auto lines = [](int from, int count, int y0) {
+    std::vector<RowSpan> s;
+    for (int i = 0; i < count; ++i) s.push_back({y0 + 16 * (i - from), y0 + 16 * (i - from + 1)});
+    return s;
+  };
+  auto joined = [](std::vector<RowSpan> a, const std::vector<RowSpan>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* what;
+    int rows, text_rows;
+    std::vector<RowSpan> spans;
+  } cases[] = {
+      {"30 lines: a text row a line", 30, 5, lines(0, 30, 0)},
+      {"25 lines: the blank rows go first", 25, 5, joined(lines(0, 5, 0), lines(0, 20, 100))},
+      {"10 lines: the picture drawn closer", 10, 5,
+       joined(lines(0, 5, 0), {{300, 324}, {324, 348}, {348, 372}, {372, 396}, {396, 420}})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plan_rows(c.rows, c.text_rows, blank), c.spans) << c.what;
+  // The text alone does not fit: every row drawn closer.
+  std::vector<RowSpan> closer = plan_rows(24, 25, blank);
+  ASSERT_EQ(closer.size(), 24u);
+  EXPECT_EQ(closer.front(), (RowSpan{0, 20}));
+  EXPECT_EQ(closer.back(), (RowSpan{460, 480}));
+}
+
 class TerminalText : public testing::Test {
  protected:
   void SetUp() override { start_machine(&fe_); }

@@ -24,6 +24,7 @@
 #include "platform/cp437.h"
 #include "platform/hardware.h"
 #include "platform/keymap.h"
+#include "platform/local_time.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_audio.h"
@@ -115,13 +116,6 @@ bool graphics_card_present() {
   for (int i = 128; i < 136; ++i)
     if (access(("/dev/dri/renderD" + std::to_string(i)).c_str(), R_OK | W_OK) == 0) return true;
   return false;
-}
-
-int64_t local_seconds_now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return int64_t(timegm(&tm));
 }
 
 class SdlFrontEnd final : public FrontEnd {

@@ -51,25 +51,30 @@ int nearest_vga(uint32_t rgb) {
   return best;
 }
 
-TermCell bright_in_front(const TermCell& cell) {
+char32_t complement_block(char32_t ch) {
   // Each block character and the one that fills the rest of its cell.
   static constexpr char32_t complements[][2] = {
       {U' ', U'\u2588'},      {U'\u2580', U'\u2584'}, {U'\u258C', U'\u2590'},
       {U'\u2598', U'\u259F'}, {U'\u259D', U'\u2599'}, {U'\u2596', U'\u259C'},
       {U'\u2597', U'\u259B'}, {U'\u259A', U'\u259E'},
   };
+  for (const auto& pair : complements)
+    for (int side = 0; side < 2; ++side)
+      if (ch == pair[side]) return pair[1 - side];
+  return 0;
+}
+
+TermCell bright_in_front(const TermCell& cell) {
   if (nearest_vga(cell.bg) < 8) return cell;
   if (cell.ch == U' ') return TermCell{U'\u2588', cell.bg, cell.bg, cell.blink};
   if (nearest_vga(cell.fg) >= 8) return cell;
-  for (const auto& pair : complements)
-    for (int side = 0; side < 2; ++side)
-      if (cell.ch == pair[side]) {
-        TermCell out = cell;
-        out.ch = pair[1 - side];
-        out.fg = cell.bg;
-        out.bg = cell.fg;
-        return out;
-      }
+  if (char32_t other = complement_block(cell.ch)) {
+    TermCell out = cell;
+    out.ch = other;
+    out.fg = cell.bg;
+    out.bg = cell.fg;
+    return out;
+  }
   return cell;
 }
 

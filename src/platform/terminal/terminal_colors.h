@@ -18,6 +18,9 @@ TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth);
 // With 8 colours only a foreground can be bright (in bold): a cell of blocks on a bright
 // background is drawn the other way round, as the complementary blocks on its foreground.
 TermCell bright_in_front(const TermCell& cell);
+// The block character that fills the rest of a cell of `ch` (a blank: the full block), 0 for
+// a character that is not one.
+char32_t complement_block(char32_t ch);
 
 int nearest_xterm256(uint32_t rgb);  // 16-255
 int nearest_vga(uint32_t rgb);       // 0-15, the VGA's own order

@@ -1,8 +1,9 @@
-// The terminal front end. curses writes the screen (and sends only the cells that changed);
-// input is read from standard input directly and decoded by decode_terminal_input, so that
-// Esc, Alt, the kitty keyboard protocol and the function-key alternatives are handled the
-// same on every terminal. The program polls; every wait becomes poll(2) on standard input
-// with a timeout, woken early by input, by SIGWINCH and by the signals that ask to quit.
+// The terminal front end. curses sets the terminal up and gives it back, and looks up its
+// strings; the screen is written by a TermWriter, one write an update with only the cells
+// that changed. Input is read from standard input directly and decoded by decode_terminal_input, so
+// that Esc, Alt, the kitty keyboard protocol and the function-key alternatives are handled the same
+// on every terminal. The program polls; every wait becomes poll(2) on standard input with a
+// timeout, woken early by input, by SIGWINCH and by the signals that ask to quit.
 #include "platform/terminal/terminal_frontend.h"
 
 #include <curses.h>
@@ -23,15 +24,16 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <unordered_map>
 
 #include "platform/hardware.h"
 #include "platform/keymap.h"
+#include "platform/local_time.h"
 #include "platform/machine.h"
 #include "platform/sdl_module.h"
 #include "platform/signals.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/tty_restore.h"
 
@@ -49,9 +51,13 @@ constexpr const char* kitty_query = "\x1b[?u\x1b[c";
 constexpr const char* kitty_push = "\x1b[>31u\x1b[?1004h";
 constexpr const char* kitty_pop = "\x1b[?1004l\x1b[<u";
 
-volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t resized = 0, continued = 0;
 extern "C" void on_winch(int) {
   resized = 1;
+}
+// Back from a stop: curses has repainted the screen it knows of, which is not the one shown.
+extern "C" void on_cont(int) {
+  continued = 1;
 }
 
 bool set(const char* name) {
@@ -81,13 +87,6 @@ uint64_t monotonic_ms() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
-}
-
-int64_t local_seconds_now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return int64_t(timegm(&tm));
 }
 
 void write_all(const char* s, size_t n) {
@@ -203,11 +202,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void check_signals();
   void take_new_size();
   void write_screen();
-  void write_cell(int row, int col, const TermCell& cell);
-  TermCell blank_like_neighbour(int r, int c, bool all) const;
-  int pair_for(const TermColors& c);
-  void reset_pairs();
-  void set_cursor();
+  OutCell out_cell(const TermCell& cell) const;
   void close();
   void start_audio();
   void note_first_screen();
@@ -236,15 +231,10 @@ class TerminalFrontEnd final : public FrontEnd {
   bool has_colors_ = false;
   ColorDepth depth_ = ColorDepth::indexed256;
   BlockChars blocks_ = BlockChars::quadrants;
-  attr_t blink_attr_ = A_BLINK;
-  const char* cursor_shape_ = nullptr;  // Ss: DECSCUSR, where the terminal has it
   const char* cursor_reset_ = nullptr;  // Se
-  std::unordered_map<uint64_t, int> pairs_;
-  int next_pair_ = 1;
+  TermWriter writer_{TermStrings{}};
   TermGrid grid_, shown_;
   GraphicsMemory memory_;
-  int cursor_mode_ = -1;  // what curs_set was last given
-  int cursor_shape_sent_ = -1;
 };
 
 bool TerminalFrontEnd::open(std::string& error) {
@@ -287,17 +277,41 @@ bool TerminalFrontEnd::open(std::string& error) {
   }
   // The Linux console's font holds code page 437's blocks but not the quadrants.
   if (term && !std::strncmp(term, "linux", 5)) blocks_ = BlockChars::halves;
-  blink_attr_ = capability("blink") ? A_BLINK : A_BOLD;
-  cursor_shape_ = capability("Ss");
+  TermStrings strings;
+  strings.cup = capability("cup");
+  strings.cuf = capability("cuf");
+  strings.setaf = capability("setaf");
+  strings.setab = capability("setab");
+  strings.sgr0 = capability("sgr0");
+  strings.bold = capability("bold");
+  strings.blink = capability("blink");
+  strings.rev = capability("rev");
+  strings.clear = capability("clear");
+  strings.civis = capability("civis");
+  strings.cnorm = capability("cnorm");
+  strings.cvvis = capability("cvvis");
+  strings.cursor_shape = capability("Ss");
+  strings.colours = has_colors_;
   cursor_reset_ = capability("Se");
+  if (!strings.cup) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    error = std::string("this terminal cannot move its cursor (TERM=") + (term ? term : "") + ")";
+    return false;
+  }
+  writer_ = TermWriter(strings);
 
   struct sigaction winch {};
   winch.sa_handler = on_winch;
   sigemptyset(&winch.sa_mask);
   sigaction(SIGWINCH, &winch, nullptr);
+  struct sigaction cont {};
+  cont.sa_handler = on_cont;
+  sigemptyset(&cont.sa_mask);
+  sigaction(SIGCONT, &cont, nullptr);
 
   curs_set(0);
-  cursor_mode_ = 0;
   erase();
   refresh();  // the terminal is now ours: the alternate screen, the modes
   ask_to_grow();
@@ -313,6 +327,15 @@ void TerminalFrontEnd::close() {
   if (!screen_) return;
   if (kitty_) write_all(kitty_pop);
   kitty_ = false;
+  // curses leaves from where it thinks the cursor is, in the attributes it thinks are set:
+  // the terminal is put there first.
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  (void)cols;
+  std::string bytes = writer_.take();
+  if (const char* sgr0 = capability("sgr0")) bytes += sgr0;
+  if (const char* cup = capability("cup")) bytes += tiparm(cup, std::max(rows - 1, 0), 0);
+  write_all(bytes);
   if (cursor_reset_) putp(cursor_reset_);
   curs_set(1);
   endwin();
@@ -323,6 +346,7 @@ void TerminalFrontEnd::close() {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGWINCH, &dfl, nullptr);
+  sigaction(SIGCONT, &dfl, nullptr);
   if (audio_) audio_->audio_close();
   audio_ = nullptr;
 }
@@ -408,6 +432,13 @@ void TerminalFrontEnd::press(const TermInput& in, uint8_t mods) {
 void TerminalFrontEnd::check_signals() {
   if (quit_signal_received()) request_quit();
   if (resized) take_new_size();
+  if (continued) {
+    continued = 0;
+    writer_.forget();
+    writer_.clear_screen();
+    shown_ = TermGrid{};
+    present();
+  }
 }
 
 void TerminalFrontEnd::take_new_size() {
@@ -415,7 +446,7 @@ void TerminalFrontEnd::take_new_size() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resize_term(ws.ws_row, ws.ws_col);
-  clearok(curscr, TRUE);
+  writer_.clear_screen();
   shown_ = TermGrid{};
   present();
 }
@@ -532,114 +563,44 @@ void TerminalFrontEnd::note_first_screen() {
   }
 }
 
-void TerminalFrontEnd::reset_pairs() {
-  pairs_.clear();
-  next_pair_ = 1;
-  shown_ = TermGrid{};  // every cell is written again in the new pairs
-}
-
-int TerminalFrontEnd::pair_for(const TermColors& c) {
-  // Pair 0 stands for the terminal's own colours, which may be anything: every cell names
-  // its colours.
-  if (!has_colors_) return 0;
-  uint64_t key = uint64_t(uint32_t(c.fg)) << 32 | uint32_t(c.bg);
-  if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
-  if (next_pair_ >= COLOR_PAIRS) return -1;
-  int pair = next_pair_++;
-  init_extended_pair(pair, c.fg, c.bg);
-  pairs_.emplace(key, pair);
-  return pair;
-}
-
-void TerminalFrontEnd::write_cell(int row, int col, const TermCell& shown) {
+// The cell as the terminal is asked for it, in its colour numbers and attributes.
+OutCell TerminalFrontEnd::out_cell(const TermCell& shown) const {
   TermCell cell = depth_ == ColorDepth::ansi8 ? bright_in_front(shown) : shown;
   TermColors colors = terminal_colors(cell.fg, cell.bg, depth_);
-  int pair = std::max(pair_for(colors), 0);  // past the terminal's pairs: its own colours
-  attr_t attr = A_NORMAL;
-  if (colors.bold) attr |= A_BOLD;
-  if (cell.blink) attr |= blink_attr_;
+  OutCell out;
+  out.ch = cell.ch;
+  out.fg = colors.fg;
+  out.bg = colors.bg;
+  out.bold = colors.bold;
+  out.blink = cell.blink;
+  out.look_only = machine.video_mode == hw::mode_vga12;
   if (!has_colors_) {
     // Without colours: light cells on dark show as they are, the others in reverse.
     auto light = [](uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); };
-    if (light(cell.bg) > light(cell.fg)) attr |= A_REVERSE;
+    out.reverse = light(cell.bg) > light(cell.fg);
   }
-  wchar_t text[2] = {wchar_t(cell.ch), 0};
-  cchar_t cc;
-  setcchar(&cc, text, attr, 0, &pair);
-  mvwadd_wch(stdscr, row, col, &cc);
-}
-
-// A blank cell of the picture shows only its background: it is written in the foreground
-// of a changed neighbour on the same background, so that the terminal is not sent a colour
-// change for it (the cells of a blinking key are blanks around a legend). Text screens keep
-// their cells' own colours.
-TermCell TerminalFrontEnd::blank_like_neighbour(int r, int c, bool all) const {
-  TermCell cell = grid_.at(r, c);
-  if (cell.ch != U' ' || cell.blink || depth_ == ColorDepth::ansi8 ||
-      machine.video_mode != hw::mode_vga12)
-    return cell;
-  auto changed = [&](int col) {
-    return col >= 0 && col < grid_.cols && (all || !(shown_.at(r, col) == grid_.at(r, col)));
-  };
-  for (int col : {c - 1, c + 1}) {
-    if (!changed(col)) continue;
-    const TermCell& n = grid_.at(r, col);
-    if (n.bg == cell.bg && !n.blink) {
-      cell.fg = n.fg;
-      break;
-    }
-  }
-  return cell;
+  return out;
 }
 
 void TerminalFrontEnd::write_screen() {
   bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
-  bool wrote = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    bool out_of_pairs = false;
-    for (int r = 0; r < grid_.rows && !out_of_pairs; ++r)
-      for (int c = 0; c < grid_.cols; ++c) {
-        if (!all && shown_.at(r, c) == grid_.at(r, c)) continue;
-        TermCell cell = blank_like_neighbour(r, c, all);
-        const TermCell& drawn = depth_ == ColorDepth::ansi8 ? bright_in_front(cell) : cell;
-        if (pass == 0 && pair_for(terminal_colors(drawn.fg, drawn.bg, depth_)) < 0) {
-          out_of_pairs = true;
-          break;
-        }
-        write_cell(r, c, cell);
-        wrote = true;
-      }
-    if (!out_of_pairs) break;
-    // More colour pairs than the terminal has: the table starts again with this screen's.
-    reset_pairs();
-    all = true;
-  }
-  // A picture that came out as it was (the program drew the same again) sends nothing:
-  // the terminal is not asked for an update, which would cost system calls for no bytes.
-  bool cursor_same = shown_.cursor_row == grid_.cursor_row &&
-                     shown_.cursor_col == grid_.cursor_col &&
-                     shown_.cursor_block == grid_.cursor_block;
-  shown_ = grid_;
-  if (!wrote && cursor_same) return;
-  set_cursor();
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void TerminalFrontEnd::set_cursor() {
-  int mode = grid_.cursor_row < 0 ? 0 : grid_.cursor_block ? 2 : 1;
-  if (mode != cursor_mode_) {
-    curs_set(mode);
-    cursor_mode_ = mode;
-  }
-  if (mode != 0) {
-    int shape = grid_.cursor_block ? 1 : 3;  // DECSCUSR: a blinking block or underline
-    if (cursor_shape_ && shape != cursor_shape_sent_) {
-      putp(tiparm(cursor_shape_, shape));
-      cursor_shape_sent_ = shape;
+  if (all) shown_ = grid_;
+  for (int r = 0; r < grid_.rows; ++r) {
+    if (!all && grid_.same_row(shown_, r)) continue;
+    for (int c = 0; c < grid_.cols; ++c) {
+      if (all || !(shown_.at(r, c) == grid_.at(r, c)))
+        writer_.cell(r, c, grid_.cols, out_cell(grid_.at(r, c)));
+      shown_.at(r, c) = grid_.at(r, c);
     }
-    wmove(stdscr, grid_.cursor_row, grid_.cursor_col);
   }
+  int mode = grid_.cursor_row < 0 ? 0 : grid_.cursor_block ? 2 : 1;
+  writer_.cursor(mode, grid_.cursor_row, grid_.cursor_col);
+  shown_.cursor_row = grid_.cursor_row;
+  shown_.cursor_col = grid_.cursor_col;
+  shown_.cursor_block = grid_.cursor_block;
+  // A picture that came out as it was (the program drew the same again) sends nothing.
+  std::string bytes = writer_.take();
+  if (!bytes.empty()) write_all(bytes);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The terminal front end: the machine's screen in the terminal it was started from
-// (ncursesw), keys from the terminal's input, tones on the sound device or the bell.
+// (set up and given back by ncursesw, written by TermWriter), keys from the terminal's input, tones
+// on the sound device or the bell.
 //
 // Implements: now_ms and start_local_seconds (monotonic and wall clock), pump and wait_until
 // (poll(2) on standard input, with the escape time that tells Esc from a sequence), present
-// (only the cells that changed), sound and tone (SDL audio when a device opens, else the
-// terminal bell), shutdown (the terminal restored; also on a quit signal and on crashes).
+// (only the cells that changed, one write an update), sound and tone (SDL audio when a device
+// opens, else the terminal bell), shutdown (the terminal restored; also on a quit signal and on
+// crashes).
 #pragma once
 #include <string>
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 struct TermCell {
@@ -9,8 +11,10 @@ struct TermCell {
   uint32_t fg = 0xAAAAAA;  // 0x00RRGGBB
   uint32_t bg = 0x000000;
   bool blink = false;
+  uint8_t unused[3] = {};  // every byte defined: rows of cells compare as memory
   friend bool operator==(const TermCell&, const TermCell&) = default;
 };
+static_assert(sizeof(TermCell) == 16 && std::has_unique_object_representations_v<TermCell>);
 
 struct TermGrid {
   int cols = 0, rows = 0;
@@ -26,5 +30,9 @@ struct TermGrid {
   TermCell& at(int row, int col) { return cells[size_t(row) * size_t(cols) + size_t(col)]; }
   const TermCell& at(int row, int col) const {
     return cells[size_t(row) * size_t(cols) + size_t(col)];
+  }
+  // Whether row `row` is the same in both grids (of one size).
+  bool same_row(const TermGrid& o, int row) const {
+    return std::memcmp(&at(row, 0), &o.at(row, 0), size_t(cols) * sizeof(TermCell)) == 0;
   }
 };

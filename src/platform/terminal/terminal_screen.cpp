@@ -7,6 +7,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -79,36 +80,6 @@ void compose_text(TermGrid& g) {
 bool row_blank(const uint8_t* pixels, int y) {
   const uint8_t* p = pixels + size_t(y) * gfx_w;
   return std::all_of(p, p + gfx_w, [](uint8_t v) { return v == 0; });
-}
-
-// One terminal row a text row of 16 pixels on a terminal of 30 lines or more. With fewer,
-// the text rows in use keep a line each and the rest of the screen is fitted below them:
-// its blank rows above and below the picture go first, then it is drawn closer.
-std::vector<RowSpan> plan_rows(int rows, int text_rows, const uint8_t* pixels) {
-  std::vector<RowSpan> spans;
-  if (rows >= gfx_rows) {
-    for (int r = 0; r < gfx_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
-    return spans;
-  }
-  if (text_rows >= rows) {  // the text alone does not fit: everything drawn closer
-    for (int r = 0; r < rows; ++r) spans.push_back({gfx_h * r / rows, gfx_h * (r + 1) / rows});
-    return spans;
-  }
-  for (int r = 0; r < text_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
-  int avail = rows - text_rows, below = text_rows * cell_h;
-  int top = below, bottom = gfx_h;
-  while (top < bottom && row_blank(pixels, top)) ++top;
-  while (bottom > top && row_blank(pixels, bottom - 1)) --bottom;
-  if (top == bottom) top = bottom = below;
-  if (bottom - top <= avail * cell_h) {
-    int y = std::max(below, bottom - avail * cell_h);
-    for (int r = 0; r < avail; ++r, y += cell_h) spans.push_back({y, std::min(y + cell_h, gfx_h)});
-  } else {
-    int h = bottom - top;
-    for (int r = 0; r < avail; ++r)
-      spans.push_back({top + h * r / avail, top + h * (r + 1) / avail});
-  }
-  return spans;
 }
 
 // --- Graphics mode: one cell from its pixels -------------------------------------------------
@@ -250,20 +221,192 @@ int text_rows_written() {
   return 0;
 }
 
-// The legends' cells: the column under the middle of each glyph's font cell, the row under
-// the middle of its capitals (so that the letters of a word share a row). When two lines of
-// a key fall on one row, the upper one moves up or the lower one down, whichever moves less.
-struct LegendCell {
-  int index;  // row * cols + col
-  TermCell cell;
+// The palette's colours and distances, worked out again only when the palette changes.
+const Palette& palette_for(const std::array<uint32_t, 16>& dac) {
+  static std::array<uint32_t, 16> made_from{};
+  static Palette made{};
+  static bool valid = false;
+  if (!valid || made_from != dac) {
+    made = make_palette();
+    made_from = dac;
+    valid = true;
+  }
+  return made;
+}
+
+// Whether pixel row `y` is blank, looked at again only when the row was written since.
+bool row_blank_kept(GraphicsMemory& m, const uint8_t* pixels, int y) {
+  uint64_t stamp = machine.gfx.row_stamps[size_t(y)];
+  // Stamp 0 (untouched since the screen was cleared) names no one content: always looked at.
+  if (stamp != 0 && m.blank_stamps[size_t(y)] == stamp) return m.blank_rows[size_t(y)];
+  bool blank = row_blank(pixels, y);
+  m.blank_stamps[size_t(y)] = stamp;
+  m.blank_rows[size_t(y)] = blank;
+  return blank;
+}
+
+// Phase 1: what changed since the picture remembered. Pixel rows, and within them the
+// 8-pixel columns; a changed character of the text layer counts as a change of its cell.
+struct Changes {
+  std::vector<uint8_t> rows;  // per pixel row
+  std::vector<uint8_t> cols;  // per pixel row and column of cells
+  explicit Changes(bool all) : rows(gfx_h, all), cols(size_t(gfx_h) * gfx_cols, all) {}
+  void mark(int y, int c) {
+    rows[size_t(y)] = 1;
+    cols[size_t(y) * gfx_cols + size_t(c)] = 1;
+  }
+  bool any() const {
+    return std::any_of(rows.begin(), rows.end(), [](uint8_t v) { return v != 0; });
+  }
+  bool in_column(int c, int y0, int y1) const {
+    for (int y = y0; y < y1; ++y)
+      if (cols[size_t(y) * gfx_cols + size_t(c)]) return true;
+    return false;
+  }
+  // Per 8x16 tile of the screen (gfx_text_rows x gfx_text_cols): whether it changed.
+  std::vector<uint8_t> tiles() const {
+    std::vector<uint8_t> t(size_t(gfx_rows) * gfx_cols, 0);
+    for (int r = 0; r < gfx_rows; ++r) {
+      if (std::none_of(rows.begin() + r * cell_h, rows.begin() + (r + 1) * cell_h,
+                       [](uint8_t v) { return v != 0; }))
+        continue;
+      for (int c = 0; c < gfx_cols; ++c)
+        t[size_t(r) * gfx_cols + size_t(c)] = in_column(c, r * cell_h, (r + 1) * cell_h);
+    }
+    return t;
+  }
 };
 
-std::vector<LegendCell> place_legends(const std::vector<LegendMatch>& legends, const Picture& p,
-                                      const GraphicsMemory& m, int cols) {
+Changes find_changes(const GraphicsMemory& m, bool fresh) {
+  Changes ch(fresh);
+  if (fresh) return ch;
+  const uint8_t* pixels = machine.gfx.pixels.data();
+  const GfxText& text = machine.gfx.text;
+  const auto& stamps = machine.gfx.row_stamps;
+  for (int y = 0; y < gfx_h; ++y) {
+    if (stamps[size_t(y)] == m.row_stamps[size_t(y)]) continue;  // not written since
+    size_t at = size_t(y) * gfx_w;
+    if (std::memcmp(pixels + at, m.pixels.data() + at, gfx_w) == 0) continue;
+    for (int c = 0; c < gfx_cols; ++c, at += cell_w)
+      if (std::memcmp(pixels + at, m.pixels.data() + at, cell_w) != 0) ch.mark(y, c);
+  }
+  for (int r = 0; r < gfx_rows; ++r) {
+    size_t at = size_t(r) * gfx_cols;
+    if (std::memcmp(text.chars.data() + at, m.chars.data() + at, gfx_cols) == 0 &&
+        std::memcmp(text.colors.data() + at, m.colors.data() + at, gfx_cols) == 0)
+      continue;
+    for (int c = 0; c < gfx_cols; ++c)
+      if (text.chars[at + size_t(c)] != m.chars[at + size_t(c)] ||
+          text.colors[at + size_t(c)] != m.colors[at + size_t(c)])
+        for (int y = r * cell_h; y < (r + 1) * cell_h; ++y) ch.mark(y, c);
+  }
+  return ch;
+}
+
+// The legends that came and went between two pictures (compared in an order of their own: a
+// keyboard has a hundred of them, and a blink moves one). A blinking key goes through the
+// same few pictures over and over: the last answers are kept.
+struct LegendChanges {
+  std::vector<LegendMatch> was, now, came, went;
+};
+
+const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
+                                    const std::vector<LegendMatch>& now) {
+  constexpr size_t changes_kept = 8;
+  static std::vector<LegendChanges> kept;
+  static size_t next = 0;
+  for (const LegendChanges& c : kept)
+    if (c.was == was && c.now == now) return c;
+  auto key = [](const LegendMatch& l) {
+    return std::tie(l.ink.y1, l.ink.x1, l.ink.y2, l.ink.x2, l.cell_x, l.cell_y, l.scale, l.ch,
+                    l.twin, l.ground, l.ink_pixels);
+  };
+  auto before = [&](const LegendMatch& a, const LegendMatch& b) { return key(a) < key(b); };
+  LegendChanges c{was, now, {}, {}};
+  std::vector<LegendMatch> a = now, b = was;
+  std::sort(a.begin(), a.end(), before);
+  std::sort(b.begin(), b.end(), before);
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(c.came), before);
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(c.went), before);
+  size_t at = kept.size() < changes_kept ? kept.size() : next;
+  if (at == kept.size())
+    kept.push_back(std::move(c));
+  else
+    kept[at] = std::move(c);
+  next = (at + 1) % changes_kept;
+  return kept[at];
+}
+
+// Phase 2: the legends of the new picture. Matches touching a changed area are looked for
+// again, the others kept; the legends that came and went have their ink taken out of the
+// picture or put back (their characters stand for it), and their cells count as changed.
+std::vector<LegendMatch> update_legends(GraphicsMemory& m, bool fresh, Changes& ch,
+                                        std::vector<LegendMatch>& candidates) {
+  const uint8_t* pixels = machine.gfx.pixels.data();
+  std::vector<PixelRect> areas = changed_areas(ch.tiles());
+  auto touches_changed = [&](const LegendMatch& l) {
+    PixelRect around{l.ink.x1 - 1, l.ink.y1 - 1, l.ink.x2 + 1, l.ink.y2 + 1};
+    return std::any_of(areas.begin(), areas.end(),
+                       [&](const PixelRect& t) { return t.intersects(around); });
+  };
+  if (!fresh)
+    for (const LegendMatch& l : m.candidates)
+      if (!touches_changed(l)) candidates.push_back(l);
+  size_t kept = candidates.size();
+  std::vector<LegendMatch> found;
+  if (fresh)
+    find_legends(pixels, PixelRect{0, 0, gfx_w, gfx_h}, found);
+  else
+    for (const PixelRect& t : areas)
+      find_legends(
+          pixels, PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found);
+  for (const LegendMatch& l : found)
+    if ((fresh || touches_changed(l)) &&
+        std::find(candidates.begin() + long(kept), candidates.end(), l) == candidates.end())
+      candidates.push_back(l);
+  std::vector<LegendMatch> legends = choose_legends(candidates);
+
+  std::vector<LegendMatch> came, went;
+  if (fresh || m.erased.size() != size_t(gfx_w) * gfx_h) {
+    m.erased.assign(size_t(gfx_w) * gfx_h, 0);
+    came = legends;
+  } else {
+    const LegendChanges& c = legend_changes(m.legends, legends);
+    came = c.came;
+    went = c.went;
+  }
+  for (const LegendMatch& l : went)
+    for (int y = l.ink.y1; y < l.ink.y2; ++y)
+      std::fill_n(m.erased.begin() + y * gfx_w + l.ink.x1, l.ink.x2 - l.ink.x1, uint8_t(0));
+  for (const LegendMatch& l : came)
+    for (int y = l.ink.y1; y < l.ink.y2; ++y)
+      for (int x = l.ink.x1; x < l.ink.x2; ++x)
+        if (pixels[size_t(y) * gfx_w + size_t(x)] == legend_ink)
+          m.erased[size_t(y) * gfx_w + size_t(x)] = uint8_t(l.ground + 1);
+  if (!fresh)
+    for (const auto* list : {&came, &went})
+      for (const LegendMatch& l : *list)
+        for (int y = l.ink.y1; y < l.ink.y2; ++y)
+          for (int c = l.ink.x1 / cell_w; c <= (l.ink.x2 - 1) / cell_w; ++c) ch.mark(y, c);
+  return legends;
+}
+
+// Phase 3: the legends' cells: the column under the middle of each glyph's font cell, the
+// row under the middle of its capitals (so that the letters of a word share a row). When
+// two lines of a key fall on one row, the upper one moves up or the lower one down,
+// whichever moves less.
+struct LegendPlace {
+  int index;  // row * cols + col
+  uint8_t ch, ground;
+};
+
+std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
+                                       const std::vector<RowSpan>& spans, int left, int top,
+                                       int cols) {
   std::vector<int> row_of_y(gfx_h, -1);
-  for (size_t r = 0; r < m.spans.size(); ++r)
-    for (int y = m.spans[r].y0; y < m.spans[r].y1; ++y) row_of_y[size_t(y)] = int(r);
-  auto centre = [&](int r) { return (m.spans[size_t(r)].y0 + m.spans[size_t(r)].y1) / 2; };
+  for (size_t r = 0; r < spans.size(); ++r)
+    for (int y = spans[r].y0; y < spans[r].y1; ++y) row_of_y[size_t(y)] = int(r);
+  auto centre = [&](int r) { return (spans[size_t(r)].y0 + spans[size_t(r)].y1) / 2; };
   struct Placed {
     const LegendMatch* l;
     int row, col, mid;
@@ -275,7 +418,7 @@ std::vector<LegendCell> place_legends(const std::vector<LegendMatch>& legends, c
   std::sort(order.begin(), order.end(), [&](const LegendMatch* a, const LegendMatch* b) {
     return mid_of(a) != mid_of(b) ? mid_of(a) < mid_of(b) : a->ink.x1 < b->ink.x1;
   });
-  int shown_rows = int(m.spans.size());
+  int shown_rows = int(spans.size());
   for (const LegendMatch* l : order) {
     int col = (l->cell_x + l->scale * cell_w / 2) / cell_w,
         mid = std::clamp(mid_of(l), 0, gfx_h - 1);
@@ -299,87 +442,158 @@ std::vector<LegendCell> place_legends(const std::vector<LegendMatch>& legends, c
     }
     placed.push_back({l, row, col, mid});
   }
-  std::vector<LegendCell> out;
-  for (const Placed& pl : placed) {
-    LegendCell lc;
-    lc.index = (m.top + pl.row) * cols + m.left + pl.col;
-    lc.cell.ch = cp437_to_unicode(pl.l->ch);
-    lc.cell.fg = p.pal.rgb[legend_ink];
-    lc.cell.bg = p.pal.rgb[pl.l->ground];
-    out.push_back(lc);
-  }
+  std::vector<LegendPlace> out;
+  for (const Placed& pl : placed)
+    out.push_back({(top + pl.row) * cols + left + pl.col, pl.l->ch, pl.l->ground});
   return out;
+}
+
+// The few pictures of a blinking key come round again and again: their places are kept.
+const std::vector<LegendPlace>& place_legends_kept(const std::vector<LegendMatch>& legends,
+                                                   const std::vector<RowSpan>& spans, int left,
+                                                   int top, int cols) {
+  struct Placement {
+    std::vector<LegendMatch> legends;
+    std::vector<RowSpan> spans;
+    int left, top, cols;
+    std::vector<LegendPlace> places;
+  };
+  constexpr size_t placements_kept = 8;
+  static std::vector<Placement> placements;
+  static size_t next = 0;
+  for (const Placement& p : placements)
+    if (p.left == left && p.top == top && p.cols == cols && p.spans == spans &&
+        p.legends == legends)
+      return p.places;
+  Placement p{legends, spans, left, top, cols, place_legends(legends, spans, left, top, cols)};
+  size_t at = placements.size() < placements_kept ? placements.size() : next;
+  if (at == placements.size())
+    placements.push_back(std::move(p));
+  else
+    placements[at] = std::move(p);
+  next = (at + 1) % placements_kept;
+  return placements[at].places;
+}
+
+// Phase 4: every cell of the picture from its source, then the picture remembered.
+void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Changes& ch,
+                const Palette& pal, const std::vector<LegendPlace>& places) {
+  const uint8_t* pixels = machine.gfx.pixels.data();
+  const GfxText& text = machine.gfx.text;
+  Picture pic{pixels, pal, m.erased};
+  std::vector<int16_t> legend_at(g.cells.size(), -1);  // index into places
+  for (size_t i = 0; i < places.size(); ++i) legend_at[size_t(places[i].index)] = int16_t(i);
+  std::vector<uint8_t> showed_legend(g.cells.size(), 0);
+  for (int i : m.legend_cells) showed_legend[size_t(i)] = 1;
+  m.legend_cells.clear();
+  for (size_t r = 0; r < m.spans.size(); ++r) {
+    const RowSpan& s = m.spans[r];
+    bool aligned = s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
+    int tr = s.y0 / cell_h;
+    int row_start = (m.top + int(r)) * g.cols + m.left;
+    bool row_changed =
+        std::any_of(ch.rows.begin() + s.y0, ch.rows.begin() + s.y1, [](uint8_t v) { return v; });
+    for (int c = 0; c < gfx_cols; ++c) {
+      size_t index = size_t(row_start + c);
+      bool changed = row_changed && ch.in_column(c, s.y0, s.y1);
+      bool here = legend_at[index] >= 0;
+      if (!changed && !here && !showed_legend[index]) continue;
+      bool text_shown = aligned && text_cell_shown(pixels, tr, c);
+      TermCell& out = g.cells[index];
+      switch (cell_source(changed, showed_legend[index], here, text_shown)) {
+        case CellSource::kept:
+          break;
+        case CellSource::legend: {
+          const LegendPlace& p = places[size_t(legend_at[index])];
+          out = TermCell{cp437_to_unicode(p.ch), pal.rgb[legend_ink], pal.rgb[p.ground], false};
+          m.legend_cells.push_back(int(index));
+          break;
+        }
+        case CellSource::text: {
+          size_t i = size_t(tr) * gfx_cols + size_t(c);
+          out = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
+                         false};
+          break;
+        }
+        case CellSource::blocks:
+          out = block_cell(count_cell(pic, c, s), pal, blocks);
+          break;
+      }
+    }
+  }
+}
+
+void remember(GraphicsMemory& m, const TermGrid& g, BlockChars blocks, const Changes& ch) {
+  const uint8_t* pixels = machine.gfx.pixels.data();
+  m.valid = true;
+  m.cols = g.cols;
+  m.rows = g.rows;
+  m.blocks = blocks;
+  for (int y = 0; y < gfx_h; ++y)
+    if (ch.rows[size_t(y)])
+      std::memcpy(m.pixels.data() + size_t(y) * gfx_w, pixels + size_t(y) * gfx_w, gfx_w);
+  m.row_stamps = machine.gfx.row_stamps;
+  m.chars = machine.gfx.text.chars;
+  m.colors = machine.gfx.text.colors;
+  m.palette = machine.gfx.palette;
 }
 
 void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fresh_grid) {
   const uint8_t* pixels = machine.gfx.pixels.data();
-  const GfxText& text = machine.gfx.text;
-  Palette pal = make_palette();
+  const Palette& pal = palette_for(machine.gfx.palette);
 
   // A picture made for another terminal, palette or block set is drawn afresh.
   int used = std::max(m.valid ? m.text_rows_used : 0, text_rows_written());
-  std::vector<RowSpan> spans = plan_rows(g.rows, used, pixels);
+  std::vector<RowSpan> spans =
+      plan_rows(g.rows, used, [&](int y) { return row_blank_kept(m, pixels, y); });
   bool fresh = fresh_grid || !m.valid || m.cols != g.cols || m.rows != g.rows ||
                m.blocks != blocks || m.palette != machine.gfx.palette || m.spans != spans;
 
-  // What changed: pixel rows, and within them the 8-pixel columns. A changed character of
-  // the text layer counts as a change of its cell's pixels.
-  std::vector<uint8_t> row_changed(gfx_h, fresh ? 1 : 0);
-  std::vector<uint8_t> dirty_col(size_t(gfx_h) * gfx_cols, fresh ? 1 : 0);
-  auto mark = [&](int y, int c) {
-    row_changed[size_t(y)] = 1;
-    dirty_col[size_t(y) * gfx_cols + size_t(c)] = 1;
-  };
-  const auto& stamps = machine.gfx.row_stamps;
-  if (!fresh) {
-    for (int y = 0; y < gfx_h; ++y) {
-      if (stamps[size_t(y)] == m.row_stamps[size_t(y)]) continue;  // not written since
-      size_t at = size_t(y) * gfx_w;
-      if (std::memcmp(pixels + at, m.pixels.data() + at, gfx_w) == 0) continue;
-      for (int c = 0; c < gfx_cols; ++c, at += cell_w)
-        if (std::memcmp(pixels + at, m.pixels.data() + at, cell_w) != 0) mark(y, c);
-    }
-    for (int r = 0; r < gfx_rows; ++r) {
-      size_t at = size_t(r) * gfx_cols;
-      if (std::memcmp(text.chars.data() + at, m.chars.data() + at, gfx_cols) == 0 &&
-          std::memcmp(text.colors.data() + at, m.colors.data() + at, gfx_cols) == 0)
-        continue;
-      for (int c = 0; c < gfx_cols; ++c)
-        if (text.chars[at + size_t(c)] != m.chars[at + size_t(c)] ||
-            text.colors[at + size_t(c)] != m.colors[at + size_t(c)])
-          for (int y = r * cell_h; y < (r + 1) * cell_h; ++y) mark(y, c);
-    }
-  }
-
-  // Nothing to draw again: the cells stay as they are.
-  if (!fresh && std::none_of(row_changed.begin(), row_changed.end(), [](uint8_t v) { return v; })) {
-    m.row_stamps = stamps;
-    m.text_rows_used = used;
+  Changes ch = find_changes(m, fresh);
+  m.text_rows_used = used;
+  if (!fresh && !ch.any()) {  // nothing to draw again: the cells stay as they are
+    m.row_stamps = machine.gfx.row_stamps;
     return;
   }
+  std::vector<LegendMatch> candidates;
+  std::vector<LegendMatch> legends = update_legends(m, fresh, ch, candidates);
 
-  // The legends: matches touching a changed tile are looked for again.
-  std::vector<PixelRect> dirty_tiles;
-  for (int r = 0; r < gfx_rows; ++r) {
-    if (std::none_of(row_changed.begin() + r * cell_h, row_changed.begin() + (r + 1) * cell_h,
-                     [](uint8_t v) { return v != 0; }))
-      continue;
+  if (fresh)
+    for (TermCell& c : g.cells) c = TermCell{U' ', pal.rgb[0], pal.rgb[0], false};
+  m.spans = spans;
+  m.left = (g.cols - gfx_cols) / 2;
+  m.top = (g.rows - int(spans.size())) / 2;
+  if (fresh) m.legend_cells.clear();
+  draw_cells(g, blocks, m, ch, pal, place_legends_kept(legends, spans, m.left, m.top, g.cols));
+  remember(m, g, blocks, ch);
+  m.candidates = std::move(candidates);
+  m.legends = std::move(legends);
+}
+
+}  // namespace
+
+CellSource cell_source(bool changed, bool showed_legend, bool legend_here, bool text_shown) {
+  if (legend_here && !text_shown) return CellSource::legend;  // a text character keeps its cell
+  if (!changed && !showed_legend) return CellSource::kept;
+  return text_shown ? CellSource::text : CellSource::blocks;
+}
+
+// Runs of changed tiles along a row as one rectangle, and rectangles one above the other
+// that overlap as one: the legends are looked for in each once (a key spans several rows,
+// and a search reaches above its rectangle).
+std::vector<PixelRect> changed_areas(const std::vector<uint8_t>& tiles) {
+  std::vector<PixelRect> runs;
+  for (int r = 0; r < gfx_rows; ++r)
     for (int c = 0; c < gfx_cols; ++c) {
-      bool d = false;
-      for (int y = r * cell_h; y < (r + 1) * cell_h && !d; ++y)
-        d = dirty_col[size_t(y) * gfx_cols + size_t(c)];
-      if (!d) continue;
+      if (!tiles[size_t(r) * gfx_cols + size_t(c)]) continue;
       PixelRect t{c * cell_w, r * cell_h, (c + 1) * cell_w, (r + 1) * cell_h};
-      if (!dirty_tiles.empty() && dirty_tiles.back().y1 == t.y1 && dirty_tiles.back().x2 == t.x1)
-        dirty_tiles.back().x2 = t.x2;  // runs of a row as one rectangle
+      if (!runs.empty() && runs.back().y1 == t.y1 && runs.back().x2 == t.x1)
+        runs.back().x2 = t.x2;
       else
-        dirty_tiles.push_back(t);
+        runs.push_back(t);
     }
-  }
-  // Runs of rows one above the other as one rectangle: the legends are looked for in each
-  // once (a key spans several rows, and a search reaches above its rectangle).
   std::vector<PixelRect> areas;
-  for (const PixelRect& t : dirty_tiles) {
+  for (const PixelRect& t : runs) {
     auto above = std::find_if(areas.begin(), areas.end(), [&](const PixelRect& a) {
       return a.y2 == t.y1 && a.x1 < t.x2 && t.x1 < a.x2;
     });
@@ -391,142 +605,35 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
     above->x2 = std::max(above->x2, t.x2);
     above->y2 = t.y2;
   }
-  dirty_tiles = std::move(areas);
-  auto touches_dirty = [&](const LegendMatch& l) {
-    PixelRect around{l.ink.x1 - 1, l.ink.y1 - 1, l.ink.x2 + 1, l.ink.y2 + 1};
-    return std::any_of(dirty_tiles.begin(), dirty_tiles.end(),
-                       [&](const PixelRect& t) { return t.intersects(around); });
-  };
-  std::vector<LegendMatch> candidates;
-  if (!fresh)
-    for (const LegendMatch& l : m.candidates)
-      if (!touches_dirty(l)) candidates.push_back(l);
-  size_t kept = candidates.size();
-  std::vector<LegendMatch> found;
-  if (fresh)
-    find_legends(pixels, PixelRect{0, 0, gfx_w, gfx_h}, found);
-  else
-    for (const PixelRect& t : dirty_tiles)
-      find_legends(
-          pixels, PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found);
-  for (const LegendMatch& l : found)
-    if ((fresh || touches_dirty(l)) &&
-        std::find(candidates.begin() + long(kept), candidates.end(), l) == candidates.end())
-      candidates.push_back(l);
-  std::vector<LegendMatch> legends = choose_legends(candidates);
-
-  // The legends that came and went (compared in an order of their own: a keyboard has a
-  // hundred of them, and a blink moves one). Those that stay keep what they erased.
-  auto key = [](const LegendMatch& l) {
-    return std::tie(l.ink.y1, l.ink.x1, l.ink.y2, l.ink.x2, l.cell_x, l.cell_y, l.scale, l.ch,
-                    l.twin, l.ground, l.ink_pixels);
-  };
-  auto before = [&](const LegendMatch& a, const LegendMatch& b) { return key(a) < key(b); };
-  std::vector<LegendMatch> now = legends, was = m.legends, came, went;
-  if (fresh || m.erased.size() != size_t(gfx_w) * gfx_h) {
-    m.erased.assign(size_t(gfx_w) * gfx_h, 0);
-    came = legends;
-  } else {
-    std::sort(now.begin(), now.end(), before);
-    std::sort(was.begin(), was.end(), before);
-    std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(came),
-                        before);
-    std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(went),
-                        before);
-  }
-  // The legends' ink is taken out of the picture: their characters stand for it.
-  for (const LegendMatch& l : went)
-    for (int y = l.ink.y1; y < l.ink.y2; ++y)
-      std::fill_n(m.erased.begin() + y * gfx_w + l.ink.x1, l.ink.x2 - l.ink.x1, uint8_t(0));
-  for (const LegendMatch& l : came)
-    for (int y = l.ink.y1; y < l.ink.y2; ++y)
-      for (int x = l.ink.x1; x < l.ink.x2; ++x)
-        if (pixels[size_t(y) * gfx_w + size_t(x)] == legend_ink)
-          m.erased[size_t(y) * gfx_w + size_t(x)] = uint8_t(l.ground + 1);
-  Picture pic{pixels, pal, m.erased};
-  // Legends that came or went change the cells under them.
-  if (!fresh)
-    for (const auto* list : {&came, &went})
-      for (const LegendMatch& l : *list)
-        for (int y = l.ink.y1; y < l.ink.y2; ++y)
-          for (int c = l.ink.x1 / cell_w; c <= (l.ink.x2 - 1) / cell_w; ++c) mark(y, c);
-
-  int left = (g.cols - gfx_cols) / 2;
-  int top = (g.rows - int(spans.size())) / 2;
-  if (fresh) {
-    for (TermCell& c : g.cells) c = TermCell{U' ', pal.rgb[0], pal.rgb[0], false};
-  }
-  m.spans = spans;
-  m.left = left;
-  m.top = top;
-  // Where the legends go; a character of the text layer keeps its cell.
-  std::vector<LegendCell> placed;
-  for (const LegendCell& lc : place_legends(legends, pic, m, g.cols)) {
-    int r = lc.index / g.cols - top, c = lc.index % g.cols - left;
-    const RowSpan& s = spans[size_t(r)];
-    if (s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h && text_cell_shown(pixels, s.y0 / cell_h, c))
-      continue;
-    placed.push_back(lc);
-  }
-  // A cell that showed a legend and shows none now is drawn again from its pixels.
-  std::vector<uint8_t> old_legend_cell(g.cells.size(), 0);
-  if (!fresh) {
-    std::vector<uint8_t> new_legend_cell(g.cells.size(), 0);
-    for (const LegendCell& lc : placed) new_legend_cell[size_t(lc.index)] = 1;
-    for (int i : m.legend_cells)
-      if (!new_legend_cell[size_t(i)]) old_legend_cell[size_t(i)] = 1;
-  }
-
-  for (size_t r = 0; r < spans.size(); ++r) {
-    const RowSpan& s = spans[r];
-    bool aligned = s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
-    int row_start = (top + int(r)) * g.cols + left;
-    if (std::none_of(row_changed.begin() + s.y0, row_changed.begin() + s.y1,
-                     [](uint8_t v) { return v != 0; }) &&
-        std::none_of(old_legend_cell.begin() + row_start,
-                     old_legend_cell.begin() + row_start + gfx_cols,
-                     [](uint8_t v) { return v != 0; }))
-      continue;
-    for (int c = 0; c < gfx_cols; ++c) {
-      int index = row_start + c;
-      bool dirty = old_legend_cell[size_t(index)];
-      for (int y = s.y0; y < s.y1 && !dirty; ++y)
-        dirty = dirty_col[size_t(y) * gfx_cols + size_t(c)];
-      if (!dirty) continue;
-      TermCell& out = g.cells[size_t(index)];
-      int tr = s.y0 / cell_h;
-      if (aligned && text_cell_shown(pixels, tr, c)) {
-        size_t i = size_t(tr) * gfx_cols + size_t(c);
-        out = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
-                       false};
-      } else {
-        out = block_cell(count_cell(pic, c, s), pal, blocks);
-      }
-    }
-  }
-  m.legend_cells.clear();
-  for (const LegendCell& lc : placed) {
-    g.cells[size_t(lc.index)] = lc.cell;
-    m.legend_cells.push_back(lc.index);
-  }
-
-  m.valid = true;
-  m.cols = g.cols;
-  m.rows = g.rows;
-  m.blocks = blocks;
-  for (int y = 0; y < gfx_h; ++y)
-    if (row_changed[size_t(y)])
-      std::memcpy(m.pixels.data() + size_t(y) * gfx_w, pixels + size_t(y) * gfx_w, gfx_w);
-  m.row_stamps = stamps;
-  m.chars = text.chars;
-  m.colors = text.colors;
-  m.palette = machine.gfx.palette;
-  m.text_rows_used = used;
-  m.candidates = std::move(candidates);
-  m.legends = std::move(legends);
+  return areas;
 }
 
-}  // namespace
+std::vector<RowSpan> plan_rows(int rows, int text_rows, const std::function<bool(int)>& blank) {
+  std::vector<RowSpan> spans;
+  if (rows >= gfx_rows) {
+    for (int r = 0; r < gfx_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
+    return spans;
+  }
+  if (text_rows >= rows) {  // the text alone does not fit: everything drawn closer
+    for (int r = 0; r < rows; ++r) spans.push_back({gfx_h * r / rows, gfx_h * (r + 1) / rows});
+    return spans;
+  }
+  for (int r = 0; r < text_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
+  int avail = rows - text_rows, below = text_rows * cell_h;
+  int top = below, bottom = gfx_h;
+  while (top < bottom && blank(top)) ++top;
+  while (bottom > top && blank(bottom - 1)) --bottom;
+  if (top == bottom) top = bottom = below;
+  if (bottom - top <= avail * cell_h) {
+    int y = std::max(below, bottom - avail * cell_h);
+    for (int r = 0; r < avail; ++r, y += cell_h) spans.push_back({y, std::min(y + cell_h, gfx_h)});
+  } else {
+    int h = bottom - top;
+    for (int r = 0; r < avail; ++r)
+      spans.push_back({top + h * r / avail, top + h * (r + 1) / avail});
+  }
+  return spans;
+}
 
 void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory) {
   bool graphics = machine.video_mode == hw::mode_vga12;

@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/hardware.h"
@@ -44,7 +45,30 @@ struct GraphicsMemory {
   std::vector<LegendMatch> legends;     // the ones shown
   std::vector<int> legend_cells;        // terminal cells (row * cols + col) showing a legend
   std::vector<uint8_t> erased;          // per pixel: 0, or 1 + the colour under a legend's ink
+  // Whether each pixel row is blank, and the row's stamp when that was found.
+  std::array<uint64_t, hw::gfx_height> blank_stamps{};
+  std::array<uint8_t, hw::gfx_height> blank_rows{};
 };
 
 // Fills `grid` (resized to cols x rows) with the machine's screen.
 void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory);
+
+// --- The phases of a graphics picture, for their tests --------------------------------------
+
+// The pixel rows each terminal row shows: one text row of 16 pixels a line on a terminal of
+// 30 lines or more. With fewer, the `text_rows` in use keep a line each and the rest of the
+// screen is fitted below them: its blank pixel rows (`blank(y)`) above and below the
+// picture go first, then it is drawn closer.
+std::vector<RowSpan> plan_rows(int rows, int text_rows, const std::function<bool(int)>& blank);
+
+// The areas of the screen to look for legends in, from which of its 8x16 tiles changed
+// (hw::gfx_text_rows x hw::gfx_text_cols, row by row).
+std::vector<PixelRect> changed_areas(const std::vector<uint8_t>& tiles);
+
+// Where a cell of the picture comes from: left as it was, a legend's character, the graphics
+// text layer's character, or block characters made from its pixels.
+enum class CellSource : uint8_t { kept, legend, text, blocks };
+// `changed`: its pixels or text changed; `showed_legend`: it showed a legend last time;
+// `legend_here`: a legend falls on it now; `text_shown`: it still shows the text layer's
+// character, as written.
+CellSource cell_source(bool changed, bool showed_legend, bool legend_here, bool text_shown);

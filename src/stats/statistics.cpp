@@ -33,11 +33,6 @@ std::string (*selection_heading)() = nullptr;
 
 namespace {
 
-constexpr int text_best_average = 6825, text_net_wpm = 6901, text_session = 6780,
-              text_drills = 6795, text_gross_wpm = 6939, text_exercises = 6810,
-              text_asked_for = 6977, text_completed = 7009, text_keystrokes = 7041,
-              text_net_words = 7088, text_errors = 7066, text_accuracy = 7126, text_time = 7152,
-              text_keys_1 = 7190, text_keys_2 = 7236, text_closing = 7270, text_limit = 11094;
 constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
 constexpr int cue_statistics = 6, cue_no_key = 7;
 

@@ -256,7 +256,8 @@ for ((i = 0; i < 200; i++)); do
 done
 [[ $(letters $s) == "$legend_rows" ]] || fail "the legends read: $(letters $s | tr '\n' ' ')"
 # The blinking key: the legend on the pressed key's yellow (e0: black on yellow), or the
-# space bar, yellow without a legend.
+# space bar, yellow without a legend. A yellow cell of the picture may come as a block
+# character in yellow on another colour (the writer may send a block as its complement).
 key=""
 for ((i = 0; i < 200 && ${#key} == 0; i++)); do
   cap_cells $s "$tmp/$s/blink"
@@ -264,7 +265,7 @@ for ((i = 0; i < 200 && ${#key} == 0; i++)); do
     { for (i = 1; 2 * i <= length($2); i++) {
         a = substr($2, 2 * i - 1, 2); c = substr($1, i, 1)
         if (a == "e0" && c != "#" && c != " ") { print c; exit }
-        if (a ~ /^e/) yellow++
+        if (a ~ /^e/ || (c == "#" && a ~ /e$/)) yellow++
       } }
     END { if (yellow >= 20) print "Space" }' | head -1)
   [[ -n $key ]] || sleep 0.05
@@ -279,7 +280,11 @@ sleep 3
 tm pipe-pane -t $s
 bytes=$(wc -c <"$tmp/pipe")
 echo "written while the key blinked: $bytes bytes in 3 s"
-((bytes < 6000)) || fail "$bytes bytes in 3 s while a key blinks: more than the changed cells"
+# The space bar is ten times a letter key's width; a whole screen redrawn at each step of the
+# blink would be far more than either limit.
+limit=6000
+[[ $key == Space ]] && limit=15000
+((bytes < limit)) || fail "$bytes bytes in 3 s while a key blinks: more than the changed cells"
 [[ $key == Space ]] || key=$(tr 'A-Z' 'a-z' <<<"$key")
 [[ $key == ";" ]] && key='\;'  # a lone ; separates tmux commands
 tm send-keys -t $s "$key"

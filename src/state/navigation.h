@@ -3,9 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// Scan codes in menu_key.
-inline constexpr int16_t key_f1 = 0x3B, key_f5 = 0x3F, key_f7 = 0x41, key_f10 = 0x44;
-
 struct session_navigation {
   int16_t menu_key = 0;           // key that ended the last run or screen, 0 when none
   int16_t resume_kind = 0;        // exercise_kind to put back after the dispatch

@@ -5,7 +5,7 @@
 
 #include "stats/history_file.h"
 
-// The whole screen. On return menu_key is 0x44 after Esc or F10, or 0x3B-0x3F after F1-F5
+// The whole screen. On return menu_key is scan::f10 after Esc or F10, or scan::f1-f5 after F1-F5
 // (with current_menu 1-5 and typing_help_flag -1); unchanged when there was no history.
 void show_performance_history();
 

@@ -21,9 +21,9 @@ run_figures figures_of_run(int16_t keystrokes, int16_t chars_done, int16_t error
 // the menus keep the ticks that say what was chosen, so they install it (menus/selection.cpp).
 extern std::string (*selection_heading)();
 
-// The whole screen, from the counters of the run just ended. On return menu_key holds 27
-// (Esc), 0x44 (F10, also for Enter), 0x41 (F7, after the performance history, which may
-// have replaced it) or 0x3B-0x3F (F1-F5, with current_menu and typing_help_flag set).
+// The whole screen, from the counters of the run just ended. On return menu_key holds
+// key_char::esc, scan::f10 (also for Enter), scan::f7 (after the performance history, which
+// may have replaced it) or scan::f1-f5 (with current_menu and typing_help_flag set).
 void show_statistics();
 
 // Collapses every run of spaces into one, in place.

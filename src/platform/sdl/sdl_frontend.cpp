@@ -29,6 +29,7 @@
 #include "platform/render.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_areas.h"
 #include "platform/signals.h"
 
 namespace {
@@ -170,6 +171,7 @@ class SdlFrontEnd final : public FrontEnd {
   bool sdl_up_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;
   Display* display_ = nullptr;  // the X11 display, when the window is on one
+  X11Areas x11_;                // changed areas put into it without SDL, where they can be
   int display_fd_ = -1;         // and its socket
   uint64_t last_look_ms_ = 0;   // when SDL last looked at the window system
   uint64_t last_event_ms_ = 0;  // when that look last found an event
@@ -252,6 +254,7 @@ bool SdlFrontEnd::open(std::string& error) {
   if (SDL_GetWindowWMInfo(window_, &wm) && wm.subsystem == SDL_SYSWM_X11) {
     display_ = wm.info.x11.display;
     display_fd_ = ConnectionNumber(display_);
+    if (software_) x11_areas_open(x11_, display_, wm.info.x11.window);
   }
   draw();
   return true;
@@ -275,6 +278,7 @@ void SdlFrontEnd::close() {
   if (!sdl_up_) return;
   sdl_up_ = false;
   sdl_audio_close();
+  x11_areas_close(x11_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -358,7 +362,12 @@ void SdlFrontEnd::draw() {
     parts_.clear();
     for (const SDL_Rect& src : changed_) {
       SDL_Rect part{dst.x + src.x * k, dst.y + src.y * k, src.w * k, src.h * k};
-      SDL_RenderCopy(renderer_, texture_, &src, &part);
+      // Put straight into the window, the area is not in SDL's framebuffer: that is drawn
+      // whole again before SDL next shows it.
+      if (x11_.gc)
+        x11_put_area(x11_, frame_, src.x, src.y, src.w, src.h, k, part.x, part.y);
+      else
+        SDL_RenderCopy(renderer_, texture_, &src, &part);
       parts_.push_back(part);
     }
   }
@@ -367,6 +376,8 @@ void SdlFrontEnd::draw() {
   changed_.clear();
   if (whole) {
     SDL_RenderPresent(renderer_);
+  } else if (x11_.gc) {
+    x11_areas_flush(x11_);
   } else {
     SDL_RenderFlush(renderer_);
     SDL_UpdateWindowSurfaceRects(window_, parts_.data(), int(parts_.size()));

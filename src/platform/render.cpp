@@ -128,9 +128,17 @@ std::pair<int, int> changed_span(const uint8_t* now, const uint8_t* was) {
     std::memcpy(&w, p + size_t(i) * 8, 8);
     return w;
   };
+  // Four words at a time where they agree, which is nearly everywhere.
   int a = 0, b = words;
+  auto same4 = [&](int i) {
+    return ((word(now, i) ^ word(was, i)) | (word(now, i + 1) ^ word(was, i + 1)) |
+            (word(now, i + 2) ^ word(was, i + 2)) | (word(now, i + 3) ^ word(was, i + 3))) == 0;
+  };
+  static_assert(words % 4 == 0);
+  while (a < words && same4(a)) a += 4;
   while (a < words && word(now, a) == word(was, a)) ++a;
   if (a == words) return {0, 0};
+  while (b - 4 > a && same4(b - 4)) b -= 4;
   while (word(now, b - 1) == word(was, b - 1)) --b;
   int x1 = a * 8, x2 = b * 8;
   while (now[x1] == was[x1]) ++x1;

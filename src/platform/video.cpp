@@ -432,10 +432,17 @@ namespace {
 // One row of an image put with `op`: the image keeps two pixels a byte, high nibble first.
 template <typename Op>
 void put_row(uint8_t* dst, const uint8_t* row, int xa, int xb, Op op) {
-  for (int ix = xa; ix <= xb; ++ix) {
-    uint8_t s = (ix & 1) ? (row[ix / 2] & 15) : uint8_t(row[ix / 2] >> 4);
-    dst[ix] = op(dst[ix], s);
+  int ix = xa;
+  if (ix & 1 && ix <= xb) {
+    dst[ix] = op(dst[ix], uint8_t(row[ix / 2] & 15));
+    ++ix;
   }
+  for (; ix + 1 <= xb; ix += 2) {  // a byte's two pixels together
+    uint8_t pair = row[ix / 2];
+    dst[ix] = op(dst[ix], uint8_t(pair >> 4));
+    dst[ix + 1] = op(dst[ix + 1], uint8_t(pair & 15));
+  }
+  if (ix <= xb) dst[ix] = op(dst[ix], uint8_t(row[ix / 2] >> 4));
 }
 
 template <typename Op>

@@ -35,9 +35,30 @@ void x11_areas_close(X11Areas& x) {
   x = X11Areas{};
 }
 
+namespace {
+
+// The area (sx, sy, w, h) of an image of iw x ih pixels put at (left, top) of the window.
+void put(X11Areas& x, uint32_t* pixels, int iw, int ih, int sx, int sy, int w, int h, int left,
+         int top) {
+  XImage* image =
+      XCreateImage(x.display, x.visual, unsigned(x.depth), ZPixmap, 0,
+                   reinterpret_cast<char*>(pixels), unsigned(iw), unsigned(ih), 32, iw * 4);
+  if (!image) return;
+  XPutImage(x.display, x.window, x.gc, image, sx, sy, left, top, unsigned(w), unsigned(h));
+  image->data = nullptr;  // the pixels are not the image's to free
+  XDestroyImage(image);
+}
+
+}  // namespace
+
 void x11_put_area(X11Areas& x, const Frame& frame, int x0, int y0, int w, int h, int k, int left,
                   int top) {
   if (!x.gc || w <= 0 || h <= 0 || k <= 0) return;
+  if (k == 1) {  // the frame's own pixels, the area cut out of them by the X server
+    put(x, const_cast<uint32_t*>(frame.rgb.data()), frame.width, frame.height, x0, y0, w, h, left,
+        top);
+    return;
+  }
   int sw = w * k, sh = h * k;
   x.scaled.resize(size_t(sw) * size_t(sh));
   for (int y = 0; y < h; ++y) {
@@ -46,13 +67,7 @@ void x11_put_area(X11Areas& x, const Frame& frame, int x0, int y0, int w, int h,
     for (int i = 0; i < w; ++i) std::fill_n(row + size_t(i) * size_t(k), k, src[i]);
     for (int r = 1; r < k; ++r) std::copy_n(row, sw, row + size_t(r) * size_t(sw));
   }
-  XImage* image = XCreateImage(x.display, x.visual, unsigned(x.depth), ZPixmap, 0,
-                               reinterpret_cast<char*>(x.scaled.data()), unsigned(sw), unsigned(sh),
-                               32, sw * 4);
-  if (!image) return;
-  XPutImage(x.display, x.window, x.gc, image, 0, 0, left, top, unsigned(sw), unsigned(sh));
-  image->data = nullptr;  // the pixels are ours
-  XDestroyImage(image);
+  put(x, x.scaled.data(), sw, sh, 0, 0, sw, sh, left, top);
 }
 
 void x11_areas_flush(X11Areas& x) {

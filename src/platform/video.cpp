@@ -431,25 +431,27 @@ namespace {
 
 // One row of an image put with `op`: the image keeps two pixels a byte, high nibble first.
 template <typename Op>
-void put_row(uint8_t* dst, const uint8_t* row, int xa, int xb, Op op) {
+void put_row(uint8_t* line, int px0, const uint8_t* row, int xa, int xb, Op op) {
+  // Image pixel ix goes to the screen's pixel px0 + ix; xa..xb are those on the screen.
+  auto at = [&](int ix) -> uint8_t& { return line[px0 + ix]; };
   int ix = xa;
   if (ix & 1 && ix <= xb) {
-    dst[ix] = op(dst[ix], uint8_t(row[ix / 2] & 15));
+    at(ix) = op(at(ix), uint8_t(row[ix / 2] & 15));
     ++ix;
   }
   for (; ix + 1 <= xb; ix += 2) {  // a byte's two pixels together
     uint8_t pair = row[ix / 2];
-    dst[ix] = op(dst[ix], uint8_t(pair >> 4));
-    dst[ix + 1] = op(dst[ix + 1], uint8_t(pair & 15));
+    at(ix) = op(at(ix), uint8_t(pair >> 4));
+    at(ix + 1) = op(at(ix + 1), uint8_t(pair & 15));
   }
-  if (ix <= xb) dst[ix] = op(dst[ix], uint8_t(row[ix / 2] >> 4));
+  if (ix <= xb) at(ix) = op(at(ix), uint8_t(row[ix / 2] >> 4));
 }
 
 template <typename Op>
 void put_rows(const uint8_t* buffer, size_t stride, int px0, int py0, int xa, int xb, int ya,
               int yb, Op op) {
   for (int iy = ya; iy <= yb; ++iy)
-    put_row(&g().pixels[size_t(py0 + iy) * hw::gfx_width + size_t(px0)],
+    put_row(g().pixels.data() + size_t(py0 + iy) * hw::gfx_width, px0,
             buffer + 4 + size_t(iy) * stride, xa, xb, op);
 }
 

@@ -477,6 +477,12 @@ def main():
     table(["Keystrelle window", "Keystrelle terminal", "Keystrelle terminal menu"] +
           [f"Keystrelle terminal pace {p}" for p in PACES] + ["Keystrelle headless"],
           [p[0] for p in peers] + (["gtypist"] if have_gtypist else []))
+    # What the drill screen's rhythm costs on this machine with no work at all: its wakes
+    # and the messages that show its blink steps.
+    floor = subprocess.run([os.path.join(BIN, "wake_cost"), "150"], capture_output=True, text=True)
+    print("\nthe floor under the drill screen's idle CPU on this machine (wake_cost)")
+    for line in floor.stdout.splitlines():
+        print("  " + line)
 
 
 if __name__ == "__main__":

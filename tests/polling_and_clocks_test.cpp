@@ -95,15 +95,19 @@ TEST_F(Polling, AWaitEndsAtTheFirstClockStepAtOrAfterIt) {
     return tick * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz;
   };
   uint64_t tick = machine_tick(0) + 5;
-  for (int n : {0, 1, 3, 6, 12, 50, 100}) {
+  for (int n : {0, 1, 3, 6, 12, 50, 100, 250}) {
     fe.now = machine_tick_start_ms(tick);
     key_ready();
     calendar_time();
+    int waits = fe.waits;
     int got = wait_hundredths(n);
     uint64_t ticks = 0;  // wait_hundredths(0) returns after one reading
     while (hundredths(tick + ticks) - hundredths(tick) < uint64_t(n)) ++ticks;
     EXPECT_EQ(got, int(hundredths(tick + ticks) - hundredths(tick))) << n;
     EXPECT_EQ(fe.now, machine_tick_start_ms(tick + ticks)) << n;
+    // The last reading is the clock at the end, and the ticks between cost no wake each.
+    EXPECT_EQ(last_clock_reading.hundredths, int(hundredths(tick + ticks) % 100)) << n;
+    EXPECT_LE(fe.waits - waits, 1) << n;
     tick += ticks + 3;
   }
 }

@@ -71,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
                  move_to(17, 300);
                  line_to(17, 300);
                }},
+        Change{"RowEnds", true,  // the first and the last pixel of one row
+               [] {
+                 set_color(9);
+                 move_to(0, 50);
+                 line_to(0, 50);
+                 move_to(639, 50);
+                 line_to(639, 50);
+               }},
+        Change{"EightPixelEdges", true,  // each side of the edges the rows are compared by
+               [] {
+                 set_color(14);
+                 for (auto [x, y] : {std::pair{7, 60}, {8, 61}, {631, 62}, {632, 63}}) {
+                   move_to(x, y);
+                   line_to(x, y);
+                 }
+               }},
         Change{"ImageCopied", true, [] { put_image(100, 401, diagonal_image().data(), put_pset); }},
         Change{"ImageXoredTwice", true,
                [] {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "engine/time_limits.h"
 #include "engine/typing_dispatch.h"
 #include "state/exercise_window_state.h"
@@ -14,6 +16,18 @@
 #include "timed_fixture.h"
 
 namespace {
+
+// When a box came and when it went, from what the screen shows at each wait of the program
+// (the box's pause may be a single wait): it went at the first wait without it, or when the
+// run ended.
+struct box_watch {
+  std::optional<uint64_t> came, went;
+  void look(bool shown, uint64_t now) {
+    if (shown && !came) came = now;
+    if (!shown && came && !went) went = now;
+  }
+  void run_ended(uint64_t now) { look(false, now); }
+};
 
 int statistics_shown = 0;
 void count_statistics() {
@@ -103,16 +117,16 @@ TEST_F(TimedExercises, OpenTypingWithoutALimit) {
 TEST_F(TimedExercises, FiveMinutesCountDownToTheFinishedBox) {
   set_limit(300, "05:00");
   keys({{word_for('a'), 2000}, {word_for('b'), 61500}});
-  std::vector<uint64_t> box_seen;
+  box_watch box;
   uint8_t box_attr = 0;
   front_.on_wait = [&] {
     text_shot s = screen_now();
-    if (s.row(11).find("Timed Exercise Finished") != std::string::npos) {
-      box_seen.push_back(front_.now);
-      box_attr = s.attr(11, 29);
-    }
+    bool shown = s.row(11).find("Timed Exercise Finished") != std::string::npos;
+    if (shown) box_attr = s.attr(11, 29);
+    box.look(shown, front_.now);
   };
   open_typing_run();
+  box.run_ended(front_.now);
   ASSERT_EQ(shots_.size(), 2u);
 
   const text_shot& before = shots_[0];
@@ -130,9 +144,9 @@ TEST_F(TimedExercises, FiveMinutesCountDownToTheFinishedBox) {
     if (hz == 442) time_up = at;
   EXPECT_GE(time_up, first_key + 299000);
   EXPECT_LE(time_up, first_key + 301000);
-  ASSERT_FALSE(box_seen.empty());
-  EXPECT_GE(box_seen.back() - box_seen.front(), 2900u);
-  EXPECT_LE(box_seen.back() - box_seen.front(), 3100u);
+  ASSERT_TRUE(box.came && box.went);
+  EXPECT_GE(*box.went - *box.came, 2900u);
+  EXPECT_LE(*box.went - *box.came, 3100u);
   EXPECT_EQ(box_attr, 0xA4);
   EXPECT_EQ(elapsed_seconds, 300);
   EXPECT_EQ(keystrokes, 2);
@@ -365,20 +379,20 @@ TEST_F(LongParagraphs, WrongKeysAreMarkedWithTheirCue) {
 
 TEST_F(LongParagraphs, TheTimeLimitRunsOut) {
   set_limit(60, "01:00");
-  std::vector<uint64_t> box_seen;
+  box_watch box;
   front_.on_wait = [&] {
-    if (screen_now().row(11).find("Timed Exercise Finished") != std::string::npos)
-      box_seen.push_back(front_.now);
+    box.look(screen_now().row(11).find("Timed Exercise Finished") != std::string::npos, front_.now);
   };
   keys({{the_target, 1000}, {the_target, 1000}});
   long_paragraphs_run();
+  box.run_ended(front_.now);
   EXPECT_EQ(shots_[0].row(0).substr(54), "Time Remaining -->" + std::string(1, ' ') + "01:00");
   EXPECT_EQ(shots_[0].row(8).substr(15, 27), "Timed Exercise - good luck!");
   EXPECT_EQ(shots_[0].row(10).substr(16, 37), "The clock starts with your first key.");
   EXPECT_TRUE(has_run(tones_since(0), {442, 555, 666}));
-  ASSERT_FALSE(box_seen.empty());
-  EXPECT_GE(box_seen.back() - box_seen.front(), 1900u);
-  EXPECT_LE(box_seen.back() - box_seen.front(), 2100u);
+  ASSERT_TRUE(box.came && box.went);
+  EXPECT_GE(*box.went - *box.came, 1900u);
+  EXPECT_LE(*box.went - *box.came, 2100u);
   EXPECT_EQ(elapsed_seconds, 60);
 }
 

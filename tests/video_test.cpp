@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -58,6 +59,27 @@ TEST_F(Graphics, GetImagePacksTwoPixelsAByteAndXorTwiceRestores) {
   EXPECT_NE(std::vector<uint8_t>(machine.gfx.pixels.begin(), machine.gfx.pixels.end()), before);
   put_image(100, 20, img.data(), put_xor);
   EXPECT_EQ(std::vector<uint8_t>(machine.gfx.pixels.begin(), machine.gfx.pixels.end()), before);
+}
+
+// An image cut by the screen's edges at an odd or an even pixel of its own keeps each pixel in
+// its place: the two pixels of a byte may be split by the edge.
+TEST_F(Graphics, PutImageCutAtEitherEdgeKeepsEachPixel) {
+  for (int x = 0; x < 640; ++x)
+    for (int y = 0; y < 4; ++y)
+      machine.gfx.pixels[size_t(y) * 640 + size_t(x)] = uint8_t((x * 3 + y) & 15);
+  std::vector<uint8_t> img(image_size(0, 0, 6, 3));  // 7 wide: a padding nibble
+  get_image(0, 0, 6, 3, img.data());
+  auto source = [](int ix, int iy) { return (ix * 3 + iy) & 15; };
+  for (int at : {-1, -2, -3, 2, 3, 633, 634, 635, 636}) {
+    for (size_t i = 640 * 10; i < 640 * 20; ++i) machine.gfx.pixels[i] = 0;
+    put_image(at, 10, img.data(), put_pset);
+    for (int y = 10; y < 14; ++y)
+      for (int x = std::max(0, at - 1); x <= std::min(639, at + 7); ++x) {
+        bool inside = x >= at && x < at + 7;
+        EXPECT_EQ(px(x, y), inside ? source(x - at, y - 10) : 0)
+            << "image at " << at << ", pixel " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(Graphics, ViewportClipsAndMovesTheOrigin) {

@@ -78,11 +78,13 @@ key ;
 snap keys
 key z
 snap after_alt_enter
+key y
+snap after_resize
 EOF
 mkdir "$tmp/data" "$tmp/ref"
 KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT="$tmp/script" KEYSTRELLE_OUT="$tmp/ref" \
   KSSPEC="$tmp/data" timeout 30 "$exe" >"$tmp/ref.log" 2>&1
-for snap in start keys after_alt_enter; do
+for snap in start keys after_alt_enter after_resize; do
   [ -s "$tmp/ref/$snap.png" ] || fail "the headless run saved no $snap.png: $(cat "$tmp/ref.log")"
 done
 
@@ -149,6 +151,10 @@ wait_for 10 shows "$tmp/ref/after_alt_enter.png" ||
 import -window "$win" "$tmp/small.png"
 band=$(convert "$tmp/small.png" -crop 700x20+0+0 +repage -format '%[fx:maxima]' info:)
 [ "$band" = "0" ] || fail "the band above the screen is not black"
+# What changes after that is drawn at that scale too.
+xdotool key --window "$win" y
+wait_for 10 shows "$tmp/ref/after_resize.png" ||
+  fail "after a key in the smaller window it differs from the headless screen in $(differing_pixels "$tmp/ref/after_resize.png") pixels"
 
 # SIGINT leaves through the exit path, promptly and with status 0.
 # Ended: gone, or a zombie waiting for this shell to collect its status.

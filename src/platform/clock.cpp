@@ -24,9 +24,13 @@ uint32_t bios_ticks() {
 
 DosTime dos_time() {
   machine_poll(reads_ticks);
+  return dos_time_at(ticks_since_start_day());
+}
+
+DosTime dos_time_at(uint64_t tick) {
   // DOS keeps the time as a tick count and converts it on each call, so the hundredths
   // move in steps of about 5.5.
-  uint64_t ticks = ticks_since_start_day() % hw::bios_ticks_per_day;
+  uint64_t ticks = tick % hw::bios_ticks_per_day;
   uint64_t hundredths = ticks * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz;
   DosTime t;
   t.hundredths = int(hundredths % 100);
@@ -65,11 +69,19 @@ void tone(int frequency, int ticks) {
     machine.speaker_hz = frequency;
   }
   // The changes of the tick counter: the BIOS ticks, on which the DOS time moves too.
-  uint64_t target = machine_tick(now_ms()) + uint64_t(ticks > 0 ? ticks : 0);
-  while (fe && !machine_quitting() && machine_tick(now_ms()) < target)
-    machine_wait_until(machine_tick_start_ms(target));
+  wait_for_tick(machine_tick(now_ms()) + uint64_t(ticks > 0 ? ticks : 0));
   if (frequency > 0 && fe) {
     fe->sound(0);
     machine.speaker_hz = 0;
   }
+}
+
+uint64_t clock_tick() {
+  machine_poll(reads_ticks);
+  return ticks_since_start_day();
+}
+
+void wait_for_tick(uint64_t tick) {
+  while (machine.front && !machine_quitting() && machine_tick(now_ms()) < tick)
+    machine_wait_until(machine_tick_start_ms(tick));
 }

@@ -118,6 +118,34 @@ void render_graphics_area(Frame& f, const FrameArea& a) {
     }
 }
 
+// The pixels [x1, x2) of a graphics row that differ between `now` and `was` (x1 == x2 when
+// none do), compared eight at a time: a blink changes a key's few dozen pixels in a row of 640.
+std::pair<int, int> changed_span(const uint8_t* now, const uint8_t* was) {
+  constexpr int words = hw::gfx_width / 8;
+  static_assert(hw::gfx_width % 8 == 0);
+  auto word = [](const uint8_t* p, int i) {
+    uint64_t w;
+    std::memcpy(&w, p + size_t(i) * 8, 8);
+    return w;
+  };
+  // Four words at a time where they agree, which is nearly everywhere.
+  int a = 0, b = words;
+  auto same4 = [&](int i) {
+    return ((word(now, i) ^ word(was, i)) | (word(now, i + 1) ^ word(was, i + 1)) |
+            (word(now, i + 2) ^ word(was, i + 2)) | (word(now, i + 3) ^ word(was, i + 3))) == 0;
+  };
+  static_assert(words % 4 == 0);
+  while (a < words && same4(a)) a += 4;
+  while (a < words && word(now, a) == word(was, a)) ++a;
+  if (a == words) return {0, 0};
+  while (b - 4 > a && same4(b - 4)) b -= 4;
+  while (word(now, b - 1) == word(was, b - 1)) --b;
+  int x1 = a * 8, x2 = b * 8;
+  while (now[x1] == was[x1]) ++x1;
+  while (now[x2 - 1] == was[x2 - 1]) --x2;
+  return {x1, x2};
+}
+
 // Rows that changed next to each other, in columns near each other, make one area.
 constexpr int area_join_gap = 32;
 
@@ -164,10 +192,8 @@ std::pair<int, int> render_changes(Frame& frame, ShownScreen& shown, bool blink_
         size_t at = size_t(y) * hw::gfx_width;
         const uint8_t* now = &px[at];
         uint8_t* was = &shown.pixels[at];
-        if (std::memcmp(now, was, hw::gfx_width) == 0) continue;
-        int x1 = 0, x2 = hw::gfx_width;
-        while (now[x1] == was[x1]) ++x1;
-        while (now[x2 - 1] == was[x2 - 1]) --x2;
+        auto [x1, x2] = changed_span(now, was);
+        if (x1 == x2) continue;
         std::memcpy(was + x1, now + x1, size_t(x2 - x1));
         add_changed_row(changed, y, x1, x2);
         first = std::min(first, y);

@@ -5,3 +5,6 @@
 
 void install_signal_handlers();
 bool quit_signal_received();
+// Readable once a quit signal has come (-1 before the handlers are installed): a wait that
+// polls it ends at the signal without waking now and then to look.
+int quit_signal_fd();

@@ -427,6 +427,36 @@ void get_image(int x1, int y1, int x2, int y2, uint8_t* buffer) {
   }
 }
 
+namespace {
+
+// One row of an image put with `op`: the image keeps two pixels a byte, high nibble first.
+template <typename Op>
+void put_row(uint8_t* line, int px0, const uint8_t* row, int xa, int xb, Op op) {
+  // Image pixel ix goes to the screen's pixel px0 + ix; xa..xb are those on the screen.
+  auto at = [&](int ix) -> uint8_t& { return line[px0 + ix]; };
+  int ix = xa;
+  if (ix & 1 && ix <= xb) {
+    at(ix) = op(at(ix), uint8_t(row[ix / 2] & 15));
+    ++ix;
+  }
+  for (; ix + 1 <= xb; ix += 2) {  // a byte's two pixels together
+    uint8_t pair = row[ix / 2];
+    at(ix) = op(at(ix), uint8_t(pair >> 4));
+    at(ix + 1) = op(at(ix + 1), uint8_t(pair & 15));
+  }
+  if (ix <= xb) at(ix) = op(at(ix), uint8_t(row[ix / 2] >> 4));
+}
+
+template <typename Op>
+void put_rows(const uint8_t* buffer, size_t stride, int px0, int py0, int xa, int xb, int ya,
+              int yb, Op op) {
+  for (int iy = ya; iy <= yb; ++iy)
+    put_row(g().pixels.data() + size_t(py0 + iy) * hw::gfx_width, px0,
+            buffer + 4 + size_t(iy) * stride, xa, xb, op);
+}
+
+}  // namespace
+
 void put_image(int x, int y, const uint8_t* buffer, int action) {
   int w = buffer[0] | buffer[1] << 8, h = buffer[2] | buffer[3] << 8;
   size_t stride = size_t(w + 1) / 2;
@@ -434,32 +464,26 @@ void put_image(int x, int y, const uint8_t* buffer, int action) {
   int xa = std::max(0, g().clip_x1 - px0), xb = std::min(w - 1, g().clip_x2 - px0);
   int ya = std::max(0, g().clip_y1 - py0), yb = std::min(h - 1, g().clip_y2 - py0);
   if (xa <= xb) stamp_rows(py0 + ya, py0 + yb);
-  for (int iy = ya; iy <= yb; ++iy) {
-    const uint8_t* row = buffer + 4 + size_t(iy) * stride;
-    uint8_t* dst = &g().pixels[size_t(py0 + iy) * hw::gfx_width];
-    for (int ix = xa; ix <= xb; ++ix) {
-      uint8_t s = (ix & 1) ? (row[ix / 2] & 15) : uint8_t(row[ix / 2] >> 4);
-      uint8_t& d = dst[px0 + ix];
-      switch (action) {
-        case put_pset:
-          d = s;
-          break;
-        case put_preset:
-          d = uint8_t(~s & 15);
-          break;
-        case put_and:
-          d &= s;
-          break;
-        case put_or:
-          d |= s;
-          break;
-        case put_xor:
-          d ^= s;
-          break;
-        default:
-          break;
-      }
-    }
+  // The action chosen once, not at every pixel: a key's image is put several times a blink.
+  auto put = [&](auto op) { put_rows(buffer, stride, px0, py0, xa, xb, ya, yb, op); };
+  switch (action) {
+    case put_pset:
+      put([](uint8_t, uint8_t s) { return s; });
+      break;
+    case put_preset:
+      put([](uint8_t, uint8_t s) { return uint8_t(~s & 15); });
+      break;
+    case put_and:
+      put([](uint8_t d, uint8_t s) { return uint8_t(d & s); });
+      break;
+    case put_or:
+      put([](uint8_t d, uint8_t s) { return uint8_t(d | s); });
+      break;
+    case put_xor:
+      put([](uint8_t d, uint8_t s) { return uint8_t(d ^ s); });
+      break;
+    default:
+      break;
   }
   machine_mark_changed();
 }

@@ -2,6 +2,7 @@
 // of the typing runs, which count whole seconds of calendar time.
 #include "services/clocks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "state/run_state.h"
@@ -14,14 +15,19 @@ void format_clock(char* text, int minutes, int seconds) {
 }
 }  // namespace
 
+// A PC spins here reading the DOS time and adding up its steps until they reach n. The
+// tick at which they do follows from the clock's steps alone, so it is worked out first
+// and waited for once: the sum and the last reading are the ones that loop would end with.
 int wait_hundredths(int n) {
-  last_clock_reading = dos_time();
+  uint64_t tick = clock_tick();
+  last_clock_reading = dos_time_at(tick);
   unsigned sum = 0;
-  do {
+  while (sum < unsigned(std::max(n, 0))) {
     int before = last_clock_reading.hundredths;
-    last_clock_reading = dos_time();
+    last_clock_reading = dos_time_at(++tick);
     sum += unsigned((last_clock_reading.hundredths - before + 100) % 100);
-  } while (sum < unsigned(n));
+  }
+  wait_for_tick(tick);
   return int(sum);
 }
 

@@ -29,14 +29,18 @@
 #include "platform/render.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/x11_areas.h"
 #include "platform/signals.h"
 
 namespace {
 
 constexpr uint64_t blink_phase_ms = 267;  // the VGA blinks at about 1.87 Hz
-// SDL resumes its wait after a signal, so waits are cut into slices of this length for a
-// quit signal to be noticed soon.
+// SDL resumes its wait after a signal, so its waits are cut into slices of this length for
+// a quit signal to be noticed soon. On X11 the wait is the program's own and ends at a
+// signal; there it is sliced only for a while after the window system's last event, for
+// what SDL keeps to report later (a focus change comes some 200 ms after its event).
 constexpr uint64_t signal_check_ms = 250;
+constexpr uint64_t after_events_ms = 1000;
 
 // A key press whose character may still come in the SDL_TEXTINPUT that SDL sends right
 // after it.
@@ -135,6 +139,7 @@ class SdlFrontEnd final : public FrontEnd {
  private:
   bool handle_events(bool look);
   bool display_has_news();
+  bool look_due();
   bool handle(const SDL_Event& e);
   void key_down(const SDL_KeyboardEvent& k);
   void text_input(const char* utf8);
@@ -166,8 +171,10 @@ class SdlFrontEnd final : public FrontEnd {
   bool sdl_up_ = false;
   int windowed_w_ = 0, windowed_h_ = 0;
   Display* display_ = nullptr;  // the X11 display, when the window is on one
+  X11Areas x11_;                // changed areas put into it without SDL, where they can be
   int display_fd_ = -1;         // and its socket
   uint64_t last_look_ms_ = 0;   // when SDL last looked at the window system
+  uint64_t last_event_ms_ = 0;  // when that look last found an event
   bool audio_started_ = false;  // SDL's audio was started, or found missing
   uint64_t last_pump_ms_ = UINT64_MAX;
   // KEYSTRELLE_BENCH_LOG: the wall time of the first frame shown, and for each key the
@@ -247,6 +254,7 @@ bool SdlFrontEnd::open(std::string& error) {
   if (SDL_GetWindowWMInfo(window_, &wm) && wm.subsystem == SDL_SYSWM_X11) {
     display_ = wm.info.x11.display;
     display_fd_ = ConnectionNumber(display_);
+    if (software_) x11_areas_open(x11_, display_, wm.info.x11.window);
   }
   draw();
   return true;
@@ -270,6 +278,7 @@ void SdlFrontEnd::close() {
   if (!sdl_up_) return;
   sdl_up_ = false;
   sdl_audio_close();
+  x11_areas_close(x11_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -353,7 +362,12 @@ void SdlFrontEnd::draw() {
     parts_.clear();
     for (const SDL_Rect& src : changed_) {
       SDL_Rect part{dst.x + src.x * k, dst.y + src.y * k, src.w * k, src.h * k};
-      SDL_RenderCopy(renderer_, texture_, &src, &part);
+      // Put straight into the window, the area is not in SDL's framebuffer: that is drawn
+      // whole again before SDL next shows it.
+      if (x11_.gc)
+        x11_put_area(x11_, frame_, src.x, src.y, src.w, src.h, k, part.x, part.y);
+      else
+        SDL_RenderCopy(renderer_, texture_, &src, &part);
       parts_.push_back(part);
     }
   }
@@ -362,6 +376,8 @@ void SdlFrontEnd::draw() {
   changed_.clear();
   if (whole) {
     SDL_RenderPresent(renderer_);
+  } else if (x11_.gc) {
+    x11_areas_flush(x11_);
   } else {
     SDL_RenderFlush(renderer_);
     SDL_UpdateWindowSurfaceRects(window_, parts_.data(), int(parts_.size()));
@@ -394,7 +410,9 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
   for (;;) {
     uint64_t now = now_ms();
     if (now >= deadline_ms) return;
-    uint64_t until = std::min(deadline_ms, now + signal_check_ms);
+    uint64_t until = deadline_ms;
+    if (display_fd_ < 0 || now - last_event_ms_ < after_events_ms)
+      until = std::min(until, now + signal_check_ms);
     if (blinking_) until = std::min(until, (now / blink_phase_ms + 1) * blink_phase_ms);
     int timeout = int(std::min<uint64_t>(until - now, INT_MAX));
     bool input = false;
@@ -403,9 +421,9 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
       // X11 the socket is waited on here. What Xlib has read already (while presenting)
       // is taken first.
       if (handle_events(QLength(display_) > 0)) return;
-      pollfd p{display_fd_, POLLIN, 0};
-      bool readable = poll(&p, 1, timeout) > 0;
-      input = handle_events(readable || now_ms() - last_look_ms_ >= signal_check_ms);
+      pollfd p[2] = {{display_fd_, POLLIN, 0}, {quit_signal_fd(), POLLIN, 0}};
+      bool readable = poll(p, 2, timeout) > 0 && (p[0].revents & POLLIN);
+      input = handle_events(readable || look_due());
       // The socket has just been looked at: a pump in this millisecond would find nothing.
       last_pump_ms_ = now_ms();
     } else {
@@ -425,10 +443,15 @@ void SdlFrontEnd::wait_until(uint64_t deadline_ms) {
 // read (while presenting, say) or the socket has more, and now and then for what SDL keeps
 // for later (a focus change). Each look reads the socket several times over.
 bool SdlFrontEnd::display_has_news() {
-  if (!display_ || QLength(display_) > 0 || now_ms() - last_look_ms_ >= signal_check_ms)
-    return true;
+  if (!display_ || QLength(display_) > 0 || look_due()) return true;
   pollfd p{display_fd_, POLLIN, 0};
   return poll(&p, 1, 0) > 0;
+}
+
+// A look at the window system for what SDL may still hold, while events are recent.
+bool SdlFrontEnd::look_due() {
+  uint64_t now = now_ms();
+  return now - last_event_ms_ < after_events_ms && now - last_look_ms_ >= signal_check_ms;
 }
 
 // Drains SDL's queue; true when anything came for the program (a key, a quit).
@@ -441,7 +464,10 @@ bool SdlFrontEnd::handle_events(bool look) {
     last_look_ms_ = now_ms();
   }
   SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) input |= handle(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    input |= handle(e);
+    last_event_ms_ = now_ms();
+  }
   flush_pending();  // the batch is over: a key without text goes out as it is
   if (quit_signal_received()) request_quit();
   return input || machine.quit_requested;

@@ -115,9 +115,14 @@ std::vector<Choice> choices;
 size_t next_choice = 0;
 
 void make_templates() {
-  if (templates.made && templates.font_seen == font.glyphs) return;
+  static_assert(sizeof templates.font_seen == sizeof font.glyphs);
+  if (templates.made &&
+      std::memcmp(templates.font_seen.data(), font.glyphs.data(), sizeof font.glyphs) == 0)
+    return;
   searches.clear();
+  next_search = 0;
   choices.clear();
+  next_choice = 0;
   templates = Templates{};
   templates.font_seen = font.glyphs;
   templates.made = true;
@@ -299,15 +304,18 @@ std::vector<LegendMatch> choose(std::vector<LegendMatch> candidates) {
 
 }  // namespace
 
-std::vector<LegendMatch> choose_legends(std::vector<LegendMatch> candidates) {
-  for (const Choice& c : choices)
-    if (c.candidates == candidates) return c.chosen;
+const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates) {
+  // The newest first: a blinking key asks for the last two again and again.
+  for (size_t k = 1; k <= choices.size(); ++k) {
+    const Choice& c = choices[(next_choice + choices.size() - k) % choices.size()];
+    if (same_matches(c.candidates, candidates)) return c.chosen;
+  }
   Choice c{candidates, choose(candidates)};
-  std::vector<LegendMatch> chosen = c.chosen;
-  if (choices.size() < choices_kept)
+  size_t at = next_choice;  // the oldest, or the end while fewer are kept
+  if (at == choices.size())
     choices.push_back(std::move(c));
   else
-    choices[next_choice] = std::move(c);
-  next_choice = (next_choice + 1) % choices_kept;
-  return chosen;
+    choices[at] = std::move(c);
+  next_choice = (at + 1) % choices_kept;
+  return choices[at].chosen;
 }

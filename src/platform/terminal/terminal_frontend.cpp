@@ -585,7 +585,11 @@ OutCell TerminalFrontEnd::out_cell(const TermCell& shown) const {
 void TerminalFrontEnd::write_screen() {
   bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
   if (all) shown_ = grid_;
-  for (int r = 0; r < grid_.rows; ++r) {
+  // The rows the picture left untouched are as the terminal shows them.
+  int from = all ? 0 : std::max(grid_.touched_lo, 0);
+  int to = all ? grid_.rows : std::min(grid_.touched_hi, grid_.rows);
+  grid_.untouch();
+  for (int r = from; r < to; ++r) {
     if (!all && grid_.same_row(shown_, r)) continue;
     for (int c = 0; c < grid_.cols; ++c) {
       if (all || !(shown_.at(r, c) == grid_.at(r, c)))

@@ -1,5 +1,7 @@
 // The terminal's screen as the front end writes it: cells of one character in two colours.
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,11 +23,27 @@ struct TermGrid {
   std::vector<TermCell> cells;           // row by row
   int cursor_row = -1, cursor_col = -1;  // -1: no cursor shown
   bool cursor_block = false;             // a block cursor, else an underline
+  // Every cell changed since the writer last took the grid lies in the rows
+  // [touched_lo, touched_hi): it looks at only those. Whoever changes cells touches them.
+  int touched_lo = 0, touched_hi = INT_MAX;
 
   void resize(int c, int r) {
     cols = c;
     rows = r;
     cells.assign(size_t(c) * size_t(r), TermCell{});
+    touch_all();
+  }
+  void touch(int row) {
+    touched_lo = std::min(touched_lo, row);
+    touched_hi = std::max(touched_hi, row + 1);
+  }
+  void touch_all() {
+    touched_lo = 0;
+    touched_hi = INT_MAX;
+  }
+  void untouch() {
+    touched_lo = INT_MAX;
+    touched_hi = 0;
   }
   TermCell& at(int row, int col) { return cells[size_t(row) * size_t(cols) + size_t(col)]; }
   const TermCell& at(int row, int col) const {

@@ -26,6 +26,7 @@ constexpr int cell_w = hw::glyph_width, cell_h = hw::glyph_height;
 // --- The request for a larger terminal ---------------------------------------------------
 
 void compose_too_small(TermGrid& g) {
+  g.touch_all();
   const std::string lines[] = {
       "Keystrelle needs a terminal of at least",
       std::to_string(min_term_cols) + " columns and " + std::to_string(min_term_rows) + " lines.",
@@ -51,6 +52,7 @@ void compose_too_small(TermGrid& g) {
 // --- Text mode -------------------------------------------------------------------------
 
 void compose_text(TermGrid& g) {
+  g.touch_all();
   const TextScreen& t = machine.text;
   int left = (g.cols - hw::text_cols) / 2, top = (g.rows - hw::text_rows) / 2;
   for (int r = 0; r < hw::text_rows; ++r)
@@ -532,11 +534,6 @@ const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
 // row under the middle of its capitals (so that the letters of a word share a row). When
 // two lines of a key fall on one row, the upper one moves up or the lower one down,
 // whichever moves less.
-struct LegendPlace {
-  int index;  // row * cols + col
-  uint8_t ch, ground;
-};
-
 std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
                                        const std::vector<RowSpan>& spans, int left, int top,
                                        int cols) {
@@ -581,7 +578,8 @@ std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
   }
   std::vector<LegendPlace> out;
   for (const Placed& pl : placed)
-    out.push_back({(top + pl.row) * cols + left + pl.col, pl.l->ch, pl.l->ground});
+    out.push_back({(top + pl.row) * cols + left + pl.col, int16_t(pl.row), int16_t(pl.col),
+                   pl.l->ch, pl.l->ground});
   return out;
 }
 
@@ -616,7 +614,8 @@ const std::vector<LegendPlace>& place_legends_kept(const std::vector<LegendMatch
 }
 
 // Phase 4: the cells of the picture that changed, that show a legend or that showed one,
-// each from its source. The others are left as they are.
+// each from its source. The others are left as they are, and so is a legend's cell that did
+// not change and shows the same legend where the text layer cannot show through.
 void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette& pal,
                 const std::vector<LegendPlace>& places) {
   const uint8_t* pixels = machine.gfx.pixels.data();
@@ -625,40 +624,52 @@ void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette
   if (m.legend_at.size() != g.cells.size()) {
     m.legend_at.assign(g.cells.size(), -1);
     m.cell_marks.assign(g.cells.size(), 0);
+    m.legend_shown.assign(g.cells.size(), 0);
   }
   constexpr uint8_t showed_legend = 1, visited = 2;
+  auto shows = [](const LegendPlace& p) { return uint16_t(p.ch | p.ground << 8); };
   for (size_t i = 0; i < places.size(); ++i) m.legend_at[size_t(places[i].index)] = int16_t(i);
-  for (int i : m.legend_cells) m.cell_marks[size_t(i)] = showed_legend;
-  std::vector<int>& showed = m.legend_cells_before;
+  for (const LegendPlace& p : m.legend_cells) {
+    m.cell_marks[size_t(p.index)] = showed_legend;
+    m.legend_shown[size_t(p.index)] = shows(p);
+  }
+  std::vector<LegendPlace>& showed = m.legend_cells_before;
   showed.swap(m.legend_cells);
   m.legend_cells.clear();
 
+  auto aligned = [&](size_t r) {
+    const RowSpan& s = m.spans[r];
+    return s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
+  };
   auto draw = [&](size_t r, int c, bool changed) {
     const RowSpan& s = m.spans[r];
-    bool aligned = s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
     int tr = s.y0 / cell_h;
     size_t index = size_t((m.top + int(r)) * g.cols + m.left + c);
     bool here = m.legend_at[index] >= 0;
-    bool text_shown = aligned && text_cell_shown(pixels, tr, c);
-    TermCell& out = g.cells[index];
+    bool text_shown = aligned(r) && text_cell_shown(pixels, tr, c);
+    TermCell cell;
     switch (cell_source(changed, m.cell_marks[index] & showed_legend, here, text_shown)) {
       case CellSource::kept:
-        break;
+        return;
       case CellSource::legend: {
         const LegendPlace& p = places[size_t(m.legend_at[index])];
-        out = TermCell{cp437_to_unicode(p.ch), pal.rgb[legend_ink], pal.rgb[p.ground], false};
-        m.legend_cells.push_back(int(index));
+        cell = TermCell{cp437_to_unicode(p.ch), pal.rgb[legend_ink], pal.rgb[p.ground], false};
+        m.legend_cells.push_back(p);
         break;
       }
       case CellSource::text: {
         size_t i = size_t(tr) * gfx_cols + size_t(c);
-        out = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
-                       false};
+        cell = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
+                        false};
         break;
       }
       case CellSource::blocks:
-        out = block_cells.cell(pic, c, s, blocks);
+        cell = block_cells.cell(pic, c, s, blocks);
         break;
+    }
+    if (!(g.cells[index] == cell)) {
+      g.cells[index] = cell;
+      g.touch(m.top + int(r));
     }
   };
   std::array<ColumnSet, gfx_rows> changed{};
@@ -667,19 +678,28 @@ void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette
     changed[r].each([&](int c) { draw(r, c, true); });
   }
   // The cells of legends, now and before, that did not change: each once.
-  auto draw_unchanged = [&](int index) {
-    int r = index / g.cols - m.top, c = index % g.cols - m.left;
-    if (changed[size_t(r)].has(c) || (m.cell_marks[size_t(index)] & visited)) return;
-    m.cell_marks[size_t(index)] |= visited;
-    draw(size_t(r), c, false);
+  auto draw_unchanged = [&](const LegendPlace& p) {
+    size_t r = size_t(p.row), index = size_t(p.index);
+    if (changed[r].has(p.col) || (m.cell_marks[index] & visited)) return;
+    m.cell_marks[index] |= visited;
+    int16_t now = m.legend_at[index];
+    if (now >= 0 && (m.cell_marks[index] & showed_legend) &&
+        m.legend_shown[index] == shows(places[size_t(now)])) {
+      size_t i = size_t(m.spans[r].y0 / cell_h) * gfx_cols + size_t(p.col);
+      if (!aligned(r) || text.colors[i] == 0xFF) {
+        m.legend_cells.push_back(places[size_t(now)]);
+        return;
+      }
+    }
+    draw(r, p.col, false);
   };
-  for (const LegendPlace& p : places) draw_unchanged(p.index);
-  for (int i : showed) draw_unchanged(i);
+  for (const LegendPlace& p : places) draw_unchanged(p);
+  for (const LegendPlace& p : showed) draw_unchanged(p);
   for (const LegendPlace& p : places) {
     m.legend_at[size_t(p.index)] = -1;
     m.cell_marks[size_t(p.index)] = 0;
   }
-  for (int i : showed) m.cell_marks[size_t(i)] = 0;
+  for (const LegendPlace& p : showed) m.cell_marks[size_t(p.index)] = 0;
 }
 
 void remember(GraphicsMemory& m, const TermGrid& g, BlockChars blocks, bool text_same,
@@ -726,8 +746,10 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
   }
   const std::vector<LegendMatch>& legends = update_legends(m, fresh);
 
-  if (fresh)
+  if (fresh) {
     for (TermCell& c : g.cells) c = TermCell{U' ', pal.rgb[0], pal.rgb[0], false};
+    g.touch_all();
+  }
   m.spans = std::move(spans);
   m.left = (g.cols - gfx_cols) / 2;
   m.top = (g.rows - int(m.spans.size())) / 2;

@@ -56,6 +56,13 @@ struct ChangeMarks {
   std::array<ColumnSet, hw::gfx_height> rows{};
 };
 
+// A legend's character on a terminal cell.
+struct LegendPlace {
+  int index;         // row * cols + col of the terminal
+  int16_t row, col;  // of the picture
+  uint8_t ch, ground;
+};
+
 // What the last graphics picture was made from, so that the next one redraws only the cells
 // whose pixels changed. Reset it (= {}) to have everything drawn afresh.
 struct GraphicsMemory {
@@ -69,10 +76,10 @@ struct GraphicsMemory {
   int text_rows_used = 0;      // rows of the text layer written to since graphics mode began
   std::vector<RowSpan> spans;  // what each terminal row of the picture shows
   int left = 0, top = 0;       // the picture's first column and row on the terminal
-  std::vector<LegendMatch> candidates;  // every glyph match found in the picture
-  std::vector<LegendMatch> legends;     // the ones shown
-  std::vector<int> legend_cells;        // terminal cells (row * cols + col) showing a legend
-  std::vector<uint8_t> erased;          // per pixel: 0, or 1 + the colour under a legend's ink
+  std::vector<LegendMatch> candidates;    // every glyph match found in the picture
+  std::vector<LegendMatch> legends;       // the ones shown
+  std::vector<LegendPlace> legend_cells;  // the cells showing a legend
+  std::vector<uint8_t> erased;            // per pixel: 0, or 1 + the colour under a legend's ink
   // Whether each pixel row is blank, and the row's stamp when that was found.
   std::array<uint64_t, hw::gfx_height> blank_stamps{};
   std::array<uint8_t, hw::gfx_height> blank_rows{};
@@ -83,10 +90,11 @@ struct GraphicsMemory {
 
   // Scratch space of each picture, kept so that it is neither allocated nor cleared whole.
   ChangeMarks changes;
-  std::vector<LegendMatch> found;        // the matches found in the changed areas
-  std::vector<int16_t> legend_at;        // per terminal cell: its legend's place, or -1
-  std::vector<uint8_t> cell_marks;       // per terminal cell: showed a legend, visited
-  std::vector<int> legend_cells_before;  // the legend_cells of the picture before
+  std::vector<LegendMatch> found;      // the matches found in the changed areas
+  std::vector<int16_t> legend_at;      // per terminal cell: its legend's place, or -1
+  std::vector<uint8_t> cell_marks;     // per terminal cell: showed a legend, visited
+  std::vector<uint16_t> legend_shown;  // per terminal cell that showed a legend: ch | ground << 8
+  std::vector<LegendPlace> legend_cells_before;  // the legend_cells of the picture before
 };
 
 // Fills `grid` (resized to cols x rows) with the machine's screen.

@@ -44,8 +44,11 @@ inline constexpr int legend_reach = 2 * 8 + 2;
 inline constexpr int legend_reach_y = 2 * 16 + 2;
 
 // Every glyph found with its top-left ink pixel inside `area`, on the 640x480 screen
-// `pixels`. Matches may overlap; choose_legends picks among them.
-void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out);
+// `pixels`. Matches may overlap; choose_legends picks among them. `row_stamps`, where given,
+// are the screen's stamps of its pixel rows (a row of an unchanged stamp other than 0 holds
+// what it held before).
+void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out,
+                  const uint64_t* row_stamps = nullptr);
 // The matches to show: larger glyphs first, none overlapping another one taken. Of two
 // characters with one shape (the comma and the apostrophe), a key's lower legend is the one
 // that a US keyboard puts under the legend above it. The list returned stays valid until

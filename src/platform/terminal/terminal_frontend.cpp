@@ -592,9 +592,12 @@ void TerminalFrontEnd::write_screen() {
   for (int r = from; r < to; ++r) {
     if (!all && grid_.same_row(shown_, r)) continue;
     for (int c = 0; c < grid_.cols; ++c) {
-      if (all || !(shown_.at(r, c) == grid_.at(r, c)))
-        writer_.cell(r, c, grid_.cols, out_cell(grid_.at(r, c)));
-      shown_.at(r, c) = grid_.at(r, c);
+      TermCell& was = shown_.at(r, c);
+      const TermCell& now = grid_.at(r, c);
+      // Cells compare as memory: every byte of one is defined.
+      if (!all && std::memcmp(&was, &now, sizeof now) == 0) continue;
+      writer_.cell(r, c, grid_.cols, out_cell(now));
+      was = now;
     }
   }
   int mode = grid_.cursor_row < 0 ? 0 : grid_.cursor_block ? 2 : 1;

@@ -79,8 +79,8 @@ void compose_text(TermGrid& g) {
 // --- Graphics mode: where each pixel row goes -----------------------------------------------
 
 bool row_blank(const uint8_t* pixels, int y) {
-  const uint8_t* p = pixels + size_t(y) * gfx_w;
-  return std::all_of(p, p + gfx_w, [](uint8_t v) { return v == 0; });
+  static constexpr std::array<uint8_t, gfx_w> blank{};
+  return std::memcmp(pixels + size_t(y) * gfx_w, blank.data(), gfx_w) == 0;
 }
 
 // --- Graphics mode: one cell from its pixels -------------------------------------------------
@@ -218,16 +218,12 @@ bool cell_pixels(const Picture& p, int col, const RowSpan& s, CellPixels& out) {
   out.rows = s.y1 - s.y0;
   for (int y = s.y0; y < s.y1; ++y) {
     size_t at = size_t(y) * gfx_w + size_t(col * cell_w);
-    uint64_t px = word_at(p.pixels + at);
-    if (word_at(p.erased.data() + at) != 0) {
-      uint8_t shown[cell_w];
-      for (int x = 0; x < cell_w; ++x) {
-        uint8_t er = p.erased[at + size_t(x)];
-        shown[x] = er ? uint8_t(er - 1) : p.pixels[at + size_t(x)];
-      }
-      std::memcpy(&px, shown, sizeof px);
-    }
-    out.row[size_t(y - s.y0)] = px;
+    // Byte by byte within the word: where `erased` holds 1 + a colour, that colour.
+    uint64_t px = word_at(p.pixels + at), er = word_at(p.erased.data() + at);
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu, high = 0x8080808080808080u;
+    uint64_t ones = ((((er & low7) + low7) | er) & high) >> 7;  // 1 in each byte that is not 0
+    uint64_t mask = ones * 0xFF;
+    out.row[size_t(y - s.y0)] = (px & ~mask) | (er - ones);
   }
   return true;
 }
@@ -389,10 +385,16 @@ void find_changes(GraphicsMemory& m, bool fresh, bool text_same) {
   if (fresh) return;
   const uint8_t* pixels = machine.gfx.pixels.data();
   const GfxText& text = machine.gfx.text;
+  // The rows written since, found a group at a time: most are not.
   const auto& stamps = machine.gfx.row_stamps;
-  for (int y = 0; y < gfx_h; ++y)
-    if (stamps[size_t(y)] != m.row_stamps[size_t(y)])  // written since
-      mark_changed_columns(m, pixels, y);
+  constexpr int group = 16;
+  static_assert(gfx_h % group == 0);
+  for (int y0 = 0; y0 < gfx_h; y0 += group) {
+    if (std::memcmp(&stamps[size_t(y0)], &m.row_stamps[size_t(y0)], group * sizeof stamps[0]) == 0)
+      continue;
+    for (int y = y0; y < y0 + group; ++y)
+      if (stamps[size_t(y)] != m.row_stamps[size_t(y)]) mark_changed_columns(m, pixels, y);
+  }
   if (text_same) return;
   for (int r = 0; r < gfx_rows; ++r) {
     size_t at = size_t(r) * gfx_cols;
@@ -496,8 +498,9 @@ const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
     find_legends(pixels, PixelRect{0, 0, gfx_w, gfx_h}, found);
   else
     for (const PixelRect& t : areas)
-      find_legends(
-          pixels, PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found);
+      find_legends(pixels,
+                   PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found,
+                   machine.gfx.row_stamps.data());
   for (const LegendMatch& l : found)
     if ((fresh || touches_changed(l)) &&
         std::find(candidates.begin() + long(kept), candidates.end(), l) == candidates.end())
@@ -709,11 +712,14 @@ void remember(GraphicsMemory& m, const TermGrid& g, BlockChars blocks, bool text
   m.cols = g.cols;
   m.rows = g.rows;
   m.blocks = blocks;
+  // Only the columns marked can differ from the pixels remembered.
   const ChangeMarks& ch = m.changes;
   if (ch.all) m.pixels = machine.gfx.pixels;
   for (int y = ch.lo; y < ch.hi; ++y)
-    if (!ch.rows[size_t(y)].empty())
-      std::memcpy(m.pixels.data() + size_t(y) * gfx_w, pixels + size_t(y) * gfx_w, gfx_w);
+    ch.rows[size_t(y)].each([&](int c) {
+      size_t at = size_t(y) * gfx_w + size_t(c) * cell_w;
+      std::memcpy(m.pixels.data() + at, pixels + at, cell_w);
+    });
   m.row_stamps = machine.gfx.row_stamps;
   if (!text_same) {
     m.chars = machine.gfx.text.chars;

@@ -587,79 +587,130 @@ std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
 }
 
 // The few pictures of a blinking key come round again and again: their places are kept, and
-// the newest looked at first.
-const std::vector<LegendPlace>& place_legends_kept(const std::vector<LegendMatch>& legends,
-                                                   const std::vector<RowSpan>& spans, int left,
-                                                   int top, int cols) {
-  struct Placement {
-    std::vector<LegendMatch> legends;
-    std::vector<RowSpan> spans;
-    int left, top, cols;
-    std::vector<LegendPlace> places;
-  };
+// the newest looked at first. Each placement made has a serial number of its own.
+struct Placement {
+  std::vector<LegendMatch> legends;
+  std::vector<RowSpan> spans;
+  int left, top, cols;
+  std::vector<LegendPlace> places;
+  uint64_t serial;
+};
+
+const Placement& place_legends_kept(const std::vector<LegendMatch>& legends,
+                                    const std::vector<RowSpan>& spans, int left, int top,
+                                    int cols) {
   constexpr size_t placements_kept = 8;
   static std::vector<Placement> placements;
   static size_t next = 0;
+  static uint64_t made = 0;
   for (size_t k = 1; k <= placements.size(); ++k) {
     const Placement& p = placements[(next + placements.size() - k) % placements.size()];
     if (p.left == left && p.top == top && p.cols == cols && p.spans == spans &&
         same_matches(p.legends, legends))
-      return p.places;
+      return p;
   }
-  Placement p{legends, spans, left, top, cols, place_legends(legends, spans, left, top, cols)};
+  Placement p{legends, spans, left, top, cols, place_legends(legends, spans, left, top, cols),
+              ++made};
   size_t at = placements.size() < placements_kept ? placements.size() : next;
   if (at == placements.size())
     placements.push_back(std::move(p));
   else
     placements[at] = std::move(p);
   next = (at + 1) % placements_kept;
-  return placements[at].places;
+  return placements[at];
 }
 
-// Phase 4: the cells of the picture that changed, that show a legend or that showed one,
-// each from its source. The others are left as they are, and so is a legend's cell that did
-// not change and shows the same legend where the text layer cannot show through.
+// What a cell's legend is, as GraphicsMemory::legend_here keeps it.
+uint16_t legend_here(const LegendPlace& p) {
+  return uint16_t(0x1000 | p.ground << 8 | p.ch);
+}
+
+// The cells whose legend differs between the placement the memory holds and `now`: those
+// whose legend went, and those whose legend came or changed, with what they hold now. A
+// blinking key goes from one placement to the other and back: the answers are kept.
+struct PlaceChange {
+  int index;
+  int16_t row, col;
+  uint16_t here;
+};
+
+const std::vector<PlaceChange>& place_changes(const GraphicsMemory& m, const Placement& now) {
+  struct Changes {
+    uint64_t from, to;
+    std::vector<PlaceChange> changes;
+  };
+  constexpr size_t changes_kept = 8;
+  static std::vector<Changes> kept;
+  static size_t next = 0;
+  for (size_t k = 1; k <= kept.size(); ++k) {
+    const Changes& c = kept[(next + kept.size() - k) % kept.size()];
+    if (c.from == m.placement && c.to == now.serial) return c.changes;
+  }
+  // Each cell's legend now (the last place on a cell counts, as it is drawn), and each cell
+  // listed once.
+  static std::vector<uint16_t> here_now;
+  static std::vector<uint8_t> listed;
+  if (here_now.size() < m.legend_here.size()) {
+    here_now.resize(m.legend_here.size());
+    listed.resize(m.legend_here.size());
+  }
+  Changes c{m.placement, now.serial, {}};
+  for (const LegendPlace& p : now.places) here_now[size_t(p.index)] = legend_here(p);
+  for (const LegendPlace& p : m.places)
+    if (here_now[size_t(p.index)] == 0 && !listed[size_t(p.index)]) {
+      listed[size_t(p.index)] = 1;
+      c.changes.push_back({p.index, p.row, p.col, 0});
+    }
+  for (const LegendPlace& p : m.places) listed[size_t(p.index)] = 0;
+  for (const LegendPlace& p : now.places) {
+    uint16_t h = here_now[size_t(p.index)];
+    if (h == 0) continue;
+    if (h != m.legend_here[size_t(p.index)]) c.changes.push_back({p.index, p.row, p.col, h});
+    here_now[size_t(p.index)] = 0;
+  }
+  size_t at = kept.size() < changes_kept ? kept.size() : next;
+  if (at == kept.size())
+    kept.push_back(std::move(c));
+  else
+    kept[at] = std::move(c);
+  next = (at + 1) % changes_kept;
+  return kept[at].changes;
+}
+
+// Phase 4: the cells of the picture that changed, and those whose legend came, went or
+// changed, each from its source. The others show what they showed.
 void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette& pal,
-                const std::vector<LegendPlace>& places) {
+                const Placement& placement, bool fresh) {
   const uint8_t* pixels = machine.gfx.pixels.data();
   const GfxText& text = machine.gfx.text;
   Picture pic{pixels, pal, m.erased};
-  if (m.legend_at.size() != g.cells.size()) {
-    m.legend_at.assign(g.cells.size(), -1);
-    m.cell_marks.assign(g.cells.size(), 0);
+  if (fresh || m.legend_here.size() != g.cells.size()) {
+    m.legend_here.assign(g.cells.size(), 0);
     m.legend_shown.assign(g.cells.size(), 0);
+    m.placement = 0;
+    m.places.clear();
   }
-  constexpr uint8_t showed_legend = 1, visited = 2;
-  auto shows = [](const LegendPlace& p) { return uint16_t(p.ch | p.ground << 8); };
-  for (size_t i = 0; i < places.size(); ++i) m.legend_at[size_t(places[i].index)] = int16_t(i);
-  for (const LegendPlace& p : m.legend_cells) {
-    m.cell_marks[size_t(p.index)] = showed_legend;
-    m.legend_shown[size_t(p.index)] = shows(p);
-  }
-  std::vector<LegendPlace>& showed = m.legend_cells_before;
-  showed.swap(m.legend_cells);
-  m.legend_cells.clear();
+  const std::vector<PlaceChange>& moved = place_changes(m, placement);
+  for (const PlaceChange& c : moved) m.legend_here[size_t(c.index)] = c.here;
+  m.placement = placement.serial;
+  m.places = placement.places;
 
-  auto aligned = [&](size_t r) {
-    const RowSpan& s = m.spans[r];
-    return s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
-  };
   auto draw = [&](size_t r, int c, bool changed) {
     const RowSpan& s = m.spans[r];
+    bool aligned = s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
     int tr = s.y0 / cell_h;
     size_t index = size_t((m.top + int(r)) * g.cols + m.left + c);
-    bool here = m.legend_at[index] >= 0;
-    bool text_shown = aligned(r) && text_cell_shown(pixels, tr, c);
+    uint16_t here = m.legend_here[index];
+    bool text_shown = aligned && text_cell_shown(pixels, tr, c);
     TermCell cell;
-    switch (cell_source(changed, m.cell_marks[index] & showed_legend, here, text_shown)) {
+    CellSource source = cell_source(changed, m.legend_shown[index], here != 0, text_shown);
+    switch (source) {
       case CellSource::kept:
         return;
-      case CellSource::legend: {
-        const LegendPlace& p = places[size_t(m.legend_at[index])];
-        cell = TermCell{cp437_to_unicode(p.ch), pal.rgb[legend_ink], pal.rgb[p.ground], false};
-        m.legend_cells.push_back(p);
+      case CellSource::legend:
+        cell = TermCell{cp437_to_unicode(uint8_t(here)), pal.rgb[legend_ink],
+                        pal.rgb[here >> 8 & 15], false};
         break;
-      }
       case CellSource::text: {
         size_t i = size_t(tr) * gfx_cols + size_t(c);
         cell = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
@@ -670,6 +721,7 @@ void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette
         cell = block_cells.cell(pic, c, s, blocks);
         break;
     }
+    m.legend_shown[index] = source == CellSource::legend;
     if (!(g.cells[index] == cell)) {
       g.cells[index] = cell;
       g.touch(m.top + int(r));
@@ -680,29 +732,8 @@ void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette
     changed[r] = changed_columns(m.changes, m.spans[r].y0, m.spans[r].y1);
     changed[r].each([&](int c) { draw(r, c, true); });
   }
-  // The cells of legends, now and before, that did not change: each once.
-  auto draw_unchanged = [&](const LegendPlace& p) {
-    size_t r = size_t(p.row), index = size_t(p.index);
-    if (changed[r].has(p.col) || (m.cell_marks[index] & visited)) return;
-    m.cell_marks[index] |= visited;
-    int16_t now = m.legend_at[index];
-    if (now >= 0 && (m.cell_marks[index] & showed_legend) &&
-        m.legend_shown[index] == shows(places[size_t(now)])) {
-      size_t i = size_t(m.spans[r].y0 / cell_h) * gfx_cols + size_t(p.col);
-      if (!aligned(r) || text.colors[i] == 0xFF) {
-        m.legend_cells.push_back(places[size_t(now)]);
-        return;
-      }
-    }
-    draw(r, p.col, false);
-  };
-  for (const LegendPlace& p : places) draw_unchanged(p);
-  for (const LegendPlace& p : showed) draw_unchanged(p);
-  for (const LegendPlace& p : places) {
-    m.legend_at[size_t(p.index)] = -1;
-    m.cell_marks[size_t(p.index)] = 0;
-  }
-  for (const LegendPlace& p : showed) m.cell_marks[size_t(p.index)] = 0;
+  for (const PlaceChange& c : moved)
+    if (!changed[size_t(c.row)].has(c.col)) draw(size_t(c.row), c.col, false);
 }
 
 void remember(GraphicsMemory& m, const TermGrid& g, BlockChars blocks, bool text_same,
@@ -759,8 +790,7 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
   m.spans = std::move(spans);
   m.left = (g.cols - gfx_cols) / 2;
   m.top = (g.rows - int(m.spans.size())) / 2;
-  if (fresh) m.legend_cells.clear();
-  draw_cells(g, blocks, m, pal, place_legends_kept(legends, m.spans, m.left, m.top, g.cols));
+  draw_cells(g, blocks, m, pal, place_legends_kept(legends, m.spans, m.left, m.top, g.cols), fresh);
   remember(m, g, blocks, text_same, written);
   m.legends = legends;
 }

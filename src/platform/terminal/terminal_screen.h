@@ -76,10 +76,15 @@ struct GraphicsMemory {
   int text_rows_used = 0;      // rows of the text layer written to since graphics mode began
   std::vector<RowSpan> spans;  // what each terminal row of the picture shows
   int left = 0, top = 0;       // the picture's first column and row on the terminal
-  std::vector<LegendMatch> candidates;    // every glyph match found in the picture
-  std::vector<LegendMatch> legends;       // the ones shown
-  std::vector<LegendPlace> legend_cells;  // the cells showing a legend
-  std::vector<uint8_t> erased;            // per pixel: 0, or 1 + the colour under a legend's ink
+  std::vector<LegendMatch> candidates;  // every glyph match found in the picture
+  std::vector<LegendMatch> legends;     // the ones shown
+  // Per terminal cell: its legend's place (0: none; else 0x1000 | ground << 8 | character),
+  // and whether it shows that legend. The places are those of `placement` (0: none).
+  std::vector<uint16_t> legend_here;
+  std::vector<uint8_t> legend_shown;
+  uint64_t placement = 0;
+  std::vector<LegendPlace> places;
+  std::vector<uint8_t> erased;  // per pixel: 0, or 1 + the colour under a legend's ink
   // Whether each pixel row is blank, and the row's stamp when that was found.
   std::array<uint64_t, hw::gfx_height> blank_stamps{};
   std::array<uint8_t, hw::gfx_height> blank_rows{};
@@ -90,11 +95,7 @@ struct GraphicsMemory {
 
   // Scratch space of each picture, kept so that it is neither allocated nor cleared whole.
   ChangeMarks changes;
-  std::vector<LegendMatch> found;      // the matches found in the changed areas
-  std::vector<int16_t> legend_at;      // per terminal cell: its legend's place, or -1
-  std::vector<uint8_t> cell_marks;     // per terminal cell: showed a legend, visited
-  std::vector<uint16_t> legend_shown;  // per terminal cell that showed a legend: ch | ground << 8
-  std::vector<LegendPlace> legend_cells_before;  // the legend_cells of the picture before
+  std::vector<LegendMatch> found;  // the matches found in the changed areas
 };
 
 // Fills `grid` (resized to cols x rows) with the machine's screen.

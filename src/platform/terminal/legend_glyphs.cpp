@@ -202,10 +202,10 @@ PixelRect pixels_seen(const PixelRect& a) {
 // Rows whose stamp is the one they had then are not compared.
 bool same_pixels(const uint8_t* pixels, const uint64_t* row_stamps, const Search& s) {
   size_t w = size_t(s.seen.x2 - s.seen.x1);
+  const uint64_t* stamps = row_stamps && !s.stamps.empty() ? s.stamps.data() : nullptr;
   for (int y = s.seen.y1; y < s.seen.y2; ++y) {
     size_t i = size_t(y - s.seen.y1);
-    if (row_stamps && !s.stamps.empty() && row_stamps[y] != 0 && row_stamps[y] == s.stamps[i])
-      continue;
+    if (stamps && row_stamps[y] != 0 && row_stamps[y] == stamps[i]) continue;
     if (std::memcmp(pixels + size_t(y) * hw::gfx_width + size_t(s.seen.x1), s.rows.data() + i * w,
                     w) != 0)
       return false;

@@ -321,10 +321,17 @@ void clear_marks(ChangeMarks& ch, bool all) {
   ch.all = all;
 }
 
-void mark(ChangeMarks& ch, int y, int c) {
-  ch.rows[size_t(y)].add(c);
+void mark(ChangeMarks& ch, int y, const ColumnSet& cols) {
+  if (cols.empty()) return;
+  ch.rows[size_t(y)] |= cols;
   ch.lo = std::min(ch.lo, y);
   ch.hi = std::max(ch.hi, y + 1);
+}
+
+void mark(ChangeMarks& ch, int y, int c) {
+  ColumnSet one;
+  one.add(c);
+  mark(ch, y, one);
 }
 
 bool any_change(const ChangeMarks& ch) {
@@ -362,20 +369,24 @@ void mark_changed_columns(GraphicsMemory& m, const uint8_t* pixels, int y) {
     size_t left = size_t(lo) * cell_w, right = size_t(hi) * cell_w;
     if (std::memcmp(now, was, left) == 0 &&
         std::memcmp(now + right, was + right, size_t(gfx_w) - right) == 0) {
+      ColumnSet differ;
       for (int c = lo; c < hi; ++c)
-        if (word_at(now + c * cell_w) != word_at(was + c * cell_w)) mark(m.changes, y, c);
+        if (word_at(now + c * cell_w) != word_at(was + c * cell_w)) differ.add(c);
+      mark(m.changes, y, differ);
       return;
     }
   } else if (std::memcmp(now, was, gfx_w) == 0) {
     return;
   }
   int first = gfx_cols, last = -1;
+  ColumnSet differ;
   for (int c = 0; c < gfx_cols; ++c)
     if (word_at(now + c * cell_w) != word_at(was + c * cell_w)) {
-      mark(m.changes, y, c);
+      differ.add(c);
       first = std::min(first, c);
       last = c;
     }
+  mark(m.changes, y, differ);
   m.differed_lo[size_t(y)] = uint8_t(last < 0 ? 0 : first);
   m.differed_hi[size_t(y)] = uint8_t(last + 1);
 }
@@ -411,9 +422,9 @@ void find_changes(GraphicsMemory& m, bool fresh, bool text_same) {
 // Runs of changed tiles along a row as one rectangle, and rectangles one above the other
 // that overlap as one: the legends are looked for in each once (a key spans several rows,
 // and a search reaches above its rectangle).
-std::vector<PixelRect> areas_of(const Tiles& tiles) {
+std::vector<PixelRect> areas_of(const Tiles& tiles, int r0 = 0, int r1 = gfx_rows) {
   std::vector<PixelRect> runs;
-  for (int r = 0; r < gfx_rows; ++r)
+  for (int r = r0; r < r1; ++r)
     tiles[size_t(r)].each([&](int c) {
       PixelRect t{c * cell_w, r * cell_h, (c + 1) * cell_w, (r + 1) * cell_h};
       if (!runs.empty() && runs.back().y1 == t.y1 && runs.back().x2 == t.x1)
@@ -480,7 +491,9 @@ const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
 const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
   const uint8_t* pixels = machine.gfx.pixels.data();
   std::vector<PixelRect> areas;
-  if (!fresh) areas = areas_of(changed_tiles(m.changes));
+  if (!fresh && any_change(m.changes))
+    areas = areas_of(changed_tiles(m.changes), m.changes.lo / cell_h,
+                     (m.changes.hi + cell_h - 1) / cell_h);
   auto touches_changed = [&](const LegendMatch& l) {
     PixelRect around{l.ink.x1 - 1, l.ink.y1 - 1, l.ink.x2 + 1, l.ink.y2 + 1};
     return std::any_of(areas.begin(), areas.end(),
@@ -527,9 +540,11 @@ const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
           m.erased[size_t(y) * gfx_w + size_t(x)] = uint8_t(l.ground + 1);
   if (!fresh)
     for (const auto* list : {came, went})
-      for (const LegendMatch& l : *list)
-        for (int y = l.ink.y1; y < l.ink.y2; ++y)
-          for (int c = l.ink.x1 / cell_w; c <= (l.ink.x2 - 1) / cell_w; ++c) mark(m.changes, y, c);
+      for (const LegendMatch& l : *list) {
+        ColumnSet cols;
+        for (int c = l.ink.x1 / cell_w; c <= (l.ink.x2 - 1) / cell_w; ++c) cols.add(c);
+        for (int y = l.ink.y1; y < l.ink.y2; ++y) mark(m.changes, y, cols);
+      }
   return legends;
 }
 

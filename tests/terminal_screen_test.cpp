@@ -321,6 +321,40 @@ TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
   }
 }
 
+// The writer compares with the terminal only the rows that a picture touched: every row
+// whose cells changed must lie among them, at every step of a blink and of a wrong key.
+TEST_F(TerminalGraphics, EveryChangedRowIsTouched) {
+  for (int rows : {30, 25}) {
+    TermGrid g;
+    GraphicsMemory m;
+    auto check = [&](const char* step) {
+      TermGrid before = g;
+      g.untouch();  // as the writer leaves it
+      compose_screen(g, 80, rows, BlockChars::quadrants, m);
+      if (before.cells.size() != g.cells.size()) return;
+      for (int r = 0; r < g.rows; ++r)
+        if (!g.same_row(before, r)) {
+          EXPECT_GE(r, g.touched_lo) << step << " on 80x" << rows;
+          EXPECT_LT(r, g.touched_hi) << step << " on 80x" << rows;
+        }
+    };
+    check("the first picture");
+    prompt('j');
+    for (int i = 0; i < 8; ++i) {
+      prompt_step();
+      check("a blink step");
+    }
+    restore_prompt(0);
+    check("the key put back");
+    fe_.on_tone = [&](int hz) {
+      if (hz == 750) check("the wrong key's mark");
+    };
+    flash_wrong_key('x');
+    fe_.on_tone = nullptr;
+    check("the mark gone");
+  }
+}
+
 TEST(TerminalPicturePhases, EachCellComesFromItsSource) {
   struct Case {
     bool changed, showed_legend, legend_here, text_shown;

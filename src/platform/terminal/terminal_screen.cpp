@@ -636,7 +636,7 @@ const Placement& place_legends_kept(const std::vector<LegendMatch>& legends,
 }
 
 // What a cell's legend is, as GraphicsMemory::legend_here keeps it.
-uint16_t legend_here(const LegendPlace& p) {
+uint16_t legend_code(const LegendPlace& p) {
   return uint16_t(0x1000 | p.ground << 8 | p.ch);
 }
 
@@ -670,7 +670,7 @@ const std::vector<PlaceChange>& place_changes(const GraphicsMemory& m, const Pla
     listed.resize(m.legend_here.size());
   }
   Changes c{m.placement, now.serial, {}};
-  for (const LegendPlace& p : now.places) here_now[size_t(p.index)] = legend_here(p);
+  for (const LegendPlace& p : now.places) here_now[size_t(p.index)] = legend_code(p);
   for (const LegendPlace& p : m.places)
     if (here_now[size_t(p.index)] == 0 && !listed[size_t(p.index)]) {
       listed[size_t(p.index)] = 1;

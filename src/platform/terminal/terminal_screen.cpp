@@ -494,8 +494,14 @@ const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
   if (!fresh && any_change(m.changes))
     areas = areas_of(changed_tiles(m.changes), m.changes.lo / cell_h,
                      (m.changes.hi + cell_h - 1) / cell_h);
+  // Most matches lie far from every area: the rectangle around them all turns those away.
+  PixelRect around_all{gfx_w, gfx_h, 0, 0};
+  for (const PixelRect& t : areas)
+    around_all = PixelRect{std::min(around_all.x1, t.x1), std::min(around_all.y1, t.y1),
+                           std::max(around_all.x2, t.x2), std::max(around_all.y2, t.y2)};
   auto touches_changed = [&](const LegendMatch& l) {
     PixelRect around{l.ink.x1 - 1, l.ink.y1 - 1, l.ink.x2 + 1, l.ink.y2 + 1};
+    if (!around_all.intersects(around)) return false;
     return std::any_of(areas.begin(), areas.end(),
                        [&](const PixelRect& t) { return t.intersects(around); });
   };

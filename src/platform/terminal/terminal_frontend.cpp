@@ -234,6 +234,7 @@ class TerminalFrontEnd final : public FrontEnd {
   const char* cursor_reset_ = nullptr;  // Se
   TermWriter writer_{TermStrings{}};
   TermGrid grid_, shown_;
+  std::string bytes_;  // the last update's
   GraphicsMemory memory_;
 };
 
@@ -606,8 +607,8 @@ void TerminalFrontEnd::write_screen() {
   shown_.cursor_col = grid_.cursor_col;
   shown_.cursor_block = grid_.cursor_block;
   // A picture that came out as it was (the program drew the same again) sends nothing.
-  std::string bytes = writer_.take();
-  if (!bytes.empty()) write_all(bytes);
+  writer_.take(bytes_);
+  if (!bytes_.empty()) write_all(bytes_);
 }
 
 }  // namespace

@@ -164,3 +164,8 @@ std::string TermWriter::take() {
   s.swap(out_);
   return s;
 }
+
+void TermWriter::take(std::string& bytes) {
+  bytes.swap(out_);
+  out_.clear();
+}

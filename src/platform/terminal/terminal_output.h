@@ -52,6 +52,9 @@ class TermWriter {
   void forget();
   // The bytes gathered since the last call.
   std::string take();
+  // The same into `bytes`, which lends its buffer for the next ones (no allocation once the
+  // buffers have grown).
+  void take(std::string& bytes);
 
  private:
   void move_to(int row, int col);

@@ -211,11 +211,13 @@ constexpr int kept_cell_rows = 32;
 struct CellPixels {
   int rows = 0;
   std::array<uint64_t, kept_cell_rows> row{};
+  uint64_t hash = 0;  // of the rows
 };
 
 bool cell_pixels(const Picture& p, int col, const RowSpan& s, CellPixels& out) {
   if (s.y1 - s.y0 > kept_cell_rows) return false;
   out.rows = s.y1 - s.y0;
+  uint64_t h = uint64_t(out.rows);
   for (int y = s.y0; y < s.y1; ++y) {
     size_t at = size_t(y) * gfx_w + size_t(col * cell_w);
     // Byte by byte within the word: where `erased` holds 1 + a colour, that colour.
@@ -223,8 +225,11 @@ bool cell_pixels(const Picture& p, int col, const RowSpan& s, CellPixels& out) {
     constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu, high = 0x8080808080808080u;
     uint64_t ones = ((((er & low7) + low7) | er) & high) >> 7;  // 1 in each byte that is not 0
     uint64_t mask = ones * 0xFF;
-    out.row[size_t(y - s.y0)] = (px & ~mask) | (er - ones);
+    uint64_t shown = (px & ~mask) | (er - ones);
+    out.row[size_t(y - s.y0)] = shown;
+    h = (h ^ shown) * 0x9E3779B97F4A7C15u;
   }
+  out.hash = h;
   return true;
 }
 
@@ -255,12 +260,15 @@ class BlockCells {
       for (Entry& e : entries_) e.used = false;
       palette_ = palette_made;
     }
-    uint64_t h = uint64_t(px.rows) << 1 | uint64_t(blocks == BlockChars::halves);
-    for (int y = 0; y < px.rows; ++y) h = (h ^ px.row[size_t(y)]) * 0x9E3779B97F4A7C15u;
-    Entry& e = entries_[size_t(h >> 56) % entries_.size()];
-    if (e.used && e.blocks == blocks && e.pixels.rows == px.rows &&
-        std::memcmp(e.pixels.row.data(), px.row.data(), size_t(px.rows) * sizeof(uint64_t)) == 0)
-      return e.cell;
+    // Four places for each hash, so that the few cells of a blink do not push each other out.
+    size_t set = size_t(px.hash >> 58) * ways;
+    for (size_t w = 0; w < ways; ++w) {
+      const Entry& e = entries_[set + w];
+      if (e.used && e.blocks == blocks && e.pixels.rows == px.rows &&
+          std::memcmp(e.pixels.row.data(), px.row.data(), size_t(px.rows) * sizeof(uint64_t)) == 0)
+        return e.cell;
+    }
+    Entry& e = entries_[set + next_[set / ways]++ % ways];
     e = Entry{true, blocks, px, block_cell(count_cell(p, col, s), p.pal, blocks)};
     return e.cell;
   }
@@ -272,7 +280,9 @@ class BlockCells {
     CellPixels pixels;
     TermCell cell;
   };
-  std::array<Entry, 256> entries_{};
+  static constexpr size_t ways = 4;
+  std::array<Entry, 64 * ways> entries_{};
+  std::array<uint8_t, 64> next_{};  // per set: the place to take next
   unsigned palette_ = 0;
 };
 

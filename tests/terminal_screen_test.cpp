@@ -321,9 +321,9 @@ TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
   }
 }
 
-// The writer compares with the terminal only the rows that a picture touched: every row
-// whose cells changed must lie among them, at every step of a blink and of a wrong key.
-TEST_F(TerminalGraphics, EveryChangedRowIsTouched) {
+// The writer compares with the terminal only the rows and columns that a picture touched:
+// every cell that changed must lie among them, at every step of a blink and of a wrong key.
+TEST_F(TerminalGraphics, EveryChangedCellIsTouched) {
   for (int rows : {30, 25}) {
     TermGrid g;
     GraphicsMemory m;
@@ -333,10 +333,12 @@ TEST_F(TerminalGraphics, EveryChangedRowIsTouched) {
       compose_screen(g, 80, rows, BlockChars::quadrants, m);
       if (before.cells.size() != g.cells.size()) return;
       for (int r = 0; r < g.rows; ++r)
-        if (!g.same_row(before, r)) {
-          EXPECT_GE(r, g.touched_lo) << step << " on 80x" << rows;
-          EXPECT_LT(r, g.touched_hi) << step << " on 80x" << rows;
-        }
+        for (int c = 0; c < g.cols; ++c)
+          if (!(g.at(r, c) == before.at(r, c))) {
+            EXPECT_TRUE(r >= g.touched_lo && r < g.touched_hi && c >= g.touched_left &&
+                        c < g.touched_right)
+                << r << "," << c << ": " << step << " on 80x" << rows;
+          }
     };
     check("the first picture");
     prompt('j');

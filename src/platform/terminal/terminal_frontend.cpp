@@ -586,13 +586,15 @@ OutCell TerminalFrontEnd::out_cell(const TermCell& shown) const {
 void TerminalFrontEnd::write_screen() {
   bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
   if (all) shown_ = grid_;
-  // The rows the picture left untouched are as the terminal shows them.
+  // The rows and columns the picture left untouched are as the terminal shows them.
   int from = all ? 0 : std::max(grid_.touched_lo, 0);
   int to = all ? grid_.rows : std::min(grid_.touched_hi, grid_.rows);
+  int left = all ? 0 : std::max(grid_.touched_left, 0);
+  int right = all ? grid_.cols : std::min(grid_.touched_right, grid_.cols);
   grid_.untouch();
   for (int r = from; r < to; ++r) {
     if (!all && grid_.same_row(shown_, r)) continue;
-    for (int c = 0; c < grid_.cols; ++c) {
+    for (int c = left; c < right; ++c) {
       TermCell& was = shown_.at(r, c);
       const TermCell& now = grid_.at(r, c);
       // Cells compare as memory: every byte of one is defined.

@@ -261,7 +261,7 @@ class BlockCells {
       palette_ = palette_made;
     }
     // Four places for each hash, so that the few cells of a blink do not push each other out.
-    size_t set = size_t(px.hash >> 58) * ways;
+    size_t set = size_t(px.hash >> (64 - std::countr_zero(sets))) * ways;
     for (size_t w = 0; w < ways; ++w) {
       const Entry& e = entries_[set + w];
       if (e.used && e.blocks == blocks && e.pixels.rows == px.rows &&
@@ -280,9 +280,9 @@ class BlockCells {
     CellPixels pixels;
     TermCell cell;
   };
-  static constexpr size_t ways = 4;
-  std::array<Entry, 64 * ways> entries_{};
-  std::array<uint8_t, 64> next_{};  // per set: the place to take next
+  static constexpr size_t sets = 32, ways = 4;
+  std::array<Entry, sets * ways> entries_{};
+  std::array<uint8_t, sets> next_{};  // per set: the place to take next
   unsigned palette_ = 0;
 };
 
@@ -755,7 +755,7 @@ void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette
     m.legend_shown[index] = source == CellSource::legend;
     if (!(g.cells[index] == cell)) {
       g.cells[index] = cell;
-      g.touch(m.top + int(r));
+      g.touch(m.top + int(r), m.left + c);
     }
   };
   std::array<ColumnSet, gfx_rows> changed{};

@@ -432,8 +432,11 @@ void find_changes(GraphicsMemory& m, bool fresh, bool text_same) {
 // Runs of changed tiles along a row as one rectangle, and rectangles one above the other
 // that overlap as one: the legends are looked for in each once (a key spans several rows,
 // and a search reaches above its rectangle).
-std::vector<PixelRect> areas_of(const Tiles& tiles, int r0 = 0, int r1 = gfx_rows) {
-  std::vector<PixelRect> runs;
+// Into `areas`, with `runs` for scratch (both kept by the caller, so that their room stays).
+void areas_of(const Tiles& tiles, int r0, int r1, std::vector<PixelRect>& runs,
+              std::vector<PixelRect>& areas) {
+  runs.clear();
+  areas.clear();
   for (int r = r0; r < r1; ++r)
     tiles[size_t(r)].each([&](int c) {
       PixelRect t{c * cell_w, r * cell_h, (c + 1) * cell_w, (r + 1) * cell_h};
@@ -442,7 +445,6 @@ std::vector<PixelRect> areas_of(const Tiles& tiles, int r0 = 0, int r1 = gfx_row
       else
         runs.push_back(t);
     });
-  std::vector<PixelRect> areas;
   for (const PixelRect& t : runs) {
     auto above = std::find_if(areas.begin(), areas.end(), [&](const PixelRect& a) {
       return a.y2 == t.y1 && a.x1 < t.x2 && t.x1 < a.x2;
@@ -455,7 +457,6 @@ std::vector<PixelRect> areas_of(const Tiles& tiles, int r0 = 0, int r1 = gfx_row
     above->x2 = std::max(above->x2, t.x2);
     above->y2 = t.y2;
   }
-  return areas;
 }
 
 // The legends that came and went between two pictures (compared in an order of their own: a
@@ -500,10 +501,11 @@ const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
 // The list returned stays valid until the next picture.
 const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
   const uint8_t* pixels = machine.gfx.pixels.data();
-  std::vector<PixelRect> areas;
+  std::vector<PixelRect>& areas = m.areas;
+  areas.clear();
   if (!fresh && any_change(m.changes))
-    areas = areas_of(changed_tiles(m.changes), m.changes.lo / cell_h,
-                     (m.changes.hi + cell_h - 1) / cell_h);
+    areas_of(changed_tiles(m.changes), m.changes.lo / cell_h, (m.changes.hi + cell_h - 1) / cell_h,
+             m.runs, areas);
   // Most matches lie far from every area: the rectangle around them all turns those away.
   PixelRect around_all{gfx_w, gfx_h, 0, 0};
   for (const PixelRect& t : areas)
@@ -801,8 +803,9 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
   int written = text_same ? m.text_rows_written : text_rows_written();
   // A picture made for another terminal, palette or block set is drawn afresh.
   int used = std::max(m.valid ? m.text_rows_used : 0, written);
-  std::vector<RowSpan> spans =
-      plan_rows(g.rows, used, [&](int y) { return row_blank_kept(m, pixels, y); });
+  std::vector<RowSpan>& spans = m.planned;
+  plan_rows(
+      g.rows, used, [&](int y) { return row_blank_kept(m, pixels, y); }, spans);
   bool fresh = fresh_grid || !m.valid || m.cols != g.cols || m.rows != g.rows ||
                m.blocks != blocks || m.palette != machine.gfx.palette || m.spans != spans;
 
@@ -818,7 +821,7 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
     for (TermCell& c : g.cells) c = TermCell{U' ', pal.rgb[0], pal.rgb[0], false};
     g.touch_all();
   }
-  m.spans = std::move(spans);
+  if (fresh) m.spans.swap(spans);  // else they are the same
   m.left = (g.cols - gfx_cols) / 2;
   m.top = (g.rows - int(m.spans.size())) / 2;
   draw_cells(g, blocks, m, pal, place_legends_kept(legends, m.spans, m.left, m.top, g.cols), fresh);
@@ -839,7 +842,9 @@ std::vector<PixelRect> changed_areas(const std::vector<uint8_t>& tiles) {
   for (int r = 0; r < gfx_rows; ++r)
     for (int c = 0; c < gfx_cols; ++c)
       if (tiles[size_t(r) * gfx_cols + size_t(c)]) t[size_t(r)].add(c);
-  return areas_of(t);
+  std::vector<PixelRect> runs, areas;
+  areas_of(t, 0, gfx_rows, runs, areas);
+  return areas;
 }
 
 void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory) {

@@ -95,7 +95,9 @@ struct GraphicsMemory {
 
   // Scratch space of each picture, kept so that it is neither allocated nor cleared whole.
   ChangeMarks changes;
-  std::vector<LegendMatch> found;  // the matches found in the changed areas
+  std::vector<LegendMatch> found;      // the matches found in the changed areas
+  std::vector<RowSpan> planned;        // the spans of the picture being made
+  std::vector<PixelRect> areas, runs;  // the changed areas, and their runs of tiles
 };
 
 // Fills `grid` (resized to cols x rows) with the machine's screen.
@@ -109,16 +111,16 @@ void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, Graph
 // picture go first, then it is drawn closer. (A template: it is planned at every picture,
 // and asks `blank` of a few hundred rows.)
 template <typename Blank>
-std::vector<RowSpan> plan_rows(int rows, int text_rows, const Blank& blank) {
+void plan_rows(int rows, int text_rows, const Blank& blank, std::vector<RowSpan>& spans) {
   constexpr int gfx_rows = hw::gfx_text_rows, gfx_h = hw::gfx_height, cell_h = hw::glyph_height;
-  std::vector<RowSpan> spans;
+  spans.clear();
   if (rows >= gfx_rows) {
     for (int r = 0; r < gfx_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
-    return spans;
+    return;
   }
   if (text_rows >= rows) {  // the text alone does not fit: everything drawn closer
     for (int r = 0; r < rows; ++r) spans.push_back({gfx_h * r / rows, gfx_h * (r + 1) / rows});
-    return spans;
+    return;
   }
   for (int r = 0; r < text_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
   int avail = rows - text_rows, below = text_rows * cell_h;
@@ -134,6 +136,12 @@ std::vector<RowSpan> plan_rows(int rows, int text_rows, const Blank& blank) {
     for (int r = 0; r < avail; ++r)
       spans.push_back({top + h * r / avail, top + h * (r + 1) / avail});
   }
+}
+
+template <typename Blank>
+std::vector<RowSpan> plan_rows(int rows, int text_rows, const Blank& blank) {
+  std::vector<RowSpan> spans;
+  plan_rows(rows, text_rows, blank, spans);
   return spans;
 }
 

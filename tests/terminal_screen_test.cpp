@@ -321,6 +321,42 @@ TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
   }
 }
 
+// The writer compares with the terminal only the rows and columns that a picture touched:
+// every cell that changed must lie among them, at every step of a blink and of a wrong key.
+TEST_F(TerminalGraphics, EveryChangedCellIsTouched) {
+  for (int rows : {30, 25}) {
+    TermGrid g;
+    GraphicsMemory m;
+    auto check = [&](const char* step) {
+      TermGrid before = g;
+      g.untouch();  // as the writer leaves it
+      compose_screen(g, 80, rows, BlockChars::quadrants, m);
+      if (before.cells.size() != g.cells.size()) return;
+      for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.cols; ++c)
+          if (!(g.at(r, c) == before.at(r, c))) {
+            EXPECT_TRUE(r >= g.touched_lo && r < g.touched_hi && c >= g.touched_left &&
+                        c < g.touched_right)
+                << r << "," << c << ": " << step << " on 80x" << rows;
+          }
+    };
+    check("the first picture");
+    prompt('j');
+    for (int i = 0; i < 8; ++i) {
+      prompt_step();
+      check("a blink step");
+    }
+    restore_prompt(0);
+    check("the key put back");
+    fe_.on_tone = [&](int hz) {
+      if (hz == 750) check("the wrong key's mark");
+    };
+    flash_wrong_key('x');
+    fe_.on_tone = nullptr;
+    check("the mark gone");
+  }
+}
+
 TEST(TerminalPicturePhases, EachCellComesFromItsSource) {
   struct Case {
     bool changed, showed_legend, legend_here, text_shown;

@@ -97,9 +97,10 @@ bool legend_char(int c, int scale) {
 // A blinking key shows a few pictures over and over, so the matches of an area are kept
 // with the pixels they were found in, and looked for again only when those pixels differ.
 struct Search {
-  PixelRect area;             // clipped to the screen
-  PixelRect seen;             // every pixel that a match anchored in `area` looks at
-  std::vector<uint8_t> rows;  // those pixels
+  PixelRect area;                // clipped to the screen
+  PixelRect seen;                // every pixel that a match anchored in `area` looks at
+  std::vector<uint8_t> rows;     // those pixels
+  std::vector<uint64_t> stamps;  // the stamps of their rows, where known
   std::vector<LegendMatch> found;
 };
 constexpr size_t searches_kept = 8;
@@ -115,9 +116,14 @@ std::vector<Choice> choices;
 size_t next_choice = 0;
 
 void make_templates() {
-  if (templates.made && templates.font_seen == font.glyphs) return;
+  static_assert(sizeof templates.font_seen == sizeof font.glyphs);
+  if (templates.made &&
+      std::memcmp(templates.font_seen.data(), font.glyphs.data(), sizeof font.glyphs) == 0)
+    return;
   searches.clear();
+  next_search = 0;
   choices.clear();
+  next_choice = 0;
   templates = Templates{};
   templates.font_seen = font.glyphs;
   templates.made = true;
@@ -193,12 +199,17 @@ PixelRect pixels_seen(const PixelRect& a) {
                    std::min(a.x2 + 20, hw::gfx_width), std::min(a.y2 + 36, hw::gfx_height)};
 }
 
-bool same_pixels(const uint8_t* pixels, const Search& s) {
+// Rows whose stamp is the one they had then are not compared.
+bool same_pixels(const uint8_t* pixels, const uint64_t* row_stamps, const Search& s) {
   size_t w = size_t(s.seen.x2 - s.seen.x1);
-  for (int y = s.seen.y1; y < s.seen.y2; ++y)
-    if (std::memcmp(pixels + size_t(y) * hw::gfx_width + size_t(s.seen.x1),
-                    s.rows.data() + size_t(y - s.seen.y1) * w, w) != 0)
+  const uint64_t* stamps = row_stamps && !s.stamps.empty() ? s.stamps.data() : nullptr;
+  for (int y = s.seen.y1; y < s.seen.y2; ++y) {
+    size_t i = size_t(y - s.seen.y1);
+    if (stamps && row_stamps[y] != 0 && row_stamps[y] == stamps[i]) continue;
+    if (std::memcmp(pixels + size_t(y) * hw::gfx_width + size_t(s.seen.x1), s.rows.data() + i * w,
+                    w) != 0)
       return false;
+  }
   return true;
 }
 
@@ -234,7 +245,8 @@ void search(const uint8_t* pixels, int x1, int y1, int x2, int y2, std::vector<L
 
 }  // namespace
 
-void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out) {
+void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out,
+                  const uint64_t* row_stamps) {
   make_templates();
   PixelRect a{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, hw::gfx_width),
               std::min(area.y2, hw::gfx_height)};
@@ -245,7 +257,7 @@ void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<Lege
     return;
   }
   for (const Search& s : searches)
-    if (s.area == a && same_pixels(pixels, s)) {
+    if (s.area == a && same_pixels(pixels, row_stamps, s)) {
       out.insert(out.end(), s.found.begin(), s.found.end());
       return;
     }
@@ -257,6 +269,7 @@ void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<Lege
   for (int y = s.seen.y1; y < s.seen.y2; ++y)
     std::memcpy(s.rows.data() + size_t(y - s.seen.y1) * w,
                 pixels + size_t(y) * hw::gfx_width + size_t(s.seen.x1), w);
+  if (row_stamps) s.stamps.assign(row_stamps + s.seen.y1, row_stamps + s.seen.y2);
   search(pixels, a.x1, a.y1, a.x2, a.y2, s.found);
   out.insert(out.end(), s.found.begin(), s.found.end());
   if (searches.size() < searches_kept)
@@ -299,15 +312,18 @@ std::vector<LegendMatch> choose(std::vector<LegendMatch> candidates) {
 
 }  // namespace
 
-std::vector<LegendMatch> choose_legends(std::vector<LegendMatch> candidates) {
-  for (const Choice& c : choices)
-    if (c.candidates == candidates) return c.chosen;
+const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates) {
+  // The newest first: a blinking key asks for the last two again and again.
+  for (size_t k = 1; k <= choices.size(); ++k) {
+    const Choice& c = choices[(next_choice + choices.size() - k) % choices.size()];
+    if (same_matches(c.candidates, candidates)) return c.chosen;
+  }
   Choice c{candidates, choose(candidates)};
-  std::vector<LegendMatch> chosen = c.chosen;
-  if (choices.size() < choices_kept)
+  size_t at = next_choice;  // the oldest, or the end while fewer are kept
+  if (at == choices.size())
     choices.push_back(std::move(c));
   else
-    choices[next_choice] = std::move(c);
-  next_choice = (next_choice + 1) % choices_kept;
-  return chosen;
+    choices[at] = std::move(c);
+  next_choice = (at + 1) % choices_kept;
+  return choices[at].chosen;
 }

@@ -4,6 +4,8 @@
 // index 0 with a border of other colours around it, which is how key legends are drawn.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 struct PixelRect {  // x1, y1 inclusive; x2, y2 exclusive
@@ -23,9 +25,18 @@ struct LegendMatch {
   uint8_t ch = 0;      // the character, code page 437
   uint8_t twin = 0;    // another character of the same shape in the font, 0 for none
   uint8_t ground = 0;  // the colour it is drawn on: the commonest around it other than ink
+  uint8_t unused = 0;  // every byte defined: lists of matches compare as memory
   int ink_pixels = 0;
   friend bool operator==(const LegendMatch&, const LegendMatch&) = default;
 };
+static_assert(std::has_unique_object_representations_v<LegendMatch>);
+
+// Whether two lists of matches are the same, compared as memory: the lists of a keyboard
+// hold a hundred matches and are compared with the ones kept at every picture.
+inline bool same_matches(const std::vector<LegendMatch>& a, const std::vector<LegendMatch>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(LegendMatch)) == 0);
+}
 
 inline constexpr uint8_t legend_ink = 0;  // palette index of the legends' ink
 // How far outside its ink a glyph's match looks: the widest doubled glyph and its border.
@@ -33,9 +44,13 @@ inline constexpr int legend_reach = 2 * 8 + 2;
 inline constexpr int legend_reach_y = 2 * 16 + 2;
 
 // Every glyph found with its top-left ink pixel inside `area`, on the 640x480 screen
-// `pixels`. Matches may overlap; choose_legends picks among them.
-void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out);
+// `pixels`. Matches may overlap; choose_legends picks among them. `row_stamps`, where given,
+// are the screen's stamps of its pixel rows (a row of an unchanged stamp other than 0 holds
+// what it held before).
+void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out,
+                  const uint64_t* row_stamps = nullptr);
 // The matches to show: larger glyphs first, none overlapping another one taken. Of two
 // characters with one shape (the comma and the apostrophe), a key's lower legend is the one
-// that a US keyboard puts under the legend above it.
-std::vector<LegendMatch> choose_legends(std::vector<LegendMatch> candidates);
+// that a US keyboard puts under the legend above it. The list returned stays valid until
+// the next call.
+const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates);

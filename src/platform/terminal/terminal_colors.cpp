@@ -29,18 +29,26 @@ int colour_distance(uint32_t a, uint32_t b) {
 }
 
 int nearest_xterm256(uint32_t rgb) {
-  // A screen holds 16 colours at a time and every cell asks: the answers are kept.
+  // A screen holds 16 colours at a time and every cell asks: the answers are kept, each in
+  // the first free place from the one its colour hashes to, so that two colours of one
+  // screen do not keep pushing each other out.
   struct Answer {
     uint32_t rgb = 0xFFFFFFFF;  // no 24-bit colour
     int index = 0;
   };
-  static std::array<Answer, 64> kept;
-  Answer& a = kept[(rgb ^ rgb >> 9 ^ rgb >> 18) & 63];
-  if (a.rgb == rgb) return a.index;
+  constexpr size_t places = 256, tries = 8;
+  static std::array<Answer, places> kept;
+  size_t home = size_t(rgb * 0x9E3779B1u >> 24);
+  Answer* free = nullptr;
+  for (size_t k = 0; k < tries; ++k) {
+    Answer& a = kept[(home + k) % places];
+    if (a.rgb == rgb) return a.index;
+    if (a.rgb == 0xFFFFFFFF && !free) free = &a;
+  }
   int best = 16, best_d = colour_distance(rgb, xterm256_rgb(16));
   for (int i = 17; i < 256; ++i)
     if (int d = colour_distance(rgb, xterm256_rgb(i)); d < best_d) best = i, best_d = d;
-  a = Answer{rgb, best};
+  *(free ? free : &kept[home]) = Answer{rgb, best};
   return best;
 }
 

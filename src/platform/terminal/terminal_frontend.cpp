@@ -234,6 +234,7 @@ class TerminalFrontEnd final : public FrontEnd {
   const char* cursor_reset_ = nullptr;  // Se
   TermWriter writer_{TermStrings{}};
   TermGrid grid_, shown_;
+  std::string bytes_;  // the last update's
   GraphicsMemory memory_;
 };
 
@@ -585,12 +586,21 @@ OutCell TerminalFrontEnd::out_cell(const TermCell& shown) const {
 void TerminalFrontEnd::write_screen() {
   bool all = shown_.cols != grid_.cols || shown_.rows != grid_.rows;
   if (all) shown_ = grid_;
-  for (int r = 0; r < grid_.rows; ++r) {
+  // The rows and columns the picture left untouched are as the terminal shows them.
+  int from = all ? 0 : std::max(grid_.touched_lo, 0);
+  int to = all ? grid_.rows : std::min(grid_.touched_hi, grid_.rows);
+  int left = all ? 0 : std::max(grid_.touched_left, 0);
+  int right = all ? grid_.cols : std::min(grid_.touched_right, grid_.cols);
+  grid_.untouch();
+  for (int r = from; r < to; ++r) {
     if (!all && grid_.same_row(shown_, r)) continue;
-    for (int c = 0; c < grid_.cols; ++c) {
-      if (all || !(shown_.at(r, c) == grid_.at(r, c)))
-        writer_.cell(r, c, grid_.cols, out_cell(grid_.at(r, c)));
-      shown_.at(r, c) = grid_.at(r, c);
+    for (int c = left; c < right; ++c) {
+      TermCell& was = shown_.at(r, c);
+      const TermCell& now = grid_.at(r, c);
+      // Cells compare as memory: every byte of one is defined.
+      if (!all && std::memcmp(&was, &now, sizeof now) == 0) continue;
+      writer_.cell(r, c, grid_.cols, out_cell(now));
+      was = now;
     }
   }
   int mode = grid_.cursor_row < 0 ? 0 : grid_.cursor_block ? 2 : 1;
@@ -599,8 +609,8 @@ void TerminalFrontEnd::write_screen() {
   shown_.cursor_col = grid_.cursor_col;
   shown_.cursor_block = grid_.cursor_block;
   // A picture that came out as it was (the program drew the same again) sends nothing.
-  std::string bytes = writer_.take();
-  if (!bytes.empty()) write_all(bytes);
+  writer_.take(bytes_);
+  if (!bytes_.empty()) write_all(bytes_);
 }
 
 }  // namespace

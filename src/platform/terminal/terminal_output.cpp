@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -22,11 +23,32 @@ void TermWriter::put(const char* s) {
   if (s) out_ += s;
 }
 
+std::string TermWriter::formatted(const char* cap, int p1) {
+  Formatted& f =
+      formatted_[(size_t(p1) * 31 + (reinterpret_cast<uintptr_t>(cap) >> 4)) % formatted_.size()];
+  if (f.cap != cap || f.params != 1 || f.p1 != p1) {
+    const char* text = tiparm(cap, p1);
+    f = Formatted{cap, p1, 0, 1, text ? text : ""};
+  }
+  return f.text;
+}
+
+std::string TermWriter::formatted(const char* cap, int p1, int p2) {
+  Formatted& f =
+      formatted_[(size_t(p1) * 97 + size_t(p2) * 31 + (reinterpret_cast<uintptr_t>(cap) >> 4)) %
+                 formatted_.size()];
+  if (f.cap != cap || f.params != 2 || f.p1 != p1 || f.p2 != p2) {
+    const char* text = tiparm(cap, p1, p2);
+    f = Formatted{cap, p1, p2, 2, text ? text : ""};
+  }
+  return f.text;
+}
+
 void TermWriter::move_to(int row, int col) {
   if (row == row_ && col == col_) return;
-  std::string cup = tiparm(s_.cup, row, col);
+  std::string cup = formatted(s_.cup, row, col);
   if (row == row_ && col_ >= 0 && col > col_ && s_.cuf) {
-    std::string right = tiparm(s_.cuf, col - col_);
+    std::string right = formatted(s_.cuf, col - col_);
     if (right.size() < cup.size()) cup = right;
   }
   out_ += cup;
@@ -49,12 +71,16 @@ void TermWriter::attributes(const OutCell& c) {
 
 void TermWriter::colours(int fg, int bg) {
   if (!s_.colours) return;
-  std::string f = fg != fg_ && s_.setaf ? tiparm(s_.setaf, fg) : "";
-  std::string b = bg != bg_ && s_.setab ? tiparm(s_.setab, bg) : "";
-  if (is_sgr(f) && is_sgr(b))
-    out_ += f.substr(0, f.size() - 1) + ";" + b.substr(2);
-  else
-    out_ += f + b;
+  std::string f = fg != fg_ && s_.setaf ? formatted(s_.setaf, fg) : "";
+  std::string b = bg != bg_ && s_.setab ? formatted(s_.setab, bg) : "";
+  if (is_sgr(f) && is_sgr(b)) {
+    out_.append(f, 0, f.size() - 1);
+    out_ += ';';
+    out_.append(b, 2);
+  } else {
+    out_ += f;
+    out_ += b;
+  }
   fg_ = fg;
   bg_ = bg;
 }
@@ -112,7 +138,7 @@ void TermWriter::cursor(int mode, int row, int col) {
   }
   if (mode != 0 && s_.cursor_shape) {
     int shape = mode == 2 ? 1 : 3;  // DECSCUSR: a blinking block or underline
-    if (shape != shape_sent_) out_ += tiparm(s_.cursor_shape, shape);
+    if (shape != shape_sent_) out_ += formatted(s_.cursor_shape, shape);
     shape_sent_ = shape;
   }
 }
@@ -137,4 +163,9 @@ std::string TermWriter::take() {
   std::string s;
   s.swap(out_);
   return s;
+}
+
+void TermWriter::take(std::string& bytes) {
+  bytes.swap(out_);
+  out_.clear();
 }

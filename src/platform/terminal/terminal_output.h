@@ -5,6 +5,7 @@
 // its background, a full block only its foreground, and a block character may be written
 // as its complement with the colours the other way round, where only the cell's look counts.
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/terminal/terminal_grid.h"
@@ -51,12 +52,26 @@ class TermWriter {
   void forget();
   // The bytes gathered since the last call.
   std::string take();
+  // The same into `bytes`, which lends its buffer for the next ones (no allocation once the
+  // buffers have grown).
+  void take(std::string& bytes);
 
  private:
   void move_to(int row, int col);
   void attributes(const OutCell& c);
   void colours(int fg, int bg);
   void put(const char* s);
+  std::string formatted(const char* cap, int p1);
+  std::string formatted(const char* cap, int p1, int p2);
+
+  // The strings formatted lately (tiparm prints them): an update sends the same few cursor
+  // moves and colours again and again.
+  struct Formatted {
+    const char* cap = nullptr;
+    int p1 = 0, p2 = 0, params = 0;
+    std::string text;
+  };
+  std::array<Formatted, 128> formatted_{};
 
   TermStrings s_;
   std::string out_;

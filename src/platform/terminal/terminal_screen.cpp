@@ -7,7 +7,6 @@
 #include <bit>
 #include <climits>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -27,6 +26,7 @@ constexpr int cell_w = hw::glyph_width, cell_h = hw::glyph_height;
 // --- The request for a larger terminal ---------------------------------------------------
 
 void compose_too_small(TermGrid& g) {
+  g.touch_all();
   const std::string lines[] = {
       "Keystrelle needs a terminal of at least",
       std::to_string(min_term_cols) + " columns and " + std::to_string(min_term_rows) + " lines.",
@@ -52,6 +52,7 @@ void compose_too_small(TermGrid& g) {
 // --- Text mode -------------------------------------------------------------------------
 
 void compose_text(TermGrid& g) {
+  g.touch_all();
   const TextScreen& t = machine.text;
   int left = (g.cols - hw::text_cols) / 2, top = (g.rows - hw::text_rows) / 2;
   for (int r = 0; r < hw::text_rows; ++r)
@@ -78,8 +79,8 @@ void compose_text(TermGrid& g) {
 // --- Graphics mode: where each pixel row goes -----------------------------------------------
 
 bool row_blank(const uint8_t* pixels, int y) {
-  const uint8_t* p = pixels + size_t(y) * gfx_w;
-  return std::all_of(p, p + gfx_w, [](uint8_t v) { return v == 0; });
+  static constexpr std::array<uint8_t, gfx_w> blank{};
+  return std::memcmp(pixels + size_t(y) * gfx_w, blank.data(), gfx_w) == 0;
 }
 
 // --- Graphics mode: one cell from its pixels -------------------------------------------------
@@ -198,6 +199,95 @@ QuadCounts count_cell(const Picture& p, int col, const RowSpan& s) {
   return q;
 }
 
+uint64_t word_at(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The pixels a cell's blocks are chosen from: 8 a row, with legends' ink taken out. They,
+// the cell's height and the palette are all that the choice depends on.
+constexpr int kept_cell_rows = 32;
+struct CellPixels {
+  int rows = 0;
+  std::array<uint64_t, kept_cell_rows> row{};
+  uint64_t hash = 0;  // of the rows
+};
+
+bool cell_pixels(const Picture& p, int col, const RowSpan& s, CellPixels& out) {
+  if (s.y1 - s.y0 > kept_cell_rows) return false;
+  out.rows = s.y1 - s.y0;
+  uint64_t h = uint64_t(out.rows);
+  for (int y = s.y0; y < s.y1; ++y) {
+    size_t at = size_t(y) * gfx_w + size_t(col * cell_w);
+    // Byte by byte within the word: where `erased` holds 1 + a colour, that colour.
+    uint64_t px = word_at(p.pixels + at), er = word_at(p.erased.data() + at);
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu, high = 0x8080808080808080u;
+    uint64_t ones = ((((er & low7) + low7) | er) & high) >> 7;  // 1 in each byte that is not 0
+    uint64_t mask = ones * 0xFF;
+    uint64_t shown = (px & ~mask) | (er - ones);
+    out.row[size_t(y - s.y0)] = shown;
+    h = (h ^ shown) * 0x9E3779B97F4A7C15u;
+  }
+  out.hash = h;
+  return true;
+}
+
+// The palette's colours and distances, worked out again only when the palette changes;
+// `palette_made` counts the times, for what is kept for one palette.
+unsigned palette_made = 0;
+const Palette& palette_for(const std::array<uint32_t, 16>& dac) {
+  static std::array<uint32_t, 16> made_from{};
+  static Palette made{};
+  static bool valid = false;
+  if (!valid || made_from != dac) {
+    made = make_palette();
+    made_from = dac;
+    valid = true;
+    ++palette_made;
+  }
+  return made;
+}
+
+// The cells of blocks chosen lately, by their pixels: a blinking key's cells come round
+// picture after picture, and choosing their blocks costs far more than looking them up.
+class BlockCells {
+ public:
+  TermCell cell(const Picture& p, int col, const RowSpan& s, BlockChars blocks) {
+    CellPixels px;
+    if (!cell_pixels(p, col, s, px)) return block_cell(count_cell(p, col, s), p.pal, blocks);
+    if (palette_ != palette_made) {
+      for (Entry& e : entries_) e.used = false;
+      palette_ = palette_made;
+    }
+    // Four places for each hash, so that the few cells of a blink do not push each other out.
+    size_t set = size_t(px.hash >> (64 - std::countr_zero(sets))) * ways;
+    for (size_t w = 0; w < ways; ++w) {
+      const Entry& e = entries_[set + w];
+      if (e.used && e.blocks == blocks && e.pixels.rows == px.rows &&
+          std::memcmp(e.pixels.row.data(), px.row.data(), size_t(px.rows) * sizeof(uint64_t)) == 0)
+        return e.cell;
+    }
+    Entry& e = entries_[set + next_[set / ways]++ % ways];
+    e = Entry{true, blocks, px, block_cell(count_cell(p, col, s), p.pal, blocks)};
+    return e.cell;
+  }
+
+ private:
+  struct Entry {
+    bool used = false;
+    BlockChars blocks = BlockChars::quadrants;
+    CellPixels pixels;
+    TermCell cell;
+  };
+  static constexpr size_t sets = 32, ways = 4;
+  std::array<Entry, sets * ways> entries_{};
+  std::array<uint8_t, sets> next_{};  // per set: the place to take next
+  unsigned palette_ = 0;
+};
+
+BlockCells block_cells;
+
 // Whether a cell of the graphics text layer still shows the character written there: the
 // glyph in its colour on colour 0, exactly as the text output draws it.
 bool text_cell_shown(const uint8_t* pixels, int row, int col) {
@@ -221,19 +311,6 @@ int text_rows_written() {
   return 0;
 }
 
-// The palette's colours and distances, worked out again only when the palette changes.
-const Palette& palette_for(const std::array<uint32_t, 16>& dac) {
-  static std::array<uint32_t, 16> made_from{};
-  static Palette made{};
-  static bool valid = false;
-  if (!valid || made_from != dac) {
-    made = make_palette();
-    made_from = dac;
-    valid = true;
-  }
-  return made;
-}
-
 // Whether pixel row `y` is blank, looked at again only when the row was written since.
 bool row_blank_kept(GraphicsMemory& m, const uint8_t* pixels, int y) {
   uint64_t stamp = machine.gfx.row_stamps[size_t(y)];
@@ -247,49 +324,99 @@ bool row_blank_kept(GraphicsMemory& m, const uint8_t* pixels, int y) {
 
 // Phase 1: what changed since the picture remembered. Pixel rows, and within them the
 // 8-pixel columns; a changed character of the text layer counts as a change of its cell.
-struct Changes {
-  std::vector<uint8_t> rows;  // per pixel row
-  std::vector<uint8_t> cols;  // per pixel row and column of cells
-  explicit Changes(bool all) : rows(gfx_h, all), cols(size_t(gfx_h) * gfx_cols, all) {}
-  void mark(int y, int c) {
-    rows[size_t(y)] = 1;
-    cols[size_t(y) * gfx_cols + size_t(c)] = 1;
-  }
-  bool any() const {
-    return std::any_of(rows.begin(), rows.end(), [](uint8_t v) { return v != 0; });
-  }
-  bool in_column(int c, int y0, int y1) const {
-    for (int y = y0; y < y1; ++y)
-      if (cols[size_t(y) * gfx_cols + size_t(c)]) return true;
-    return false;
-  }
-  // Per 8x16 tile of the screen (gfx_text_rows x gfx_text_cols): whether it changed.
-  std::vector<uint8_t> tiles() const {
-    std::vector<uint8_t> t(size_t(gfx_rows) * gfx_cols, 0);
-    for (int r = 0; r < gfx_rows; ++r) {
-      if (std::none_of(rows.begin() + r * cell_h, rows.begin() + (r + 1) * cell_h,
-                       [](uint8_t v) { return v != 0; }))
-        continue;
-      for (int c = 0; c < gfx_cols; ++c)
-        t[size_t(r) * gfx_cols + size_t(c)] = in_column(c, r * cell_h, (r + 1) * cell_h);
-    }
-    return t;
-  }
-};
+void clear_marks(ChangeMarks& ch, bool all) {
+  for (int y = ch.lo; y < ch.hi; ++y) ch.rows[size_t(y)] = {};
+  ch.lo = gfx_h;
+  ch.hi = 0;
+  ch.all = all;
+}
 
-Changes find_changes(const GraphicsMemory& m, bool fresh) {
-  Changes ch(fresh);
-  if (fresh) return ch;
+void mark(ChangeMarks& ch, int y, const ColumnSet& cols) {
+  if (cols.empty()) return;
+  ch.rows[size_t(y)] |= cols;
+  ch.lo = std::min(ch.lo, y);
+  ch.hi = std::max(ch.hi, y + 1);
+}
+
+void mark(ChangeMarks& ch, int y, int c) {
+  ColumnSet one;
+  one.add(c);
+  mark(ch, y, one);
+}
+
+bool any_change(const ChangeMarks& ch) {
+  return ch.all || ch.lo < ch.hi;
+}
+
+// The columns that changed in any of the pixel rows [y0, y1).
+ColumnSet changed_columns(const ChangeMarks& ch, int y0, int y1) {
+  ColumnSet s;
+  if (ch.all) {
+    for (int c = 0; c < gfx_cols; ++c) s.add(c);
+    return s;
+  }
+  for (int y = std::max(y0, ch.lo); y < std::min(y1, ch.hi); ++y) s |= ch.rows[size_t(y)];
+  return s;
+}
+
+// Per 8x16 tile of the screen, row by row of tiles: the columns that changed.
+using Tiles = std::array<ColumnSet, gfx_rows>;
+
+Tiles changed_tiles(const ChangeMarks& ch) {
+  Tiles t{};
+  for (int y = ch.lo; y < ch.hi; ++y) t[size_t(y / cell_h)] |= ch.rows[size_t(y)];
+  return t;
+}
+
+// Marks the columns of pixel row `y` whose 8 pixels differ from the ones remembered. The
+// columns that differed when the row last changed are compared one by one and the rest of
+// the row at once; where the rest differs too, every column is compared.
+void mark_changed_columns(GraphicsMemory& m, const uint8_t* pixels, int y) {
+  const uint8_t* now = pixels + size_t(y) * gfx_w;
+  const uint8_t* was = m.pixels.data() + size_t(y) * gfx_w;
+  int lo = m.differed_lo[size_t(y)], hi = m.differed_hi[size_t(y)];
+  if (lo < hi) {
+    size_t left = size_t(lo) * cell_w, right = size_t(hi) * cell_w;
+    if (std::memcmp(now, was, left) == 0 &&
+        std::memcmp(now + right, was + right, size_t(gfx_w) - right) == 0) {
+      ColumnSet differ;
+      for (int c = lo; c < hi; ++c)
+        if (word_at(now + c * cell_w) != word_at(was + c * cell_w)) differ.add(c);
+      mark(m.changes, y, differ);
+      return;
+    }
+  } else if (std::memcmp(now, was, gfx_w) == 0) {
+    return;
+  }
+  int first = gfx_cols, last = -1;
+  ColumnSet differ;
+  for (int c = 0; c < gfx_cols; ++c)
+    if (word_at(now + c * cell_w) != word_at(was + c * cell_w)) {
+      differ.add(c);
+      first = std::min(first, c);
+      last = c;
+    }
+  mark(m.changes, y, differ);
+  m.differed_lo[size_t(y)] = uint8_t(last < 0 ? 0 : first);
+  m.differed_hi[size_t(y)] = uint8_t(last + 1);
+}
+
+void find_changes(GraphicsMemory& m, bool fresh, bool text_same) {
+  clear_marks(m.changes, fresh);
+  if (fresh) return;
   const uint8_t* pixels = machine.gfx.pixels.data();
   const GfxText& text = machine.gfx.text;
+  // The rows written since, found a group at a time: most are not.
   const auto& stamps = machine.gfx.row_stamps;
-  for (int y = 0; y < gfx_h; ++y) {
-    if (stamps[size_t(y)] == m.row_stamps[size_t(y)]) continue;  // not written since
-    size_t at = size_t(y) * gfx_w;
-    if (std::memcmp(pixels + at, m.pixels.data() + at, gfx_w) == 0) continue;
-    for (int c = 0; c < gfx_cols; ++c, at += cell_w)
-      if (std::memcmp(pixels + at, m.pixels.data() + at, cell_w) != 0) ch.mark(y, c);
+  constexpr int group = 16;
+  static_assert(gfx_h % group == 0);
+  for (int y0 = 0; y0 < gfx_h; y0 += group) {
+    if (std::memcmp(&stamps[size_t(y0)], &m.row_stamps[size_t(y0)], group * sizeof stamps[0]) == 0)
+      continue;
+    for (int y = y0; y < y0 + group; ++y)
+      if (stamps[size_t(y)] != m.row_stamps[size_t(y)]) mark_changed_columns(m, pixels, y);
   }
+  if (text_same) return;
   for (int r = 0; r < gfx_rows; ++r) {
     size_t at = size_t(r) * gfx_cols;
     if (std::memcmp(text.chars.data() + at, m.chars.data() + at, gfx_cols) == 0 &&
@@ -298,14 +425,43 @@ Changes find_changes(const GraphicsMemory& m, bool fresh) {
     for (int c = 0; c < gfx_cols; ++c)
       if (text.chars[at + size_t(c)] != m.chars[at + size_t(c)] ||
           text.colors[at + size_t(c)] != m.colors[at + size_t(c)])
-        for (int y = r * cell_h; y < (r + 1) * cell_h; ++y) ch.mark(y, c);
+        for (int y = r * cell_h; y < (r + 1) * cell_h; ++y) mark(m.changes, y, c);
   }
-  return ch;
+}
+
+// Runs of changed tiles along a row as one rectangle, and rectangles one above the other
+// that overlap as one: the legends are looked for in each once (a key spans several rows,
+// and a search reaches above its rectangle).
+// Into `areas`, with `runs` for scratch (both kept by the caller, so that their room stays).
+void areas_of(const Tiles& tiles, int r0, int r1, std::vector<PixelRect>& runs,
+              std::vector<PixelRect>& areas) {
+  runs.clear();
+  areas.clear();
+  for (int r = r0; r < r1; ++r)
+    tiles[size_t(r)].each([&](int c) {
+      PixelRect t{c * cell_w, r * cell_h, (c + 1) * cell_w, (r + 1) * cell_h};
+      if (!runs.empty() && runs.back().y1 == t.y1 && runs.back().x2 == t.x1)
+        runs.back().x2 = t.x2;
+      else
+        runs.push_back(t);
+    });
+  for (const PixelRect& t : runs) {
+    auto above = std::find_if(areas.begin(), areas.end(), [&](const PixelRect& a) {
+      return a.y2 == t.y1 && a.x1 < t.x2 && t.x1 < a.x2;
+    });
+    if (above == areas.end()) {
+      areas.push_back(t);
+      continue;
+    }
+    above->x1 = std::min(above->x1, t.x1);
+    above->x2 = std::max(above->x2, t.x2);
+    above->y2 = t.y2;
+  }
 }
 
 // The legends that came and went between two pictures (compared in an order of their own: a
 // keyboard has a hundred of them, and a blink moves one). A blinking key goes through the
-// same few pictures over and over: the last answers are kept.
+// same few pictures over and over: the last answers are kept, and the newest looked at first.
 struct LegendChanges {
   std::vector<LegendMatch> was, now, came, went;
 };
@@ -315,8 +471,10 @@ const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
   constexpr size_t changes_kept = 8;
   static std::vector<LegendChanges> kept;
   static size_t next = 0;
-  for (const LegendChanges& c : kept)
-    if (c.was == was && c.now == now) return c;
+  for (size_t k = 1; k <= kept.size(); ++k) {
+    const LegendChanges& c = kept[(next + kept.size() - k) % kept.size()];
+    if (same_matches(c.was, was) && same_matches(c.now, now)) return c;
+  }
   auto key = [](const LegendMatch& l) {
     return std::tie(l.ink.y1, l.ink.x1, l.ink.y2, l.ink.x2, l.cell_x, l.cell_y, l.scale, l.ch,
                     l.twin, l.ground, l.ink_pixels);
@@ -340,54 +498,71 @@ const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
 // Phase 2: the legends of the new picture. Matches touching a changed area are looked for
 // again, the others kept; the legends that came and went have their ink taken out of the
 // picture or put back (their characters stand for it), and their cells count as changed.
-std::vector<LegendMatch> update_legends(GraphicsMemory& m, bool fresh, Changes& ch,
-                                        std::vector<LegendMatch>& candidates) {
+// The list returned stays valid until the next picture.
+const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
   const uint8_t* pixels = machine.gfx.pixels.data();
-  std::vector<PixelRect> areas = changed_areas(ch.tiles());
+  std::vector<PixelRect>& areas = m.areas;
+  areas.clear();
+  if (!fresh && any_change(m.changes))
+    areas_of(changed_tiles(m.changes), m.changes.lo / cell_h, (m.changes.hi + cell_h - 1) / cell_h,
+             m.runs, areas);
+  // Most matches lie far from every area: the rectangle around them all turns those away.
+  PixelRect around_all{gfx_w, gfx_h, 0, 0};
+  for (const PixelRect& t : areas)
+    around_all = PixelRect{std::min(around_all.x1, t.x1), std::min(around_all.y1, t.y1),
+                           std::max(around_all.x2, t.x2), std::max(around_all.y2, t.y2)};
   auto touches_changed = [&](const LegendMatch& l) {
     PixelRect around{l.ink.x1 - 1, l.ink.y1 - 1, l.ink.x2 + 1, l.ink.y2 + 1};
+    if (!around_all.intersects(around)) return false;
     return std::any_of(areas.begin(), areas.end(),
                        [&](const PixelRect& t) { return t.intersects(around); });
   };
-  if (!fresh)
-    for (const LegendMatch& l : m.candidates)
-      if (!touches_changed(l)) candidates.push_back(l);
+  std::vector<LegendMatch>& candidates = m.candidates;
+  if (fresh)
+    candidates.clear();
+  else
+    std::erase_if(candidates, touches_changed);
   size_t kept = candidates.size();
-  std::vector<LegendMatch> found;
+  std::vector<LegendMatch>& found = m.found;
+  found.clear();
   if (fresh)
     find_legends(pixels, PixelRect{0, 0, gfx_w, gfx_h}, found);
   else
     for (const PixelRect& t : areas)
-      find_legends(
-          pixels, PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found);
+      find_legends(pixels,
+                   PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found,
+                   machine.gfx.row_stamps.data());
   for (const LegendMatch& l : found)
     if ((fresh || touches_changed(l)) &&
         std::find(candidates.begin() + long(kept), candidates.end(), l) == candidates.end())
       candidates.push_back(l);
-  std::vector<LegendMatch> legends = choose_legends(candidates);
+  const std::vector<LegendMatch>& legends = choose_legends(candidates);
 
-  std::vector<LegendMatch> came, went;
+  static const std::vector<LegendMatch> none;
+  const std::vector<LegendMatch>* came = &legends;
+  const std::vector<LegendMatch>* went = &none;
   if (fresh || m.erased.size() != size_t(gfx_w) * gfx_h) {
     m.erased.assign(size_t(gfx_w) * gfx_h, 0);
-    came = legends;
   } else {
     const LegendChanges& c = legend_changes(m.legends, legends);
-    came = c.came;
-    went = c.went;
+    came = &c.came;
+    went = &c.went;
   }
-  for (const LegendMatch& l : went)
+  for (const LegendMatch& l : *went)
     for (int y = l.ink.y1; y < l.ink.y2; ++y)
       std::fill_n(m.erased.begin() + y * gfx_w + l.ink.x1, l.ink.x2 - l.ink.x1, uint8_t(0));
-  for (const LegendMatch& l : came)
+  for (const LegendMatch& l : *came)
     for (int y = l.ink.y1; y < l.ink.y2; ++y)
       for (int x = l.ink.x1; x < l.ink.x2; ++x)
         if (pixels[size_t(y) * gfx_w + size_t(x)] == legend_ink)
           m.erased[size_t(y) * gfx_w + size_t(x)] = uint8_t(l.ground + 1);
   if (!fresh)
-    for (const auto* list : {&came, &went})
-      for (const LegendMatch& l : *list)
-        for (int y = l.ink.y1; y < l.ink.y2; ++y)
-          for (int c = l.ink.x1 / cell_w; c <= (l.ink.x2 - 1) / cell_w; ++c) ch.mark(y, c);
+    for (const auto* list : {came, went})
+      for (const LegendMatch& l : *list) {
+        ColumnSet cols;
+        for (int c = l.ink.x1 / cell_w; c <= (l.ink.x2 - 1) / cell_w; ++c) cols.add(c);
+        for (int y = l.ink.y1; y < l.ink.y2; ++y) mark(m.changes, y, cols);
+      }
   return legends;
 }
 
@@ -395,11 +570,6 @@ std::vector<LegendMatch> update_legends(GraphicsMemory& m, bool fresh, Changes& 
 // row under the middle of its capitals (so that the letters of a word share a row). When
 // two lines of a key fall on one row, the upper one moves up or the lower one down,
 // whichever moves less.
-struct LegendPlace {
-  int index;  // row * cols + col
-  uint8_t ch, ground;
-};
-
 std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
                                        const std::vector<RowSpan>& spans, int left, int top,
                                        int cols) {
@@ -444,130 +614,219 @@ std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
   }
   std::vector<LegendPlace> out;
   for (const Placed& pl : placed)
-    out.push_back({(top + pl.row) * cols + left + pl.col, pl.l->ch, pl.l->ground});
+    out.push_back({(top + pl.row) * cols + left + pl.col, int16_t(pl.row), int16_t(pl.col),
+                   pl.l->ch, pl.l->ground});
   return out;
 }
 
-// The few pictures of a blinking key come round again and again: their places are kept.
-const std::vector<LegendPlace>& place_legends_kept(const std::vector<LegendMatch>& legends,
-                                                   const std::vector<RowSpan>& spans, int left,
-                                                   int top, int cols) {
-  struct Placement {
-    std::vector<LegendMatch> legends;
-    std::vector<RowSpan> spans;
-    int left, top, cols;
-    std::vector<LegendPlace> places;
-  };
+// The few pictures of a blinking key come round again and again: their places are kept, and
+// the newest looked at first. Each placement made has a serial number of its own.
+struct Placement {
+  std::vector<LegendMatch> legends;
+  std::vector<RowSpan> spans;
+  int left, top, cols;
+  std::vector<LegendPlace> places;
+  uint64_t serial;
+};
+
+const Placement& place_legends_kept(const std::vector<LegendMatch>& legends,
+                                    const std::vector<RowSpan>& spans, int left, int top,
+                                    int cols) {
   constexpr size_t placements_kept = 8;
   static std::vector<Placement> placements;
   static size_t next = 0;
-  for (const Placement& p : placements)
+  static uint64_t made = 0;
+  for (size_t k = 1; k <= placements.size(); ++k) {
+    const Placement& p = placements[(next + placements.size() - k) % placements.size()];
     if (p.left == left && p.top == top && p.cols == cols && p.spans == spans &&
-        p.legends == legends)
-      return p.places;
-  Placement p{legends, spans, left, top, cols, place_legends(legends, spans, left, top, cols)};
+        same_matches(p.legends, legends))
+      return p;
+  }
+  Placement p{legends, spans, left, top, cols, place_legends(legends, spans, left, top, cols),
+              ++made};
   size_t at = placements.size() < placements_kept ? placements.size() : next;
   if (at == placements.size())
     placements.push_back(std::move(p));
   else
     placements[at] = std::move(p);
   next = (at + 1) % placements_kept;
-  return placements[at].places;
+  return placements[at];
 }
 
-// Phase 4: every cell of the picture from its source, then the picture remembered.
-void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Changes& ch,
-                const Palette& pal, const std::vector<LegendPlace>& places) {
+// What a cell's legend is, as GraphicsMemory::legend_here keeps it.
+uint16_t legend_code(const LegendPlace& p) {
+  return uint16_t(0x1000 | p.ground << 8 | p.ch);
+}
+
+// The cells whose legend differs between the placement the memory holds and `now`: those
+// whose legend went, and those whose legend came or changed, with what they hold now. A
+// blinking key goes from one placement to the other and back: the answers are kept.
+struct PlaceChange {
+  int index;
+  int16_t row, col;
+  uint16_t here;
+};
+
+const std::vector<PlaceChange>& place_changes(const GraphicsMemory& m, const Placement& now) {
+  struct Changes {
+    uint64_t from, to;
+    std::vector<PlaceChange> changes;
+  };
+  constexpr size_t changes_kept = 8;
+  static std::vector<Changes> kept;
+  static size_t next = 0;
+  for (size_t k = 1; k <= kept.size(); ++k) {
+    const Changes& c = kept[(next + kept.size() - k) % kept.size()];
+    if (c.from == m.placement && c.to == now.serial) return c.changes;
+  }
+  // Each cell's legend now (the last place on a cell counts, as it is drawn), and each cell
+  // listed once.
+  static std::vector<uint16_t> here_now;
+  static std::vector<uint8_t> listed;
+  if (here_now.size() < m.legend_here.size()) {
+    here_now.resize(m.legend_here.size());
+    listed.resize(m.legend_here.size());
+  }
+  Changes c{m.placement, now.serial, {}};
+  for (const LegendPlace& p : now.places) here_now[size_t(p.index)] = legend_code(p);
+  for (const LegendPlace& p : m.places)
+    if (here_now[size_t(p.index)] == 0 && !listed[size_t(p.index)]) {
+      listed[size_t(p.index)] = 1;
+      c.changes.push_back({p.index, p.row, p.col, 0});
+    }
+  for (const LegendPlace& p : m.places) listed[size_t(p.index)] = 0;
+  for (const LegendPlace& p : now.places) {
+    uint16_t h = here_now[size_t(p.index)];
+    if (h == 0) continue;
+    if (h != m.legend_here[size_t(p.index)]) c.changes.push_back({p.index, p.row, p.col, h});
+    here_now[size_t(p.index)] = 0;
+  }
+  size_t at = kept.size() < changes_kept ? kept.size() : next;
+  if (at == kept.size())
+    kept.push_back(std::move(c));
+  else
+    kept[at] = std::move(c);
+  next = (at + 1) % changes_kept;
+  return kept[at].changes;
+}
+
+// Phase 4: the cells of the picture that changed, and those whose legend came, went or
+// changed, each from its source. The others show what they showed.
+void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette& pal,
+                const Placement& placement, bool fresh) {
   const uint8_t* pixels = machine.gfx.pixels.data();
   const GfxText& text = machine.gfx.text;
   Picture pic{pixels, pal, m.erased};
-  std::vector<int16_t> legend_at(g.cells.size(), -1);  // index into places
-  for (size_t i = 0; i < places.size(); ++i) legend_at[size_t(places[i].index)] = int16_t(i);
-  std::vector<uint8_t> showed_legend(g.cells.size(), 0);
-  for (int i : m.legend_cells) showed_legend[size_t(i)] = 1;
-  m.legend_cells.clear();
-  for (size_t r = 0; r < m.spans.size(); ++r) {
+  if (fresh || m.legend_here.size() != g.cells.size()) {
+    m.legend_here.assign(g.cells.size(), 0);
+    m.legend_shown.assign(g.cells.size(), 0);
+    m.placement = 0;
+    m.places.clear();
+  }
+  const std::vector<PlaceChange>& moved = place_changes(m, placement);
+  for (const PlaceChange& c : moved) m.legend_here[size_t(c.index)] = c.here;
+  m.placement = placement.serial;
+  m.places = placement.places;
+
+  auto draw = [&](size_t r, int c, bool changed) {
     const RowSpan& s = m.spans[r];
     bool aligned = s.y0 % cell_h == 0 && s.y1 - s.y0 == cell_h;
     int tr = s.y0 / cell_h;
-    int row_start = (m.top + int(r)) * g.cols + m.left;
-    bool row_changed =
-        std::any_of(ch.rows.begin() + s.y0, ch.rows.begin() + s.y1, [](uint8_t v) { return v; });
-    for (int c = 0; c < gfx_cols; ++c) {
-      size_t index = size_t(row_start + c);
-      bool changed = row_changed && ch.in_column(c, s.y0, s.y1);
-      bool here = legend_at[index] >= 0;
-      if (!changed && !here && !showed_legend[index]) continue;
-      bool text_shown = aligned && text_cell_shown(pixels, tr, c);
-      TermCell& out = g.cells[index];
-      switch (cell_source(changed, showed_legend[index], here, text_shown)) {
-        case CellSource::kept:
-          break;
-        case CellSource::legend: {
-          const LegendPlace& p = places[size_t(legend_at[index])];
-          out = TermCell{cp437_to_unicode(p.ch), pal.rgb[legend_ink], pal.rgb[p.ground], false};
-          m.legend_cells.push_back(int(index));
-          break;
-        }
-        case CellSource::text: {
-          size_t i = size_t(tr) * gfx_cols + size_t(c);
-          out = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
-                         false};
-          break;
-        }
-        case CellSource::blocks:
-          out = block_cell(count_cell(pic, c, s), pal, blocks);
-          break;
+    size_t index = size_t((m.top + int(r)) * g.cols + m.left + c);
+    uint16_t here = m.legend_here[index];
+    bool text_shown = aligned && text_cell_shown(pixels, tr, c);
+    TermCell cell;
+    CellSource source = cell_source(changed, m.legend_shown[index], here != 0, text_shown);
+    switch (source) {
+      case CellSource::kept:
+        return;
+      case CellSource::legend:
+        cell = TermCell{cp437_to_unicode(uint8_t(here)), pal.rgb[legend_ink],
+                        pal.rgb[here >> 8 & 15], false};
+        break;
+      case CellSource::text: {
+        size_t i = size_t(tr) * gfx_cols + size_t(c);
+        cell = TermCell{cp437_to_unicode(text.chars[i]), pal.rgb[text.colors[i] & 15], pal.rgb[0],
+                        false};
+        break;
       }
+      case CellSource::blocks:
+        cell = block_cells.cell(pic, c, s, blocks);
+        break;
     }
+    m.legend_shown[index] = source == CellSource::legend;
+    if (!(g.cells[index] == cell)) {
+      g.cells[index] = cell;
+      g.touch(m.top + int(r), m.left + c);
+    }
+  };
+  std::array<ColumnSet, gfx_rows> changed{};
+  for (size_t r = 0; r < m.spans.size(); ++r) {
+    changed[r] = changed_columns(m.changes, m.spans[r].y0, m.spans[r].y1);
+    changed[r].each([&](int c) { draw(r, c, true); });
   }
+  for (const PlaceChange& c : moved)
+    if (!changed[size_t(c.row)].has(c.col)) draw(size_t(c.row), c.col, false);
 }
 
-void remember(GraphicsMemory& m, const TermGrid& g, BlockChars blocks, const Changes& ch) {
+void remember(GraphicsMemory& m, const TermGrid& g, BlockChars blocks, bool text_same,
+              int text_written) {
   const uint8_t* pixels = machine.gfx.pixels.data();
   m.valid = true;
   m.cols = g.cols;
   m.rows = g.rows;
   m.blocks = blocks;
-  for (int y = 0; y < gfx_h; ++y)
-    if (ch.rows[size_t(y)])
-      std::memcpy(m.pixels.data() + size_t(y) * gfx_w, pixels + size_t(y) * gfx_w, gfx_w);
+  // Only the columns marked can differ from the pixels remembered.
+  const ChangeMarks& ch = m.changes;
+  if (ch.all) m.pixels = machine.gfx.pixels;
+  for (int y = ch.lo; y < ch.hi; ++y)
+    ch.rows[size_t(y)].each([&](int c) {
+      size_t at = size_t(y) * gfx_w + size_t(c) * cell_w;
+      std::memcpy(m.pixels.data() + at, pixels + at, cell_w);
+    });
   m.row_stamps = machine.gfx.row_stamps;
-  m.chars = machine.gfx.text.chars;
-  m.colors = machine.gfx.text.colors;
+  if (!text_same) {
+    m.chars = machine.gfx.text.chars;
+    m.colors = machine.gfx.text.colors;
+  }
+  m.text_rows_written = text_written;
   m.palette = machine.gfx.palette;
 }
 
 void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fresh_grid) {
   const uint8_t* pixels = machine.gfx.pixels.data();
   const Palette& pal = palette_for(machine.gfx.palette);
+  const GfxText& text = machine.gfx.text;
 
+  // The text layer, looked through again only when it changed.
+  bool text_same = m.valid && text.chars == m.chars && text.colors == m.colors;
+  int written = text_same ? m.text_rows_written : text_rows_written();
   // A picture made for another terminal, palette or block set is drawn afresh.
-  int used = std::max(m.valid ? m.text_rows_used : 0, text_rows_written());
-  std::vector<RowSpan> spans =
-      plan_rows(g.rows, used, [&](int y) { return row_blank_kept(m, pixels, y); });
+  int used = std::max(m.valid ? m.text_rows_used : 0, written);
+  std::vector<RowSpan>& spans = m.planned;
+  plan_rows(
+      g.rows, used, [&](int y) { return row_blank_kept(m, pixels, y); }, spans);
   bool fresh = fresh_grid || !m.valid || m.cols != g.cols || m.rows != g.rows ||
                m.blocks != blocks || m.palette != machine.gfx.palette || m.spans != spans;
 
-  Changes ch = find_changes(m, fresh);
+  find_changes(m, fresh, text_same);
   m.text_rows_used = used;
-  if (!fresh && !ch.any()) {  // nothing to draw again: the cells stay as they are
+  if (!fresh && !any_change(m.changes)) {  // nothing to draw again: the cells stay as they are
     m.row_stamps = machine.gfx.row_stamps;
     return;
   }
-  std::vector<LegendMatch> candidates;
-  std::vector<LegendMatch> legends = update_legends(m, fresh, ch, candidates);
+  const std::vector<LegendMatch>& legends = update_legends(m, fresh);
 
-  if (fresh)
+  if (fresh) {
     for (TermCell& c : g.cells) c = TermCell{U' ', pal.rgb[0], pal.rgb[0], false};
-  m.spans = spans;
+    g.touch_all();
+  }
+  if (fresh) m.spans.swap(spans);  // else they are the same
   m.left = (g.cols - gfx_cols) / 2;
-  m.top = (g.rows - int(spans.size())) / 2;
-  if (fresh) m.legend_cells.clear();
-  draw_cells(g, blocks, m, ch, pal, place_legends_kept(legends, spans, m.left, m.top, g.cols));
-  remember(m, g, blocks, ch);
-  m.candidates = std::move(candidates);
-  m.legends = std::move(legends);
+  m.top = (g.rows - int(m.spans.size())) / 2;
+  draw_cells(g, blocks, m, pal, place_legends_kept(legends, m.spans, m.left, m.top, g.cols), fresh);
+  remember(m, g, blocks, text_same, written);
+  m.legends = legends;
 }
 
 }  // namespace
@@ -578,61 +837,14 @@ CellSource cell_source(bool changed, bool showed_legend, bool legend_here, bool 
   return text_shown ? CellSource::text : CellSource::blocks;
 }
 
-// Runs of changed tiles along a row as one rectangle, and rectangles one above the other
-// that overlap as one: the legends are looked for in each once (a key spans several rows,
-// and a search reaches above its rectangle).
 std::vector<PixelRect> changed_areas(const std::vector<uint8_t>& tiles) {
-  std::vector<PixelRect> runs;
+  Tiles t{};
   for (int r = 0; r < gfx_rows; ++r)
-    for (int c = 0; c < gfx_cols; ++c) {
-      if (!tiles[size_t(r) * gfx_cols + size_t(c)]) continue;
-      PixelRect t{c * cell_w, r * cell_h, (c + 1) * cell_w, (r + 1) * cell_h};
-      if (!runs.empty() && runs.back().y1 == t.y1 && runs.back().x2 == t.x1)
-        runs.back().x2 = t.x2;
-      else
-        runs.push_back(t);
-    }
-  std::vector<PixelRect> areas;
-  for (const PixelRect& t : runs) {
-    auto above = std::find_if(areas.begin(), areas.end(), [&](const PixelRect& a) {
-      return a.y2 == t.y1 && a.x1 < t.x2 && t.x1 < a.x2;
-    });
-    if (above == areas.end()) {
-      areas.push_back(t);
-      continue;
-    }
-    above->x1 = std::min(above->x1, t.x1);
-    above->x2 = std::max(above->x2, t.x2);
-    above->y2 = t.y2;
-  }
+    for (int c = 0; c < gfx_cols; ++c)
+      if (tiles[size_t(r) * gfx_cols + size_t(c)]) t[size_t(r)].add(c);
+  std::vector<PixelRect> runs, areas;
+  areas_of(t, 0, gfx_rows, runs, areas);
   return areas;
-}
-
-std::vector<RowSpan> plan_rows(int rows, int text_rows, const std::function<bool(int)>& blank) {
-  std::vector<RowSpan> spans;
-  if (rows >= gfx_rows) {
-    for (int r = 0; r < gfx_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
-    return spans;
-  }
-  if (text_rows >= rows) {  // the text alone does not fit: everything drawn closer
-    for (int r = 0; r < rows; ++r) spans.push_back({gfx_h * r / rows, gfx_h * (r + 1) / rows});
-    return spans;
-  }
-  for (int r = 0; r < text_rows; ++r) spans.push_back({r * cell_h, (r + 1) * cell_h});
-  int avail = rows - text_rows, below = text_rows * cell_h;
-  int top = below, bottom = gfx_h;
-  while (top < bottom && blank(top)) ++top;
-  while (bottom > top && blank(bottom - 1)) --bottom;
-  if (top == bottom) top = bottom = below;
-  if (bottom - top <= avail * cell_h) {
-    int y = std::max(below, bottom - avail * cell_h);
-    for (int r = 0; r < avail; ++r, y += cell_h) spans.push_back({y, std::min(y + cell_h, gfx_h)});
-  } else {
-    int h = bottom - top;
-    for (int r = 0; r < avail; ++r)
-      spans.push_back({top + h * r / avail, top + h * (r + 1) / avail});
-  }
-  return spans;
 }
 
 void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory) {

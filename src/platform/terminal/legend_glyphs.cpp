@@ -14,6 +14,7 @@
 #include "platform/font.h"
 #include "platform/hardware.h"
 #include "platform/keymap.h"
+#include "platform/terminal/kept_answers.h"
 
 namespace {
 
@@ -103,17 +104,13 @@ struct Search {
   std::vector<uint64_t> stamps;  // the stamps of their rows, where known
   std::vector<LegendMatch> found;
 };
-constexpr size_t searches_kept = 8;
-std::vector<Search> searches;
-size_t next_search = 0;
+KeptAnswers<Search, 8> searches;
 
 // The last results of choose_legends, for the same reason.
 struct Choice {
   std::vector<LegendMatch> candidates, chosen;
 };
-constexpr size_t choices_kept = 4;
-std::vector<Choice> choices;
-size_t next_choice = 0;
+KeptAnswers<Choice, 4> choices;
 
 void make_templates() {
   static_assert(sizeof templates.font_seen == sizeof font.glyphs);
@@ -121,9 +118,7 @@ void make_templates() {
       std::memcmp(templates.font_seen.data(), font.glyphs.data(), sizeof font.glyphs) == 0)
     return;
   searches.clear();
-  next_search = 0;
   choices.clear();
-  next_choice = 0;
   templates = Templates{};
   templates.font_seen = font.glyphs;
   templates.made = true;
@@ -256,11 +251,11 @@ void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<Lege
     search(pixels, a.x1, a.y1, a.x2, a.y2, out);
     return;
   }
-  for (const Search& s : searches)
-    if (s.area == a && same_pixels(pixels, row_stamps, s)) {
-      out.insert(out.end(), s.found.begin(), s.found.end());
-      return;
-    }
+  if (const Search* s = searches.find(
+          [&](const Search& s) { return s.area == a && same_pixels(pixels, row_stamps, s); })) {
+    out.insert(out.end(), s->found.begin(), s->found.end());
+    return;
+  }
   Search s;
   s.area = a;
   s.seen = pixels_seen(a);
@@ -272,11 +267,7 @@ void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<Lege
   if (row_stamps) s.stamps.assign(row_stamps + s.seen.y1, row_stamps + s.seen.y2);
   search(pixels, a.x1, a.y1, a.x2, a.y2, s.found);
   out.insert(out.end(), s.found.begin(), s.found.end());
-  if (searches.size() < searches_kept)
-    searches.push_back(std::move(s));
-  else
-    searches[next_search] = std::move(s);
-  next_search = (next_search + 1) % searches_kept;
+  searches.keep(std::move(s));
 }
 
 namespace {
@@ -314,16 +305,8 @@ std::vector<LegendMatch> choose(std::vector<LegendMatch> candidates) {
 
 const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates) {
   // The newest first: a blinking key asks for the last two again and again.
-  for (size_t k = 1; k <= choices.size(); ++k) {
-    const Choice& c = choices[(next_choice + choices.size() - k) % choices.size()];
-    if (same_matches(c.candidates, candidates)) return c.chosen;
-  }
-  Choice c{candidates, choose(candidates)};
-  size_t at = next_choice;  // the oldest, or the end while fewer are kept
-  if (at == choices.size())
-    choices.push_back(std::move(c));
-  else
-    choices[at] = std::move(c);
-  next_choice = (at + 1) % choices_kept;
-  return choices[at].chosen;
+  if (const Choice* c =
+          choices.find([&](const Choice& c) { return same_matches(c.candidates, candidates); }))
+    return c->chosen;
+  return choices.keep(Choice{candidates, choose(candidates)}).chosen;
 }

@@ -15,6 +15,7 @@
 #include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "platform/terminal/kept_answers.h"
 #include "platform/terminal/terminal_colors.h"
 
 namespace {
@@ -468,13 +469,11 @@ struct LegendChanges {
 
 const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
                                     const std::vector<LegendMatch>& now) {
-  constexpr size_t changes_kept = 8;
-  static std::vector<LegendChanges> kept;
-  static size_t next = 0;
-  for (size_t k = 1; k <= kept.size(); ++k) {
-    const LegendChanges& c = kept[(next + kept.size() - k) % kept.size()];
-    if (same_matches(c.was, was) && same_matches(c.now, now)) return c;
-  }
+  static KeptAnswers<LegendChanges, 8> kept;
+  if (const LegendChanges* c = kept.find([&](const LegendChanges& c) {
+        return same_matches(c.was, was) && same_matches(c.now, now);
+      }))
+    return *c;
   auto key = [](const LegendMatch& l) {
     return std::tie(l.ink.y1, l.ink.x1, l.ink.y2, l.ink.x2, l.cell_x, l.cell_y, l.scale, l.ch,
                     l.twin, l.ground, l.ink_pixels);
@@ -486,13 +485,7 @@ const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
   std::sort(b.begin(), b.end(), before);
   std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(c.came), before);
   std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(c.went), before);
-  size_t at = kept.size() < changes_kept ? kept.size() : next;
-  if (at == kept.size())
-    kept.push_back(std::move(c));
-  else
-    kept[at] = std::move(c);
-  next = (at + 1) % changes_kept;
-  return kept[at];
+  return kept.keep(std::move(c));
 }
 
 // Phase 2: the legends of the new picture. Matches touching a changed area are looked for
@@ -632,25 +625,15 @@ struct Placement {
 const Placement& place_legends_kept(const std::vector<LegendMatch>& legends,
                                     const std::vector<RowSpan>& spans, int left, int top,
                                     int cols) {
-  constexpr size_t placements_kept = 8;
-  static std::vector<Placement> placements;
-  static size_t next = 0;
+  static KeptAnswers<Placement, 8> placements;
   static uint64_t made = 0;
-  for (size_t k = 1; k <= placements.size(); ++k) {
-    const Placement& p = placements[(next + placements.size() - k) % placements.size()];
-    if (p.left == left && p.top == top && p.cols == cols && p.spans == spans &&
-        same_matches(p.legends, legends))
-      return p;
-  }
-  Placement p{legends, spans, left, top, cols, place_legends(legends, spans, left, top, cols),
-              ++made};
-  size_t at = placements.size() < placements_kept ? placements.size() : next;
-  if (at == placements.size())
-    placements.push_back(std::move(p));
-  else
-    placements[at] = std::move(p);
-  next = (at + 1) % placements_kept;
-  return placements[at];
+  if (const Placement* p = placements.find([&](const Placement& p) {
+        return p.left == left && p.top == top && p.cols == cols && p.spans == spans &&
+               same_matches(p.legends, legends);
+      }))
+    return *p;
+  return placements.keep(Placement{legends, spans, left, top, cols,
+                                   place_legends(legends, spans, left, top, cols), ++made});
 }
 
 // What a cell's legend is, as GraphicsMemory::legend_here keeps it.
@@ -672,13 +655,10 @@ const std::vector<PlaceChange>& place_changes(const GraphicsMemory& m, const Pla
     uint64_t from, to;
     std::vector<PlaceChange> changes;
   };
-  constexpr size_t changes_kept = 8;
-  static std::vector<Changes> kept;
-  static size_t next = 0;
-  for (size_t k = 1; k <= kept.size(); ++k) {
-    const Changes& c = kept[(next + kept.size() - k) % kept.size()];
-    if (c.from == m.placement && c.to == now.serial) return c.changes;
-  }
+  static KeptAnswers<Changes, 8> kept;
+  if (const Changes* c =
+          kept.find([&](const Changes& c) { return c.from == m.placement && c.to == now.serial; }))
+    return c->changes;
   // Each cell's legend now (the last place on a cell counts, as it is drawn), and each cell
   // listed once.
   static std::vector<uint16_t> here_now;
@@ -701,13 +681,7 @@ const std::vector<PlaceChange>& place_changes(const GraphicsMemory& m, const Pla
     if (h != m.legend_here[size_t(p.index)]) c.changes.push_back({p.index, p.row, p.col, h});
     here_now[size_t(p.index)] = 0;
   }
-  size_t at = kept.size() < changes_kept ? kept.size() : next;
-  if (at == kept.size())
-    kept.push_back(std::move(c));
-  else
-    kept[at] = std::move(c);
-  next = (at + 1) % changes_kept;
-  return kept[at].changes;
+  return kept.keep(std::move(c)).changes;
 }
 
 // Phase 4: the cells of the picture that changed, and those whose legend came, went or

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine_fixture.h"
@@ -101,6 +102,23 @@ class TerminalGraphics : public EngineTest {
     }
     shift_shown = 0;
     prompt_phase = 0;
+  }
+  // The pictures of a blinking key and of a wrong key's mark, `check` called at each.
+  void blink_and_wrong_key(const std::function<void(const char*)>& check) {
+    check("the first picture");
+    prompt('j');
+    for (int i = 0; i < 8; ++i) {
+      prompt_step();
+      check("a blink step");
+    }
+    restore_prompt(0);
+    check("the key put back");
+    fe_.on_tone = [&](int hz) {
+      if (hz == 750) check("the wrong key's mark");
+    };
+    flash_wrong_key('x');
+    fe_.on_tone = nullptr;
+    check("the mark gone");
   }
   TermGrid grid_;
   GraphicsMemory memory_;
@@ -304,20 +322,7 @@ TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
       compose_screen(fresh, c.cols, c.rows, c.blocks, none);
       ASSERT_EQ(on_top.cells, fresh.cells) << step << " on " << c.cols << "x" << c.rows;
     };
-    check("the first picture");
-    prompt('j');
-    for (int i = 0; i < 8; ++i) {
-      prompt_step();
-      check("a blink step");
-    }
-    restore_prompt(0);
-    check("the key put back");
-    fe_.on_tone = [&](int hz) {
-      if (hz == 750) check("the wrong key's mark");
-    };
-    flash_wrong_key('x');
-    fe_.on_tone = nullptr;
-    check("the mark gone");
+    blink_and_wrong_key(check);
   }
 }
 
@@ -340,20 +345,7 @@ TEST_F(TerminalGraphics, EveryChangedCellIsTouched) {
                 << r << "," << c << ": " << step << " on 80x" << rows;
           }
     };
-    check("the first picture");
-    prompt('j');
-    for (int i = 0; i < 8; ++i) {
-      prompt_step();
-      check("a blink step");
-    }
-    restore_prompt(0);
-    check("the key put back");
-    fe_.on_tone = [&](int hz) {
-      if (hz == 750) check("the wrong key's mark");
-    };
-    flash_wrong_key('x');
-    fe_.on_tone = nullptr;
-    check("the mark gone");
+    blink_and_wrong_key(check);
   }
 }
 

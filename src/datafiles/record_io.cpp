@@ -41,19 +41,6 @@ bool make_parent_dirs(const std::string& path) {
   return true;
 }
 
-long write_fully(int fd, const char* buffer, long size, int& err) {
-  long done = 0;
-  err = 0;
-  while (done < size) {
-    ssize_t n = write(fd, buffer + done, size_t(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
-}
-
 int read_record(int kind, const std::string& path, char* buffer, int size) {
   // A directory does not open as a file, as under DOS; nor does a pipe or a device.
   int fd = open_regular_file(path, O_RDONLY);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 int open_regular_file(const std::string& path, int flags, mode_t mode) {
   int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) {
@@ -41,4 +43,78 @@ long read_fully(int fd, char* buffer, long size, int& err) {
     done += n;
   }
   return done;
+}
+
+long write_fully(int fd, const char* data, long size, int& err) {
+  long done = 0;
+  err = 0;
+  while (done < size) {
+    ssize_t n = write(fd, data + done, size_t(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
+namespace {
+
+// The file a chain of symbolic links ends at (the path itself when it is none); "" when the
+// chain does not end.
+std::string link_target(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char buffer[4096];
+    ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0) return path;
+    std::string target(buffer, size_t(n));
+    if (target.front() != '/') {
+      size_t slash = path.rfind('/');
+      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+    path = target;
+  }
+  return "";
+}
+
+}  // namespace
+
+int replace_file(const std::string& path, const char* data, long size) {
+  std::string target = link_target(path);
+  if (target.empty()) return ELOOP;
+  struct stat old;
+  bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(old.st_mode)) return not_a_regular_file;
+
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "."
+                       : slash == 0               ? "/"
+                                                  : target.substr(0, slash);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // One process writes one temporary at a time; a name left by a crashed process of the
+  // same number is stale and goes.
+  std::string temporary = folder + "/." + name + "." + std::to_string(getpid()) + ".tmp";
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0)
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno;
+
+  int err = 0;
+  if (write_fully(fd, data, size, err) < size && err == 0) err = EIO;
+  if (err == 0 && exists && fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err == 0 && rename(temporary.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temporary.c_str());
+    return err;
+  }
+  // The rename itself is durable once the folder's entry is on the disk.
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
 }

@@ -18,3 +18,14 @@ int open_regular_file(const std::string& path, int flags, mode_t mode = 0);
 // the end of the file or a failure: the bytes read. `err` is the errno of a failed read,
 // else 0.
 long read_fully(int fd, char* buffer, long size, int& err);
+// The same for writing `size` bytes: the bytes written; `err` the errno of a failed write.
+long write_fully(int fd, const char* buffer, long size, int& err);
+
+// Replaces the file at `path` with the `size` bytes at `data` in a way a crash cannot split:
+// they go to a temporary file in the same folder, which is synced and renamed over the old
+// file, and then the folder is synced. At any moment the file holds the old bytes or the new.
+// A symbolic link is followed, so the file it names is the one replaced; an existing file
+// keeps its permission bits, a new one gets 0666 less the umask. 0 when done, else the errno
+// of the step that failed (not_a_regular_file, EISDIR for a path that is not a regular file),
+// with the old file untouched.
+int replace_file(const std::string& path, const char* data, long size);

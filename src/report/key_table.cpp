@@ -89,7 +89,10 @@ key_record_read read_key_record(const std::string& path) {
     if (right) {
       ++key.right;
       // A run's first key has no time (0): it starts the run's clock.
-      if (ms > 0) ++key.right_timed, key.right_ms += ms;
+      if (ms > 0) {
+        ++key.right_timed, key.right_ms += ms;
+        key.right_times.push_back(int(ms));  // at most nine digits
+      }
     } else {
       ++key.instead[f[4]];
     }
@@ -97,6 +100,7 @@ key_record_read read_key_record(const std::string& path) {
       pair_figures& pair = k.pairs[previous_key + '\t' + f[3]];
       ++pair.asked;
       pair.missed += !right;
+      if (right && ms > 0) pair.right_times.push_back(int(ms));
     }
     previous_key = f[3];
   }

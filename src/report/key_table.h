@@ -11,6 +11,7 @@ struct key_figures {
   int right = 0;                       // of them, the key itself
   int right_timed = 0;                 // of those, the ones with a time (not a run's first)
   long long right_ms = 0;              // sum of the milliseconds of the timed right ones
+  std::vector<int> right_times;        // those milliseconds one by one, in the record's order
   std::map<std::string, int> instead;  // what was typed instead, and how often
 };
 
@@ -18,6 +19,7 @@ struct key_figures {
 // was missed.
 struct pair_figures {
   int asked = 0, missed = 0;
+  std::vector<int> right_times;  // milliseconds of the second key where it was typed right
 };
 
 struct key_record_read {

@@ -1,20 +1,32 @@
 // keystrelle-report: the typing history and the key record that Keystrelle keeps in its
 // data folder, as CSV, as a per-key table and as a chart.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "datafiles/regular_file.h"
 #include "report/charts.h"
+#include "report/course_section.h"
 #include "report/exercise_names.h"
 #include "report/history_table.h"
 #include "report/key_table.h"
+#include "report/layout_keys.h"
+#include "report/own_file.h"
 #include "report/practice.h"
+#include "report/progress_page.h"
+#include "report/trend_chart.h"
 #include "services/program_paths.h"
+#include "state/settings_record.h"
 #include "stats/key_record_format.h"
 
 namespace {
@@ -30,6 +42,7 @@ constexpr const char* system_word_list = "/usr/share/dict/words";
 const char* const help_text =
     "Usage: keystrelle-report [--csv] [--keys] [--chart [FILE]]\n"
     "                         [--practice [FILE] [--seed N]]\n"
+    "                         [--html [FILE] [--layout NAME]]\n"
     "\n"
     "Reports on the typing runs that Keystrelle saved while \"Save Typing Statistics\"\n"
     "was on. The files are read from Keystrelle's data folder: $KSSPEC when it is set,\n"
@@ -40,7 +53,8 @@ const char* const help_text =
     "  --keys         from the key record (KEYSTATS.CSV): each key's accuracy and the\n"
     "                 time the right key took, then the keys most often missed and\n"
     "                 what was typed instead\n"
-    "  --chart FILE   net WPM and accuracy over the runs, drawn into the PNG file FILE\n"
+    "  --chart FILE   net WPM and accuracy over the runs, drawn into FILE: SVG when it\n"
+    "                 ends in .svg, PNG when it ends in .png\n"
     "  --chart        the same as a text chart on standard output\n"
     "  --practice FILE\n"
     "                 an exercise file of real words that drills the keys most often\n"
@@ -49,20 +63,30 @@ const char* const help_text =
     "  --practice     the same into PRACTICE.TXT in the data folder\n"
     "  --seed N       the practice drawn with N (0 to 4294967295): the same record\n"
     "                 and seed give the same file; without it the record gives one\n"
+    "  --html FILE    a page of your progress to open in a browser: the keyboard\n"
+    "                 coloured by the keys you miss and by their speed, speed and\n"
+    "                 accuracy over time, the slowest letter pairs, what you type\n"
+    "                 instead, and a calendar of the days you typed\n"
+    "  --html         the same into REPORT.html in the data folder\n"
+    "  --layout NAME  the keyboard the page draws: vgakybd (US, the default), uk,\n"
+    "                 dvorak, colemak, as Keystrelle's -K takes them\n"
     "  --help         this text\n"
     "\n"
     "Exit status: 0 done; 1 wrong usage; 2 a file is missing or cannot be read;\n"
     "3 a file is damaged (what can be read is still reported, the faults are named on\n"
-    "standard error); 4 the chart file, the practice file or the report cannot be\n"
-    "written.\n"
+    "standard error); 4 the chart file, the practice file, the page or the report\n"
+    "cannot be written. A chart or a page replaces only a file the report wrote.\n"
     "\n"
     "The practice takes its words from /usr/share/dict/words (or the word list that\n"
     "$KEYSTRELLE_WORDS names), else from Keystrelle's own exercises.\n";
 
 struct request {
   bool csv = false, keys = false, chart = false, practice = false, seed_given = false;
+  bool html = false;
   std::string chart_file;     // empty: the text chart
   std::string practice_file;  // empty: PRACTICE.TXT in the data folder
+  std::string html_file;      // empty: REPORT.html in the data folder
+  std::string layout;         // empty: the program's default keyboard
   uint32_t seed = 0;
 };
 
@@ -96,6 +120,109 @@ void note_faults(const std::string& path, const std::vector<std::string>& faults
     std::fprintf(stderr, "keystrelle-report: %s is damaged: %s\n", path.c_str(), f.c_str());
 }
 
+// --- The chart file and the progress page -----------------------------------------------
+
+// The kind of chart a file name asks for by its ending, without regard to case.
+enum class chart_format { none, png, svg };
+chart_format chart_format_of(const std::string& file) {
+  std::string end = std::filesystem::path(file).extension().string();
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return end == ".png" ? chart_format::png : end == ".svg" ? chart_format::svg : chart_format::none;
+}
+
+std::string write_chart_file(const std::vector<history_data>& runs, const std::string& program,
+                             const std::string& file) {
+  if (chart_format_of(file) == chart_format::svg)
+    return write_own_file(file, chart_svg_mark, chart_svg_file(runs));
+  return write_chart_png(runs, program + "font8x16.psf", file);
+}
+
+// The names the page gives the keyboards of Keystrelle's own layout files.
+std::string layout_title(const std::string& name) {
+  if (name == "vgakybd") return "US";
+  if (name == "uk") return "UK";
+  if (name == "dvorak") return "Dvorak";
+  if (name == "colemak") return "Colemak";
+  return name;
+}
+
+// The skill level of the saved settings, 0 when there are none or they are not the
+// program's.
+int saved_skill_level(const std::string& data) {
+  int fd = open_regular_file(data + "/SETTINGS.SAV", O_RDONLY);
+  if (fd < 0) return 0;
+  settings_data settings;
+  int err = 0;
+  long got = read_fully(fd, reinterpret_cast<char*>(&settings), sizeof settings, err);
+  close(fd);
+  if (got != long(sizeof settings) || settings.end_marker != -1) return 0;
+  return settings.skill_level >= 1 && settings.skill_level <= 3 ? settings.skill_level : 0;
+}
+
+// Today as YYYYMMDD: the local date, or the date of KEYSTRELLE_CLOCK ("YYYY-MM-DD ...") as
+// the headless front end takes it, so that a page can be made again for a fixed day.
+int32_t today_date() {
+  const char* clock = std::getenv("KEYSTRELLE_CLOCK");
+  int y, m, d;
+  if (clock && std::sscanf(clock, "%4d-%2d-%2d", &y, &m, &d) == 3) return y * 10000 + m * 100 + d;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int report_page(const request& req, const std::string& data, const std::string& program) {
+  int status = status_done;
+  page_sources page;
+  std::string history_path = data + "/HISTORY.HST", keys_path = data + "/" + key_record_file_name;
+  history_read history = read_history_file(history_path);
+  key_record_read keys = read_key_record(keys_path);
+  // A missing file only means nothing is saved yet; one that cannot be read is named.
+  for (const std::string* e : {&history.error, &keys.error})
+    if (!e->empty() && e->find("does not exist") == std::string::npos) {
+      std::fprintf(stderr, "keystrelle-report: %s\n", e->c_str());
+      page.faults.push_back(*e);
+      status = status_missing;
+    }
+  note_faults(history_path, history.faults);
+  note_faults(keys_path, keys.faults);
+  for (const std::string& f : history.faults) page.faults.push_back("HISTORY.HST: " + f);
+  for (const std::string& f : keys.faults)
+    page.faults.push_back(std::string(key_record_file_name) + ": " + f);
+  if (!history.faults.empty() || !keys.faults.empty()) status = status_damaged;
+
+  std::string layout_name = req.layout.empty() ? "vgakybd" : req.layout;
+  layout_keys layout = read_layout_keys(program + layout_name + ".fil");
+  if (!layout.error.empty()) {
+    std::fprintf(stderr, "keystrelle-report: %s\n", layout.error.c_str());
+    status = std::max(status, status_missing);
+  }
+  std::string course_faults;
+  page.course = course_section(data, course_faults);
+  if (!course_faults.empty()) {
+    page.faults.push_back(course_faults);
+    status = std::max(status, status_damaged);
+  }
+  page.history = &history, page.keys = &keys, page.layout = &layout;
+  page.layout_name = layout_title(layout_name);
+  page.skill_level = saved_skill_level(data);
+  page.today = today_date();
+
+  std::string out = req.html_file.empty() ? data + "/REPORT.html" : req.html_file;
+  std::error_code ec;
+  if (req.html_file.empty()) std::filesystem::create_directories(data, ec);
+  if (std::string e = write_own_file(out, page_mark, progress_page(page)); !e.empty()) {
+    std::fprintf(stderr, "keystrelle-report: %s\n", e.c_str());
+    return std::max(status, status_not_written);
+  }
+  std::string name = std::filesystem::absolute(out).lexically_normal().string();
+  std::printf(
+      "Your progress page is in\n  %s\nOpen it in a browser, for instance with: xdg-open %s\n",
+      name.c_str(), name.c_str());
+  return status;
+}
+
 int report_history(const request& req, const std::string& data, const std::string& program) {
   std::string path = data + "/HISTORY.HST";
   history_read h = read_history_file(path);
@@ -120,8 +247,7 @@ int report_history(const request& req, const std::string& data, const std::strin
     }
     if (req.chart_file.empty()) {
       std::fputs(text_chart(h.records, text_chart_width).c_str(), stdout);
-    } else if (std::string e = write_chart_png(h.records, program + "font8x16.psf", req.chart_file);
-               !e.empty()) {
+    } else if (std::string e = write_chart_file(h.records, program, req.chart_file); !e.empty()) {
       std::fprintf(stderr, "keystrelle-report: %s\n", e.c_str());
       return std::max(status, status_not_written);
     }
@@ -234,6 +360,19 @@ int main(int argc, char** argv) {
       std::string value = arg == "--seed" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(7);
       if (!parse_seed(value, req.seed)) return usage_error("--seed needs a number 0 to 4294967295");
       req.seed_given = true;
+    } else if (arg == "--html" || arg.rfind("--html=", 0) == 0) {
+      req.html = true;
+      if (arg != "--html")
+        req.html_file = arg.substr(7);
+      else if (i + 1 < argc && argv[i + 1][0] != '-')
+        req.html_file = argv[++i];
+      if (arg != "--html" && req.html_file.empty()) return usage_error("--html= needs a file name");
+    } else if (arg == "--layout" || arg.rfind("--layout=", 0) == 0) {
+      req.layout = arg == "--layout" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(9);
+      if (req.layout.empty() || req.layout.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                             "0123456789_-") != std::string::npos)
+        return usage_error("--layout needs the name of a keyboard layout, as in --layout uk");
     } else if (arg.rfind("--chart=", 0) == 0) {
       req.chart = true;
       req.chart_file = arg.substr(8);
@@ -242,15 +381,20 @@ int main(int argc, char** argv) {
       return usage_error("unknown argument '" + arg + "'");
     }
   }
-  if (!req.csv && !req.keys && !req.chart && !req.practice)
-    return usage_error("say what to report: --csv, --keys, --chart or --practice");
+  if (!req.csv && !req.keys && !req.chart && !req.practice && !req.html)
+    return usage_error("say what to report: --csv, --keys, --chart, --practice or --html");
   if (req.seed_given && !req.practice) return usage_error("--seed goes with --practice");
+  if (!req.layout.empty() && !req.html) return usage_error("--layout goes with --html");
+  if (req.chart && !req.chart_file.empty() && chart_format_of(req.chart_file) == chart_format::none)
+    return usage_error("--chart draws into a file ending in .svg or .png, not '" + req.chart_file +
+                       "'");
 
   std::string data = find_data_dir(), program = find_program_dir();
   int status = status_done;
   if (req.csv || req.chart) status = report_history(req, data, program);
   if (req.keys) status = std::max(status, report_keys(data));
   if (req.practice) status = std::max(status, report_practice(req, data, program));
+  if (req.html) status = std::max(status, report_page(req, data, program));
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "keystrelle-report: cannot write the report: %s\n", std::strerror(errno));
     return std::max(status, status_not_written);

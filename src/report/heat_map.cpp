@@ -140,7 +140,7 @@ std::string keyboard_section(const layout_keys& layout, const keyboard_figures& 
   out += "</figure>\n</div>\n";
 
   out +=
-      "<table class=\"sr\">\n<caption>Every key's figures</caption>\n<thead><tr><th>Key</th>"
+      "<div class=\"sr\"><table>\n<caption>Every key's figures</caption>\n<thead><tr><th>Key</th>"
       "<th>Asked</th><th>Right</th><th>Missed</th><th>Typed instead</th><th>Median ms</th>"
       "<th>90th percentile ms</th></tr></thead>\n<tbody>\n";
   for (size_t i = 0; i < layout.keys.size(); ++i) {
@@ -155,7 +155,7 @@ std::string keyboard_section(const layout_keys& layout, const keyboard_figures& 
            (s.timed ? std::to_string(s.median_ms) : "") + "</td><td>" +
            (s.timed ? std::to_string(s.slow_ms) : "") + "</td></tr>\n";
   }
-  out += "</tbody>\n</table>\n";
+  out += "</tbody>\n</table></div>\n";
   if (!f.elsewhere.empty()) {
     std::string list;
     for (const std::string& e : f.elsewhere) list += (list.empty() ? "" : ", ") + e;

@@ -107,9 +107,13 @@ layout_keys read_layout_keys(const std::string& path) {
       return out;
     }
     auto [it, fresh] = by_box.try_emplace({s.y1, s.x1, s.y2, s.x2}, out.keys.size());
-    if (fresh) out.keys.push_back({s.x1, s.y1, s.x2, s.y2, {}, {}});
+    if (fresh) out.keys.push_back({s.x1, s.y1, s.x2, s.y2, {}, 0, {}});
     drawn_key& key = out.keys[it->second];
-    key.characters.push_back(uint8_t(code));
+    // The character typed without a shift key first.
+    if (s.shift_code == 0)
+      key.characters.insert(key.characters.begin() + long(key.unshifted++), uint8_t(code));
+    else
+      key.characters.push_back(uint8_t(code));
     if (code == carriage_return || !key.legend.empty()) continue;
     if (!legend_ink(block, s.legend.offset, s.x1 + s.rest_offset.dx, s.y1 + s.rest_offset.dy,
                     key.legend)) {
@@ -139,15 +143,11 @@ std::string key_label(const drawn_key& key) {
     if (c != carriage_return) shown.push_back(c);
   if (shown.empty()) return "";
   if (auto name = key_names.find(shown.front()); name != key_names.end()) return name->second;
-  uint8_t first = shown.front();
-  if (first >= 'a' && first <= 'z') return std::string(1, char(first - 'a' + 'A'));
+  for (uint8_t c : shown)
+    if (c >= 'a' && c <= 'z') return std::string(1, char(c - 'a' + 'A'));
   std::string label;
-  // The lower character first, as it stands on the key's lower half.
-  std::sort(shown.begin(), shown.end(), [](uint8_t a, uint8_t b) { return a > b; });
-  for (uint8_t c : shown) {
-    if (!label.empty()) label += ' ';
-    label += cp437_to_utf8(std::string(1, char(c)));
-  }
+  for (uint8_t c : shown)
+    label += (label.empty() ? "" : " ") + cp437_to_utf8(std::string(1, char(c)));
   return label;
 }
 

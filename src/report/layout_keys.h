@@ -13,7 +13,8 @@ struct ink_run {
 
 struct drawn_key {
   int x1, y1, x2, y2;               // pixels of the picture, both corners inside the key
-  std::vector<uint8_t> characters;  // the character codes the key types, lowest first
+  std::vector<uint8_t> characters;  // the character codes the key types: first those typed
+  size_t unshifted = 0;             // without a shift key (this many), then those with one
   std::vector<ink_run> legend;      // its legend where the key is at rest
 };
 

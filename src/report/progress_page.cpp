@@ -59,14 +59,14 @@ font-size:.88em;color:var(--muted)}
 vertical-align:-2px;margin-right:5px}
 .line{display:inline-block;width:20px;height:4px;border-radius:2px;vertical-align:3px;
 margin-right:6px}
-.sr{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);
-white-space:nowrap}
 .two{display:grid;grid-template-columns:repeat(auto-fit,minmax(min(100%,380px),1fr));gap:16px}
 .wide{overflow-x:auto;min-width:0}
 table{border-collapse:collapse;width:100%;font-size:.92em}
 th,td{text-align:left;padding:4px 8px;border-bottom:1px solid var(--line)}
 td:nth-child(n+2),th:nth-child(n+2){text-align:right}
 td:first-child{white-space:nowrap}
+div.sr{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);
+white-space:nowrap}
 kbd{font:inherit;border:1px solid var(--line);border-radius:4px;padding:0 5px;
 background:var(--bg)}
 .streaks .big{font-size:1.35em;font-weight:700}

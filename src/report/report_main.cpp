@@ -156,7 +156,9 @@ int saved_skill_level(const std::string& data) {
   int err = 0;
   long got = read_fully(fd, reinterpret_cast<char*>(&settings), sizeof settings, err);
   close(fd);
-  if (got != long(sizeof settings) || settings.end_marker != -1) return 0;
+  if (got != long(sizeof settings) || settings.end_marker != -1 ||
+      std::memcmp(settings.signature, record_signature, sizeof settings.signature) != 0)
+    return 0;
   return settings.skill_level >= 1 && settings.skill_level <= 3 ? settings.skill_level : 0;
 }
 

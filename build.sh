@@ -12,7 +12,8 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libncurses-dev
           console-data)
 if [ "${1:-}" = test ]; then
-  packages+=(libgtest-dev xvfb xdotool imagemagick x11-utils tmux clang libclang-rt-14-dev)
+  packages+=(libgtest-dev xvfb xdotool imagemagick x11-utils tmux clang libclang-rt-14-dev
+             chromium libxml2-utils)
 fi
 
 missing=()

@@ -59,8 +59,13 @@ std::string pairs_section(const key_record_read& k) {
            " times yet.</p>\n";
   } else {
     out +=
-        "<table>\n<thead><tr><th>Pair</th><th>Median ms of the second key</th><th>Typed</th>"
-        "<th>Second key missed</th></tr></thead>\n<tbody>\n";
+        "<p class=\"note\">The median time from the first key to the second where the second "
+        "was right, of the pairs typed right at least " +
+        std::to_string(pair_samples) +
+        " times; how often each was asked, and how often its second key was missed.</p>\n";
+    out +=
+        "<table>\n<thead><tr><th>Pair</th><th>Median ms</th><th>Typed</th>"
+        "<th>Missed</th></tr></thead>\n<tbody>\n";
     for (size_t i = 0; i < pairs.size() && i < pairs_shown; ++i) {
       const ranked_pair& p = pairs[i];
       out += "<tr><td>" + shown(p.first) + " " + shown(p.second) + "</td><td>" +
@@ -74,8 +79,11 @@ std::string pairs_section(const key_record_read& k) {
     out += "<p class=\"note\">No key has been missed yet.</p>\n";
   } else {
     out +=
-        "<table>\n<thead><tr><th>Asked</th><th>Typed instead</th><th>Times</th>"
-        "<th>Of the times asked</th></tr></thead>\n<tbody>\n";
+        "<p class=\"note\">The key asked for, the key typed in its place, how often, and the "
+        "share of the times the key was asked.</p>\n";
+    out +=
+        "<table>\n<thead><tr><th>Asked</th><th>Typed</th><th>Times</th>"
+        "<th>Share</th></tr></thead>\n<tbody>\n";
     for (size_t i = 0; i < confusions.size() && i < confusions_shown; ++i) {
       const confusion& c = confusions[i];
       out += "<tr><td>" + shown(c.asked) + "</td><td>" + shown(c.typed) + "</td><td>" +

@@ -22,6 +22,7 @@
 #include "report/key_table.h"
 #include "report/layout_keys.h"
 #include "report/own_file.h"
+#include "report/page_text.h"
 #include "report/practice.h"
 #include "report/progress_page.h"
 #include "report/trend_chart.h"
@@ -167,7 +168,9 @@ int saved_skill_level(const std::string& data) {
 int32_t today_date() {
   const char* clock = std::getenv("KEYSTRELLE_CLOCK");
   int y, m, d;
-  if (clock && std::sscanf(clock, "%4d-%2d-%2d", &y, &m, &d) == 3) return y * 10000 + m * 100 + d;
+  if (clock && std::sscanf(clock, "%4d-%2d-%2d", &y, &m, &d) == 3 &&
+      day_number(y * 10000 + m * 100 + d) >= 0)
+    return y * 10000 + m * 100 + d;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -181,12 +184,16 @@ int report_page(const request& req, const std::string& data, const std::string& 
   history_read history = read_history_file(history_path);
   key_record_read keys = read_key_record(keys_path);
   // A missing file only means nothing is saved yet; one that cannot be read is named.
-  for (const std::string* e : {&history.error, &keys.error})
-    if (!e->empty() && e->find("does not exist") == std::string::npos) {
-      std::fprintf(stderr, "keystrelle-report: %s\n", e->c_str());
-      page.faults.push_back(*e);
-      status = status_missing;
-    }
+  for (const auto& [path, error] :
+       {std::pair{&history_path, &history.error}, std::pair{&keys_path, &keys.error}}) {
+    std::error_code ec;
+    if (error->empty() ||
+        std::filesystem::symlink_status(*path, ec).type() == std::filesystem::file_type::not_found)
+      continue;
+    std::fprintf(stderr, "keystrelle-report: %s\n", error->c_str());
+    page.faults.push_back(*error);
+    status = status_missing;
+  }
   note_faults(history_path, history.faults);
   note_faults(keys_path, keys.faults);
   for (const std::string& f : history.faults) page.faults.push_back("HISTORY.HST: " + f);

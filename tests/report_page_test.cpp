@@ -355,18 +355,21 @@ TEST_F(ReportPageInBrowser, HeatMapAndTrendsAreDrawnAndNothingOverflows) {
   EXPECT_GT(exercises, 200);
   EXPECT_GT(timed, 200);
 
-  // Nothing wider than the page's width: the page in a frame of each width, measured by
-  // the frame's own script (the page itself writes nothing).
+  // Nothing wider than the page's width, and a focused key's figures shown under the
+  // keyboard: the page in a frame of each width, looked at by the frame's own script (the
+  // page itself writes nothing).
+  const char* look =
+      "var p=this.contentDocument,d=p.documentElement,k=p.querySelector('.key'),"
+      "t=k.querySelector('.tip'),hidden=getComputedStyle(t).display;k.focus();"
+      "document.title='width '+d.scrollWidth+' of '+d.clientWidth+', figures '+hidden+' then '+"
+      "getComputedStyle(t).display";
   for (int width : {1280, 390}) {
     SCOPED_TRACE(width);
     fs::path frame = dir_ / ("frame-" + std::to_string(width) + ".html");
     std::ofstream(frame) << "<!DOCTYPE html><html><head><title>not loaded</title></head>"
-                            "<body style=\"margin:0\"><iframe src=\"page.html\" style=\"border:0;"
-                            "width:"
-                         << width
-                         << "px;height:9000px\" onload=\"var d=this."
-                            "contentDocument.documentElement;document.title='width '+d.scrollWidth+"
-                            "' of '+d.clientWidth\"></iframe></body></html>\n";
+                         << "<body style=\"margin:0\"><iframe src=\"page.html\" style=\"border:0;"
+                         << "width:" << width << "px;height:9000px\" onload=\"" << look
+                         << "\"></iframe></body></html>\n";
     fs::path dom = dir_ / ("dom-" + std::to_string(width));
     ASSERT_EQ(browse(frame, std::max(width, 640), 900, "--allow-file-access-from-files --dump-dom",
                      dom.string()),
@@ -374,7 +377,7 @@ TEST_F(ReportPageInBrowser, HeatMapAndTrendsAreDrawnAndNothingOverflows) {
         << read_text(dir_ / "chromium.log");
     std::string text = read_text(dom);
     EXPECT_NE(text.find("<title>width " + std::to_string(width) + " of " + std::to_string(width) +
-                        "</title>"),
+                        ", figures none then inline</title>"),
               std::string::npos)
         << text.substr(0, 300);
   }

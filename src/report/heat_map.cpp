@@ -11,7 +11,8 @@ namespace {
 // The upper bounds of the classes below the last, in percent missed and in milliseconds.
 constexpr double miss_bounds[] = {1, 3, 6, 10, 20};
 constexpr int time_bounds[] = {200, 300, 400, 550, 750};
-constexpr size_t instead_in_title = 3;
+constexpr size_t instead_in_title = 3, instead_in_line = 2;
+constexpr int figures_line = 30;  // pixels under the keyboard for a key's figures
 
 const char* const miss_labels[] = {"under 1%",    "1&#8211;3%",   "3&#8211;6%",
                                    "6&#8211;10%", "10&#8211;20%", "20% or more"};
@@ -48,23 +49,47 @@ std::string legend_defs(const layout_keys& layout) {
   return out + "</defs></svg>\n";
 }
 
+// The figures of a key in the line under the keyboard, short enough for its width.
+std::string key_line(const std::string& label, const key_summary& k) {
+  if (k.asked == 0) return label + ": not typed yet";
+  char rate[16];
+  std::snprintf(rate, sizeof rate, "%.1f%%", 100.0 * (k.asked - k.right) / k.asked);
+  std::string t = label + ": missed " + std::to_string(k.asked - k.right) + " of " +
+                  std::to_string(k.asked) + " (" + rate + ")";
+  for (size_t i = 0; i < k.instead.size() && i < instead_in_line; ++i)
+    t += (i ? ", " : ": ") + k.instead[i].first + " " + std::to_string(k.instead[i].second);
+  if (k.timed)
+    t += " \u00b7 right key " + std::to_string(k.median_ms) + " ms, 90th pct " +
+         std::to_string(k.slow_ms) + " ms";
+  return t;
+}
+
+// A keyboard, and under it the line where a key pointed at or focused shows its figures.
 std::string keyboard_svg(const layout_keys& layout, const keyboard_figures& f, bool by_time,
                          const std::string& caption) {
-  std::string out = "<svg class=\"kb\" viewBox=\"0 0 " + std::to_string(layout.width) + " " +
-                    std::to_string(layout.height) + "\" role=\"img\" aria-label=\"" + caption +
-                    "\"><rect width=\"" + std::to_string(layout.width) + "\" height=\"" +
-                    std::to_string(layout.height) + "\" rx=\"8\" fill=\"" +
-                    hex_colour(layout.case_colour) + "\"/>\n";
+  std::string w = std::to_string(layout.width), h = std::to_string(layout.height);
+  std::string line_y = std::to_string(layout.height + figures_line - 8);
+  std::string out = "<svg class=\"kb\" viewBox=\"0 0 " + w + " " +
+                    std::to_string(layout.height + figures_line) +
+                    "\" role=\"group\" aria-label=\"" + caption + "\"><rect width=\"" + w +
+                    "\" height=\"" + h + "\" rx=\"8\" fill=\"" + hex_colour(layout.case_colour) +
+                    "\"/>\n<text class=\"hint\" x=\"4\" y=\"" + line_y +
+                    "\">Point at a key, or Tab to it, for its figures</text>\n";
   for (size_t i = 0; i < layout.keys.size(); ++i) {
     const drawn_key& k = layout.keys[i];
     const key_summary& s = f.keys[i];
     int c = by_time ? time_class(s) : miss_class(s);
     std::string cls = c < 0 ? "hn" : "h" + std::to_string(c);
-    out += "<g class=\"key\" tabindex=\"0\"><title>" + html_escape(key_title(key_label(k), s)) +
-           "</title><rect class=\"" + cls + "\" x=\"" + std::to_string(k.x1 + 1) + "\" y=\"" +
-           std::to_string(k.y1 + 1) + "\" width=\"" + std::to_string(k.x2 - k.x1 - 1) +
-           "\" height=\"" + std::to_string(k.y2 - k.y1 - 1) + "\" rx=\"4\"/><use href=\"#lg" +
-           std::to_string(i) + "\" class=\"" + (c >= 4 ? "ink light" : "ink") + "\"/></g>\n";
+    std::string label = key_label(k);
+    out += "<g class=\"key\" tabindex=\"0\" role=\"img\"><title>" +
+           html_escape(key_title(label, s)) + "</title><rect class=\"" + cls + "\" x=\"" +
+           std::to_string(k.x1 + 1) + "\" y=\"" + std::to_string(k.y1 + 1) + "\" width=\"" +
+           std::to_string(k.x2 - k.x1 - 1) + "\" height=\"" + std::to_string(k.y2 - k.y1 - 1) +
+           "\" rx=\"4\"/><use href=\"#lg" + std::to_string(i) + "\" class=\"" +
+           (c >= 4 ? "ink light" : "ink") + "\"/><g class=\"tip\" aria-hidden=\"true\"><rect y=\"" +
+           std::to_string(layout.height + 2) + "\" width=\"" + w + "\" height=\"" +
+           std::to_string(figures_line - 2) + "\"/><text x=\"4\" y=\"" + line_y + "\">" +
+           html_escape(key_line(label, s)) + "</text></g></g>\n";
   }
   return out + "</svg>\n";
 }

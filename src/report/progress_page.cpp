@@ -43,9 +43,11 @@ figcaption{font-weight:600;margin-bottom:4px}
 svg{display:block;width:100%;height:auto;max-width:100%}
 svg.defs{position:absolute;width:0;height:0;overflow:hidden}
 svg text{font-family:inherit}
-.key rect{stroke:#000;stroke-opacity:.55;stroke-width:1}
-.key:focus{outline:none}.key:focus rect{stroke:#1a73e8;stroke-opacity:1;stroke-width:3}
+.key>rect{stroke:#000;stroke-opacity:.55;stroke-width:1}
+.key:focus{outline:none}.key:focus>rect{stroke:#1a73e8;stroke-opacity:1;stroke-width:3}
 .ink{fill:#000;shape-rendering:crispEdges}.ink.light{fill:#fff}
+.kb text{font-size:15px;fill:var(--fg)}.kb .hint{fill:var(--muted)}
+.tip{display:none}.key:hover .tip,.key:focus .tip{display:inline}.tip rect{fill:var(--card)}
 .h0{fill:#ffffd4;background:#ffffd4}.h1{fill:#fee391;background:#fee391}
 .h2{fill:#fec44f;background:#fec44f}.h3{fill:#fe9929;background:#fe9929}
 .h4{fill:#d95f0e;background:#d95f0e}.h5{fill:#993404;background:#993404}

@@ -14,6 +14,7 @@
 #include <new>
 #include <system_error>
 
+#include "control/course.h"
 #include "control/layout_loading.h"
 #include "control/main_loop.h"
 #include "control/record_files.h"
@@ -76,6 +77,10 @@ int parse_command_line(int argc, char** argv) {
     const char* arg = argv[i];
     if (arg[0] == '?') return -1;
     if (arg[0] != '-') continue;
+    if (std::strcmp(arg, "--course") == 0) {
+      course_requested = true;
+      continue;
+    }
     if (arg[1] == 'K') {
       // The name field holds 7 characters: a longer name is refused, not cut.
       size_t len = std::strlen(arg + 2);
@@ -129,5 +134,6 @@ void keystrelle_main() {
   fatal_step_running = false;
   build_typable_chars();
   seed_random(uint32_t(calendar_time()) & 0xFFFF);
+  if (course_requested) start_course();
   main_loop();
 }

@@ -15,6 +15,7 @@
 #include "report/key_table.h"
 #include "report/practice.h"
 #include "services/program_paths.h"
+#include "stats/course_progress.h"
 #include "stats/key_record_format.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr const char* system_word_list = "/usr/share/dict/words";
 
 const char* const help_text =
     "Usage: keystrelle-report [--csv] [--keys] [--chart [FILE]]\n"
-    "                         [--practice [FILE] [--seed N]]\n"
+    "                         [--practice [FILE] [--seed N]] [--course]\n"
     "\n"
     "Reports on the typing runs that Keystrelle saved while \"Save Typing Statistics\"\n"
     "was on. The files are read from Keystrelle's data folder: $KSSPEC when it is set,\n"
@@ -49,6 +50,8 @@ const char* const help_text =
     "  --practice     the same into PRACTICE.TXT in the data folder\n"
     "  --seed N       the practice drawn with N (0 to 4294967295): the same record\n"
     "                 and seed give the same file; without it the record gives one\n"
+    "  --course       the course table from COURSE.TXT (keystrelle --course): each\n"
+    "                 lesson's target, best run, the day it was passed and the tries\n"
     "  --help         this text\n"
     "\n"
     "Exit status: 0 done; 1 wrong usage; 2 a file is missing or cannot be read;\n"
@@ -61,6 +64,7 @@ const char* const help_text =
 
 struct request {
   bool csv = false, keys = false, chart = false, practice = false, seed_given = false;
+  bool course = false;
   std::string chart_file;     // empty: the text chart
   std::string practice_file;  // empty: PRACTICE.TXT in the data folder
   uint32_t seed = 0;
@@ -207,6 +211,29 @@ int report_practice(const request& req, const std::string& data, const std::stri
   return status;
 }
 
+// The course table of --course.
+int report_course(const std::string& data) {
+  std::string path = data + "/" + course_file_name;
+  course_read r = read_course_progress(path);
+  if (!r.found) {
+    if (r.error != 0)
+      std::fprintf(stderr, "keystrelle-report: cannot read %s: %s\n", path.c_str(),
+                   std::strerror(r.error));
+    else
+      std::fprintf(stderr,
+                   "keystrelle-report: %s does not exist yet.\nStart the course with "
+                   "'keystrelle --course' first.\n",
+                   path.c_str());
+    return status_missing;
+  }
+  if (!r.fault.empty()) {
+    note_faults(path, {r.fault});
+    return status_damaged;
+  }
+  std::fputs(course_table(r.entries).c_str(), stdout);
+  return status_done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +261,8 @@ int main(int argc, char** argv) {
       std::string value = arg == "--seed" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(7);
       if (!parse_seed(value, req.seed)) return usage_error("--seed needs a number 0 to 4294967295");
       req.seed_given = true;
+    } else if (arg == "--course") {
+      req.course = true;
     } else if (arg.rfind("--chart=", 0) == 0) {
       req.chart = true;
       req.chart_file = arg.substr(8);
@@ -242,8 +271,8 @@ int main(int argc, char** argv) {
       return usage_error("unknown argument '" + arg + "'");
     }
   }
-  if (!req.csv && !req.keys && !req.chart && !req.practice)
-    return usage_error("say what to report: --csv, --keys, --chart or --practice");
+  if (!req.csv && !req.keys && !req.chart && !req.practice && !req.course)
+    return usage_error("say what to report: --csv, --keys, --chart, --practice or --course");
   if (req.seed_given && !req.practice) return usage_error("--seed goes with --practice");
 
   std::string data = find_data_dir(), program = find_program_dir();
@@ -251,6 +280,7 @@ int main(int argc, char** argv) {
   if (req.csv || req.chart) status = report_history(req, data, program);
   if (req.keys) status = std::max(status, report_keys(data));
   if (req.practice) status = std::max(status, report_practice(req, data, program));
+  if (req.course) status = std::max(status, report_course(data));
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "keystrelle-report: cannot write the report: %s\n", std::strerror(errno));
     return std::max(status, status_not_written);

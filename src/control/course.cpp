@@ -74,8 +74,7 @@ std::string today() {
   std::tm tm{};
   gmtime_r(&now, &tm);  // the calendar time is local time counted as if it were UTC
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   return text;
 }
 
@@ -117,8 +116,9 @@ void draw_lesson(Window* w, int i, bool highlighted) {
   const course_entry& e = course.entries[size_t(i)];
   std::string best = e.best_accuracy < 0 ? "" : target_text({e.best_accuracy, e.best_wpm});
   char row[80];
-  std::snprintf(row, sizeof row, " %c %2d  %-27.27s %-11s %-14s", e.passed_on.empty() ? ' ' : '\xFB',
-                e.lesson, e.name.c_str(), target_text(e.target).c_str(), best.c_str());
+  std::snprintf(row, sizeof row, " %c %2d  %-27.27s %-11s %-14s",
+                e.passed_on.empty() ? ' ' : '\xFB', e.lesson, e.name.c_str(),
+                target_text(e.target).c_str(), best.c_str());
   wn_putsa(w, first_lesson_row + i, 0, row, highlighted ? highlight_attr : window_attr);
 }
 
@@ -217,8 +217,9 @@ lesson_run judge_run() {
 // What fell short of the target, or the figures of a pass.
 std::string verdict(const lesson_run& run, const course_target& t) {
   if (run_passes(run, t))
-    return std::to_string(run.accuracy) + "% accuracy at " + std::to_string(run.net_wpm) +
-           " WPM net; the target was " + target_text(t) + ".";
+    return std::to_string(run.accuracy) + "% at " + std::to_string(run.net_wpm) +
+           " WPM net, for a target of " + std::to_string(t.accuracy) + "% at " +
+           std::to_string(t.net_wpm) + ".";
   if (!run.finished) return "The run ended before the lesson did.";
   if (run.accuracy < t.accuracy)
     return "Accuracy " + std::to_string(run.accuracy) + "%, below the target of " +
@@ -234,8 +235,8 @@ void course_box(const lesson_run& run) {
   bool passed = run_passes(run, e.target);
   int next = passed ? course.current + 1 : course.current;
   if (next >= int(course.entries.size())) next = -1;
-  Window* w = open_window(wn_shadow, box_row, box_col, box_width, box_height, box_attr,
-                          box_frame_attr);
+  Window* w =
+      open_window(wn_shadow, box_row, box_col, box_width, box_height, box_attr, box_frame_attr);
   if (w) {
     wn_sync(w, 0);
     wn_titlea(w, " COURSE ", box_frame_attr);
@@ -243,11 +244,10 @@ void course_box(const lesson_run& run) {
                        (passed ? ": passed!" : ": not passed yet");
     wn_putsa(w, 0, 1, head.c_str(), passed ? box_passed_attr : box_missed_attr);
     wn_puts(w, 1, 1, verdict(run, e.target).c_str());
-    std::string enter =
-        next < 0                ? "Enter: the course window"
-        : next == course.current ? "Enter: this lesson again"
-                                 : "Enter: lesson " + std::to_string(next + 1) + ", " +
-                                       course.entries[size_t(next)].name;
+    std::string enter = next < 0                 ? "Enter: the course window"
+                        : next == course.current ? "Enter: this lesson again"
+                                                 : "Enter: lesson " + std::to_string(next + 1) +
+                                                       ", " + course.entries[size_t(next)].name;
     wn_puts(w, 3, 1, enter.c_str());
     wn_puts(w, 4, 1, "Esc: the course window");
   }
@@ -296,9 +296,10 @@ void start_course() {
       error_box("The course progress in %s\ncannot be read: %s.\nThe course cannot start.",
                 course_file_name, std::strerror(r.error));
     else
-      error_box("The data folder's %s is\nnot one Keystrelle wrote; it is\nkept. Move it away "
-                "to start.",
-                course_file_name);
+      error_box(
+          "The data folder's %s is\nnot one Keystrelle wrote; it is\nkept. Move it away "
+          "to start.",
+          course_file_name);
     return;
   }
   std::string layout = layout_name();

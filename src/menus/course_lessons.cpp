@@ -88,9 +88,9 @@ std::vector<course_lesson> course_lessons() {
   for (const exercise_lesson& e : exercise_lessons)
     lessons.push_back({lesson_kind::exercise, e.number, e.name});
   for (int minutes : long_paragraph_minutes)
-    lessons.push_back({lesson_kind::long_paragraphs, minutes,
-                       "Long paragraphs, " + std::to_string(minutes) +
-                           (minutes == 1 ? " minute" : " minutes")});
+    lessons.push_back(
+        {lesson_kind::long_paragraphs, minutes,
+         "Long paragraphs, " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes")});
   return lessons;
 }
 
@@ -140,8 +140,8 @@ void choose_course_lesson(const course_lesson& lesson) {
 
 std::string selection_fingerprint() {
   const settings_data& s = settings_record;
-  std::string key = std::to_string(s.exercise_kind) + '|' + std::to_string(s.selection_code) +
-                    '|' + std::to_string(s.punctuation != 0) + '|' +
+  std::string key = std::to_string(s.exercise_kind) + '|' + std::to_string(s.selection_code) + '|' +
+                    std::to_string(s.punctuation != 0) + '|' +
                     std::to_string(s.capitals_only != 0) + '|' + std::to_string(s.timed != 0) +
                     '|' + std::to_string(s.timed ? s.time_limit : 0) + '|';
   append_field(key, s.drill_letters, sizeof s.drill_letters);

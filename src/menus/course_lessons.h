@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
-enum class lesson_kind { home_keys, letters, capitals, numbers, symbols, exercise, long_paragraphs };
+enum class lesson_kind {
+  home_keys,
+  letters,
+  capitals,
+  numbers,
+  symbols,
+  exercise,
+  long_paragraphs
+};
 
 struct course_lesson {
   lesson_kind kind;

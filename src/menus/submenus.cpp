@@ -193,8 +193,8 @@ group_list numbers_groups() {
 
 group_list capitals_groups() {
   settings_data& s = settings_record;
-  return {capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2, 0, {1, 1, 1, 0, 1, 0, 0},
-          9};
+  return {
+      capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2, 0, {1, 1, 1, 0, 1, 0, 0}, 9};
 }
 
 }  // namespace
@@ -224,9 +224,11 @@ void choose_first_groups(int menu, int count) {
   }
   for (int e = first; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
     choose_group_quietly(m.items[e], e - first < count);
-  group_list g = letters ? letters_groups() : menu == numbers_submenu ? numbers_groups()
-                                                                      : capitals_groups();
-  int entry = letters ? more_letters_entry : menu == numbers_submenu ? numbers_entry
-                                                                     : capitals_entry;
+  group_list g = letters                   ? letters_groups()
+                 : menu == numbers_submenu ? numbers_groups()
+                                           : capitals_groups();
+  int entry = letters                   ? more_letters_entry
+              : menu == numbers_submenu ? numbers_entry
+                                        : capitals_entry;
   apply_groups(entry, g, false);
 }

@@ -56,9 +56,8 @@ bool read_date(const std::string& text, std::string& date) {
 }
 
 bool plain_field(const std::string& text) {
-  return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) < ' ';
-  });
+  return !text.empty() && std::none_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < ' '; });
 }
 
 std::string number_or_dash(int n) {
@@ -174,8 +173,9 @@ std::vector<course_entry> layout_entries(const std::vector<course_entry>& entrie
   std::vector<course_entry> mine;
   for (const course_entry& e : entries)
     if (e.layout == layout) mine.push_back(e);
-  std::stable_sort(mine.begin(), mine.end(),
-                   [](const course_entry& a, const course_entry& b) { return a.lesson < b.lesson; });
+  std::stable_sort(mine.begin(), mine.end(), [](const course_entry& a, const course_entry& b) {
+    return a.lesson < b.lesson;
+  });
   return mine;
 }
 

@@ -251,18 +251,28 @@ practice_plan plan_practice(const key_record_read& record, const word_stock& sto
   return plan;
 }
 
-std::string practice_file_text(const practice_plan& plan, uint32_t seed) {
+std::string practice_file_text(const practice_plan& plan, uint32_t seed,
+                               const std::string& made_by) {
   std::string letters;
   for (const weak_letter& w : plan.weakest)
     letters += std::string(letters.empty() ? "" : ", ") + w.letter;
   std::string text = "Keystrelle practice file: the keys you miss most (" + letters +
-                     "), made by\n"
-                     "keystrelle-report --practice from your key record, seed " +
+                     "), made by\n" + made_by + " from your key record, seed " +
                      std::to_string(seed) +
                      ".\n"
                      "Everything above the first separator is a remark and is never typed.\n";
   for (const std::string& t : plan.texts) text += "@TEXT@\n" + t;
   return text;
+}
+
+uint32_t record_seed(const key_record_read& k) {
+  uint32_t h = 2166136261u;
+  for (long long v : {(long long)k.keystrokes, (long long)k.runs})
+    for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
+  for (const auto& [key, f] : k.keys)
+    for (long long v : {(long long)f.asked, (long long)f.right, f.right_ms})
+      for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
+  return h;
 }
 
 std::string write_file_whole(const std::string& path, const std::string& text) {

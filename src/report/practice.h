@@ -47,8 +47,13 @@ word_stock practice_words(const std::string& word_list, const std::string& progr
 // The texts of the practice. The same record, words and seed give the same texts.
 practice_plan plan_practice(const key_record_read& record, const word_stock& words, uint32_t seed);
 
-// The exercise file of a plan: the remark lines, then each text after an "@TEXT@" line.
-std::string practice_file_text(const practice_plan& plan, uint32_t seed);
+// The exercise file of a plan: the remark lines (naming `made_by`, the command that made
+// it), then each text after an "@TEXT@" line.
+std::string practice_file_text(const practice_plan& plan, uint32_t seed,
+                               const std::string& made_by = "keystrelle-report --practice");
+
+// A seed that follows the record: the same record gives the same practice.
+uint32_t record_seed(const key_record_read& record);
 
 // Writes `text` to `path` whole or not at all: into a new file beside it, then renamed over
 // it. Empty when written, else why not.

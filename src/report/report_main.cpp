@@ -79,17 +79,6 @@ bool parse_seed(const std::string& text, uint32_t& seed) {
   return true;
 }
 
-// A seed that follows the record: the same record gives the same practice.
-uint32_t record_seed(const key_record_read& k) {
-  uint32_t h = 2166136261u;
-  for (long long v : {(long long)k.keystrokes, (long long)k.runs})
-    for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
-  for (const auto& [key, f] : k.keys)
-    for (long long v : {(long long)f.asked, (long long)f.right, f.right_ms})
-      for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
-  return h;
-}
-
 int usage_error(const std::string& why) {
   std::fprintf(stderr, "keystrelle-report: %s\nTry 'keystrelle-report --help'.\n", why.c_str());
   return status_usage;

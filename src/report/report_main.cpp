@@ -170,7 +170,7 @@ int report_practice(const request& req, const std::string& data, const std::stri
   }
 
   std::string name = std::filesystem::absolute(out).lexically_normal().string();
-  std::printf("Practice for the keys you miss most, from %d keystrokes in %d run%s:\n",
+  std::printf("Practice for %s, from %d keystrokes in %d run%s:\n", practice_aim(plan).c_str(),
               k.keystrokes, k.runs, k.runs == 1 ? "" : "s");
   for (const weak_letter& w : plan.weakest) {
     std::string line = std::string("  ") + w.letter + "  missed " + std::to_string(w.missed) +

@@ -30,8 +30,9 @@ namespace fs = std::filesystem;
 
 constexpr int lessons_passed = 3;
 
-class CourseRun : public EngineTest, public testing::WithParamInterface<const char*> {
+class CourseFixture : public EngineTest {
  protected:
+  virtual std::string layout_name() const { return "vgakybd"; }
   void SetUp() override {
     fe_.start_local = 1772719200;  // 2026-03-05 14:00:00
     EngineTest::SetUp();
@@ -39,7 +40,7 @@ class CourseRun : public EngineTest, public testing::WithParamInterface<const ch
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     data_dir = dir_.string();
-    std::strcpy(keyboard_name, GetParam());
+    std::strcpy(keyboard_name, layout_name().c_str());
     ASSERT_EQ(load_keyboard_layout(), 0);
     ASSERT_EQ(load_message_table(keyboard_layout), 0);
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
@@ -105,6 +106,12 @@ class CourseRun : public EngineTest, public testing::WithParamInterface<const ch
   std::vector<std::string> boxes_, box_attrs_;
 };
 
+class CourseRun : public CourseFixture, public testing::WithParamInterface<const char*> {
+ protected:
+  std::string layout_name() const override { return GetParam(); }
+};
+using CourseOffer = CourseFixture;
+
 TEST_P(CourseRun, ThreeLessonsPassedAndTheFourthMissed) {
   course_requested = true;
   start_course();
@@ -126,6 +133,56 @@ TEST_P(CourseRun, ThreeLessonsPassedAndTheFourthMissed) {
     expect_kept(boxes_.back(), "course_box_missed.txt");
     expect_kept(box_attrs_.back(), "course_box_missed.attr");
   }
+}
+
+// With e missed in most runs of the key record, the box after the first lesson offers a
+// practice of it; P types it, and after its statistics the course window comes back with the
+// second lesson next.
+TEST_F(CourseOffer, KeysMissedWellAboveTheRestAreOfferedAsAPractice) {
+  std::string record = "date,time,selection,expected,typed,ms\n";
+  for (int i = 0; i < 10; ++i)
+    for (const char* pair : {"ee", "er", "aa", "ss", "dd", "ff", "jj", "kk"})
+      record += std::string("2026-03-04,10:00:00,1,") + pair[0] + "," + pair[1] + ",200\n";
+  std::ofstream(dir_ / "KEYSTATS.CSV") << record;
+  course_requested = true;
+  start_course();
+  course_requested = false;
+  int practice_keys = 0;
+  fe_.next_key = [&]() -> std::optional<uint16_t> {
+    if (machine.video_mode != hw::mode_text) {
+      practice_keys += settings_record.exercise_kind == 2;
+      return target_char ? word_for(target_char) : word_enter;
+    }
+    std::string screen = snapshot_text();
+    if (screen.find("P: first practise the keys you miss: e") != std::string::npos) {
+      boxes_.push_back(screen);
+      return uint16_t(0x1970);  // p
+    }
+    return word_enter;
+  };
+  ASSERT_EQ(main_loop_pass(), 0);  // the first lesson, and P in its box
+  ASSERT_EQ(boxes_.size(), 1u);
+  ASSERT_EQ(main_loop_pass(), 0);  // the practice, from the own text PRACTICE.TXT
+  EXPECT_GT(practice_keys, 20);
+  EXPECT_TRUE(fs::exists(dir_ / "PRACTICE.TXT"));
+  EXPECT_EQ(menu_key, 0);
+  // The next pass opens the course window on the second lesson.
+  bool window_seen = false;
+  fe_.next_key = [&]() -> std::optional<uint16_t> {
+    std::string screen = snapshot_text();
+    if (screen.find("KEYSTRELLE COURSE") != std::string::npos) {
+      window_seen = true;
+      EXPECT_NE(screen.find("Next: lesson 2"), std::string::npos) << screen;
+      return word_esc;  // to the MAIN MENU
+    }
+    return word_esc;
+  };
+  main_loop_pass();
+  EXPECT_TRUE(window_seen);
+  std::vector<course_entry> entries;
+  ASSERT_EQ(parse_course_progress(read_text(dir_ / course_file_name), entries), "");
+  EXPECT_EQ(entries[0].tries, 1);
+  EXPECT_EQ(entries[1].tries, 0);  // the practice is no try of a lesson
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CourseRun, testing::Values("vgakybd", "dvorak"),

@@ -10,6 +10,7 @@
 
 #include "control/main_loop.h"
 #include "control/menu_ticks.h"
+#include "control/practice_start.h"
 #include "engine/typing_dispatch.h"
 #include "menus/course_lessons.h"
 #include "menus/menu_driver.h"
@@ -17,6 +18,8 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/textwin.h"
+#include "report/key_table.h"
+#include "report/practice.h"
 #include "services/colours.h"
 #include "services/error_box.h"
 #include "services/key_codes.h"
@@ -27,6 +30,7 @@
 #include "state/run_state.h"
 #include "state/settings_record.h"
 #include "stats/course_progress.h"
+#include "stats/key_record_format.h"
 #include "stats/statistics.h"
 
 bool course_requested = false;
@@ -62,6 +66,8 @@ struct course_state {
   std::string fingerprint;            // that selection's
   bool window_due = true;             // the next menu step is the course window
   bool statistics_turned_on = false;  // said once, in the course window
+  std::string practice_fingerprint;   // of the practice offered between lessons, while chosen
+  int after_practice = 0;             // the lesson the practice came before
 };
 course_state course;
 
@@ -93,8 +99,11 @@ int next_lesson() {
   return -1;
 }
 
+// The lesson made the selection. The main loop puts resume_kind back into exercise_kind
+// after a run, so a lesson chosen after a run sets both.
 void choose_lesson(int i) {
   choose_course_lesson(course.lessons[size_t(i)]);
+  resume_kind = settings_record.exercise_kind;
   course.current = i;
   course.fingerprint = selection_fingerprint();
 }
@@ -228,15 +237,26 @@ std::string verdict(const lesson_run& run, const course_target& t) {
          std::to_string(t.net_wpm) + " WPM.";
 }
 
+// The keys the key record shows missed well above the rest, as the box names them.
+std::string keys_to_practise() {
+  std::string keys;
+  for (const weak_letter& w :
+       keys_missed_most(read_key_record(data_file_path(key_record_file_name))))
+    if (keys.size() < 12) keys += std::string(keys.empty() ? "" : " ") + w.letter;
+  return keys;
+}
+
 // The course box: passed or not, and what Enter does next. Enter goes on (menu_key F10,
-// the lesson chosen), Esc goes to the course window.
+// the lesson chosen), Esc goes to the course window; when keys are missed well above the
+// rest, P first types a practice of them.
 void course_box(const lesson_run& run) {
   const course_entry& e = course.entries[size_t(course.current)];
   bool passed = run_passes(run, e.target);
   int next = passed ? course.current + 1 : course.current;
   if (next >= int(course.entries.size())) next = -1;
-  Window* w =
-      open_window(wn_shadow, box_row, box_col, box_width, box_height, box_attr, box_frame_attr);
+  std::string practise = next < 0 ? "" : keys_to_practise();
+  Window* w = open_window(wn_shadow, box_row, box_col, box_width,
+                          box_height + (practise.empty() ? 0 : 1), box_attr, box_frame_attr);
   if (w) {
     wn_sync(w, 0);
     wn_titlea(w, " COURSE ", box_frame_attr);
@@ -249,10 +269,14 @@ void course_box(const lesson_run& run) {
                                                  : "Enter: lesson " + std::to_string(next + 1) +
                                                        ", " + course.entries[size_t(next)].name;
     wn_puts(w, 3, 1, enter.c_str());
-    wn_puts(w, 4, 1, "Esc: the course window");
+    int row = 4;
+    if (!practise.empty())
+      wn_puts(w, row++, 1, ("P: first practise the keys you miss: " + practise).c_str());
+    wn_puts(w, row, 1, "Esc: the course window");
   }
   for (;;) {
-    uint16_t scan = read_key() >> 8;
+    uint16_t key = read_key();
+    uint16_t scan = key >> 8;
     if (scan == scan::enter || scan == scan::f10) {
       if (next < 0) {
         menu_key = 0;
@@ -268,15 +292,41 @@ void course_box(const lesson_run& run) {
       course.window_due = true;
       break;
     }
+    char c = char(key & 0xFF);
+    if (!practise.empty() && (c == 'p' || c == 'P')) {
+      wn_close(w);
+      w = nullptr;
+      if (start_practice()) {
+        resume_kind = settings_record.exercise_kind;
+        course.practice_fingerprint = selection_fingerprint();
+        course.after_practice = next;
+        menu_key = scan::f10;
+      } else {
+        choose_lesson(next);  // the box said why; the lesson comes instead
+        menu_key = scan::f10;
+      }
+      break;
+    }
   }
-  wn_close(w);
+  if (w) wn_close(w);
 }
 
 // The statistics screen, then for a run of the course's lesson its count, the progress
 // file and the course box.
 void course_statistics() {
   show_statistics();
-  if (selection_fingerprint() != course.fingerprint) return;
+  std::string fingerprint = selection_fingerprint();
+  if (!course.practice_fingerprint.empty() && fingerprint == course.practice_fingerprint) {
+    // After the practice the course goes on where it left off.
+    course.practice_fingerprint.clear();
+    if (menu_key == scan::f10 || menu_key == key_char::esc) {
+      choose_lesson(course.after_practice);
+      menu_key = 0;
+      course.window_due = true;
+    }
+    return;
+  }
+  if (fingerprint != course.fingerprint) return;
   lesson_run run = judge_run();
   course_entry& e = course.entries[size_t(course.current)];
   e.target = target_for_level(settings_record.skill_level);

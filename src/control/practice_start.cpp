@@ -33,13 +33,13 @@ std::string own_text_name_for(const std::string& path, size_t field_size) {
   return {};
 }
 
-void start_practice() {
+bool start_practice() {
   key_record_read record = read_key_record(data_file_path(key_record_file_name));
   if (!record.opened) {
     error_box(
         "There is no key record yet. Type\nwith Save Typing Statistics on, then\n"
         "start keystrelle --practice again.");
-    return;
+    return false;
   }
   const char* list = std::getenv("KEYSTRELLE_WORDS");
   word_stock words = practice_words(list && *list ? list : system_word_list, program_dir);
@@ -49,7 +49,7 @@ void start_practice() {
     error_box(
         "The key record holds no letter\ntyped yet: type some runs with\n"
         "Save Typing Statistics on first.");
-    return;
+    return false;
   }
   std::string path = data_file_path(practice_file_name);
   std::string name = own_text_name_for(path, sizeof settings_record.own_text_name);
@@ -57,14 +57,14 @@ void start_practice() {
     error_box(
         "The data folder's name is too long\nfor Type YOUR Own Text: set KSSPEC\n"
         "to a shorter folder.");
-    return;
+    return false;
   }
   std::string text = practice_file_text(plan, seed, "keystrelle --practice");
   make_data_dir();
   if (int err = replace_file(path, text.data(), long(text.size())); err != 0) {
     error_box("The practice could not be written\nto %s:\n%s", practice_file_name,
               std::strerror(err));
-    return;
+    return false;
   }
-  choose_own_text_file(name);
+  return choose_own_text_file(name);
 }

@@ -8,8 +8,9 @@ extern bool practice_requested;
 
 // Writes PRACTICE.TXT in the data folder from the key record and makes it the selection of
 // "Type YOUR Own Text...", so that F10 types it. Without a key record, or when the file
-// cannot be written, the error box says why and what to do, and the selection stays.
-void start_practice();
+// cannot be written, the error box says why and what to do, and the selection stays
+// (false).
+bool start_practice();
 
 // The name under which the own-text field takes `path`: the path itself or, when that is
 // too long for the field, the same file relative to the current folder; empty when neither

@@ -233,6 +233,19 @@ std::vector<weak_letter> rank_letters(const key_record_read& record) {
   return ranked;
 }
 
+std::vector<weak_letter> keys_missed_most(const key_record_read& record) {
+  std::vector<weak_letter> ranked = rank_letters(record), most;
+  long long asked = 0, missed = 0;
+  for (const weak_letter& w : ranked) asked += w.asked, missed += w.missed;
+  if (asked == 0) return most;
+  double share_of_all = double(missed) / double(asked);
+  for (const weak_letter& w : ranked) {
+    double share = double(w.missed) / double(w.asked);
+    if (w.missed >= 3 && share >= 0.1 && share >= 2 * share_of_all) most.push_back(w);
+  }
+  return most;
+}
+
 word_stock practice_words(const std::string& word_list, const std::string& program_dir) {
   word_stock stock;
   if (std::ifstream in(word_list); in) {

@@ -38,6 +38,10 @@ inline constexpr int practice_lines = 2;
 // right keys of all keys do.
 std::vector<weak_letter> rank_letters(const key_record_read& record);
 
+// The keys missed well above the rest, most missed first: at least three misses, and a
+// share missed at least twice that of all keys and at least one in ten. Empty when none.
+std::vector<weak_letter> keys_missed_most(const key_record_read& record);
+
 // The words to build texts from: the lower-case words of `word_list` (one a line, as the
 // system's word lists have them) when it can be read, else the words of the program's
 // exercise files ks*.typ in `program_dir`; those are also the common words, which the texts

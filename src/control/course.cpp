@@ -38,7 +38,7 @@ bool course_requested = false;
 namespace {
 
 constexpr int kind_long_paragraphs = 4, kind_help = 9;
-constexpr int help_topic_course = 1;  // the help menu, from its first topic
+constexpr int help_topic_course = 0;  // Getting Started, whose last page tells of the course
 
 // The course window, in the colours of the MAIN MENU.
 constexpr int window_row = 0, window_col = 7, window_width = 64, window_height = 23;
@@ -49,7 +49,7 @@ constexpr uint8_t window_attr = attr(colour::black, colour::cyan),
                   status_attr = attr(colour::yellow, colour::cyan),
                   help_attr = attr(colour::blue, colour::cyan);
 // The course box after a lesson's statistics.
-constexpr int box_row = 8, box_col = 16, box_width = 48, box_height = 5;
+constexpr int box_row = 8, box_col = 16, box_width = 48, box_height = 6;
 constexpr uint8_t box_attr = attr(colour::black, colour::light_grey),
                   box_frame_attr = attr(colour::blue, colour::light_grey),
                   box_passed_attr = attr(colour::green, colour::light_grey),
@@ -260,16 +260,16 @@ void course_box(const lesson_run& run) {
   if (w) {
     wn_sync(w, 0);
     wn_titlea(w, " COURSE ", box_frame_attr);
-    std::string head = "Lesson " + std::to_string(e.lesson) + ", " + e.name +
-                       (passed ? ": passed!" : ": not passed yet");
-    wn_putsa(w, 0, 1, head.c_str(), passed ? box_passed_attr : box_missed_attr);
-    wn_puts(w, 1, 1, verdict(run, e.target).c_str());
+    wn_puts(w, 0, 1, ("Lesson " + std::to_string(e.lesson) + ", " + e.name).c_str());
+    wn_putsa(w, 1, 1, passed ? "Passed!" : "Not passed yet.",
+             passed ? box_passed_attr : box_missed_attr);
+    wn_puts(w, 2, 1, verdict(run, e.target).c_str());
     std::string enter = next < 0                 ? "Enter: the course window"
                         : next == course.current ? "Enter: this lesson again"
                                                  : "Enter: lesson " + std::to_string(next + 1) +
                                                        ", " + course.entries[size_t(next)].name;
-    wn_puts(w, 3, 1, enter.c_str());
-    int row = 4;
+    wn_puts(w, 4, 1, enter.c_str());
+    int row = 5;
     if (!practise.empty())
       wn_puts(w, row++, 1, ("P: first practise the keys you miss: " + practise).c_str());
     wn_puts(w, row, 1, "Esc: the course window");

@@ -125,9 +125,9 @@ void draw_lesson(Window* w, int i, bool highlighted) {
   const course_entry& e = course.entries[size_t(i)];
   std::string best = e.best_accuracy < 0 ? "" : target_text({e.best_accuracy, e.best_wpm});
   char row[80];
-  std::snprintf(row, sizeof row, " %c %2d  %-27.27s %-11s %-14s",
-                e.passed_on.empty() ? ' ' : '\xFB', e.lesson, e.name.c_str(),
-                target_text(e.target).c_str(), best.c_str());
+  std::snprintf(row, sizeof row, " %c %2d  %-27.27s %-11s %-*s", e.passed_on.empty() ? ' ' : '\xFB',
+                e.lesson, e.name.c_str(), target_text(e.target).c_str(), window_width - 45,
+                best.c_str());
   wn_putsa(w, first_lesson_row + i, 0, row, highlighted ? highlight_attr : window_attr);
 }
 

@@ -104,4 +104,17 @@ TEST_F(CourseScreens, EscLeadsToTheMainMenuWhereF10StartsTheLesson) {
   EXPECT_EQ(entries[3].best_accuracy, 75);
 }
 
+TEST_F(CourseScreens, AMenuKeyOnALessonsStatisticsLeadsToThatMenu) {
+  ASSERT_EQ(run(TO_THE_COURSE "key Enter\nwait 3000\nkey Esc\nwait 500\nkey F3\nsnap menus\n"
+                              "key Esc\n" TO_THE_END,
+                "", "--course"),
+            0)
+      << output();
+  EXPECT_NE(snap("menus").find("INTERMEDIATE EXERCISES"), std::string::npos) << snap("menus");
+  EXPECT_EQ(snap("menus").find("KEYSTRELLE COURSE"), std::string::npos) << snap("menus");
+  std::vector<course_entry> entries;
+  ASSERT_EQ(parse_course_progress(read_text(data_ / course_file_name), entries), "");
+  EXPECT_EQ(entries[0].tries, 1);  // the run still counts
+}
+
 }  // namespace

@@ -332,7 +332,10 @@ void course_statistics() {
   e.target = target_for_level(settings_record.skill_level);
   count_run(e, run, today());
   save_progress();
-  if (menu_key == scan::f10 || menu_key == key_char::esc) course_box(run);
+  if (menu_key == scan::f10 || menu_key == key_char::esc)
+    course_box(run);
+  else if (menu_key >= scan::f1 && menu_key <= scan::f5)
+    course.window_due = false;  // the learner asked for that menu
 }
 
 }  // namespace

@@ -94,8 +94,7 @@ TEST_F(CourseScreens, EscLeadsToTheMainMenuWhereF10StartsTheLesson) {
   EXPECT_NE(snap("menus").find("MAIN MENU"), std::string::npos) << snap("menus");
   // The run left at once was the fourth lesson's second try.
   EXPECT_NE(snap("box").find("Lesson 4, Add g h"), std::string::npos) << snap("box");
-  EXPECT_NE(snap("box").find("Not passed yet."), std::string::npos)
-      << snap("box");
+  EXPECT_NE(snap("box").find("Not passed yet."), std::string::npos) << snap("box");
   EXPECT_NE(snap("window").find("KEYSTRELLE COURSE"), std::string::npos) << snap("window");
   std::vector<course_entry> entries;
   ASSERT_EQ(parse_course_progress(read_text(data_ / course_file_name), entries), "");

@@ -77,7 +77,7 @@ TEST_F(CourseScreens, AProgressFileTheProgramDidNotWriteIsRefusedAndKept) {
                   "", "--course"),
               0)
         << output();
-    EXPECT_NE(snap("refused").find("not one Keystrelle wrote"), std::string::npos)
+    EXPECT_NE(snap("refused").find("not one Keystrelle wrote: it is"), std::string::npos)
         << snap("refused");
     EXPECT_NE(snap("menus").find("MAIN MENU"), std::string::npos) << snap("menus");
     EXPECT_EQ(read_text(data_ / course_file_name), text);

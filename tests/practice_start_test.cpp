@@ -70,7 +70,7 @@ TEST_F(PracticeStart, ThePracticeIsWrittenAndChosenAsTheOwnText) {
 TEST_F(PracticeStart, WithoutAKeyRecordTheBoxSaysWhatToDo) {
   ASSERT_EQ(run(TO_THE_MENUS "snap box\nkey Space\nsnap menus\n" TO_THE_END, "", "--practice"), 0)
       << output();
-  EXPECT_NE(snap("box").find("There is no key record yet"), std::string::npos) << snap("box");
+  EXPECT_NE(snap("box").find("There is no key record yet:"), std::string::npos) << snap("box");
   EXPECT_NE(snap("menus").find("MAIN MENU"), std::string::npos) << snap("menus");
   EXPECT_FALSE(std::filesystem::exists(data_ / "PRACTICE.TXT"));
   EXPECT_EQ(saved_settings().exercise_kind, 0);

@@ -113,8 +113,7 @@ void save_progress() {
   all.insert(all.end(), course.entries.begin(), course.entries.end());
   make_data_dir();
   if (int err = write_course_progress(data_file_path(course_file_name), all); err != 0)
-    error_box("The course progress could not be\nsaved in %s:\n%s", course_file_name,
-              std::strerror(err));
+    error_box("The course progress could not be\nsaved in COURSE.TXT:\n%s", std::strerror(err));
 }
 
 std::string target_text(const course_target& t) {
@@ -346,13 +345,12 @@ void start_course() {
   course_read r = read_course_progress(path);
   if (r.error != 0 || !r.fault.empty()) {
     if (r.error != 0)
-      error_box("The course progress in %s\ncannot be read: %s.\nThe course cannot start.",
-                course_file_name, std::strerror(r.error));
+      error_box("COURSE.TXT cannot be read, so\nthe course cannot start:\n%s.",
+                std::strerror(r.error));
     else
       error_box(
-          "The data folder's %s is\nnot one Keystrelle wrote; it is\nkept. Move it away "
-          "to start.",
-          course_file_name);
+          "COURSE.TXT in the data folder is\nnot one Keystrelle wrote: it is\n"
+          "kept. Move it away to start.");
     return;
   }
   std::string layout = layout_name();

@@ -37,8 +37,8 @@ bool start_practice() {
   key_record_read record = read_key_record(data_file_path(key_record_file_name));
   if (!record.opened) {
     error_box(
-        "There is no key record yet. Type\nwith Save Typing Statistics on, then\n"
-        "start keystrelle --practice again.");
+        "There is no key record yet:\ntype with Save Typing Statistics\n"
+        "on, then keystrelle --practice.");
     return false;
   }
   const char* list = std::getenv("KEYSTRELLE_WORDS");
@@ -62,8 +62,7 @@ bool start_practice() {
   std::string text = practice_file_text(plan, seed, "keystrelle --practice");
   make_data_dir();
   if (int err = replace_file(path, text.data(), long(text.size())); err != 0) {
-    error_box("The practice could not be written\nto %s:\n%s", practice_file_name,
-              std::strerror(err));
+    error_box("The practice could not be written\nto PRACTICE.TXT:\n%s", std::strerror(err));
     return false;
   }
   return choose_own_text_file(name);

@@ -17,7 +17,7 @@ CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKS
 cmake --build "$out" -j"$jobs" --target fuzz_targets >/dev/null
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings history text help layout message_table script terminal_keys)
+[ ${#targets[@]} -gt 0 ] || targets=(settings history text help layout message_table script terminal_keys course)
 share=$out/share/keystrelle
 mkdir -p "$out/fuzz-logs" "$out/crashes"
 # The targets' scratch folders, which a hard end of a target leaves behind.

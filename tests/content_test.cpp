@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -177,9 +178,19 @@ TEST(ContentTest, TopicListFitsTheHelpMenu) {
 }
 
 TEST(ContentTest, HelpPagesFitThePageWindow) {
+  // Every topic's file, and the pages a layout brings for a topic (h07-dvorak.hlp).
+  std::vector<std::string> names;
   for (const Topic& topic : listed_topics()) {
     char name[16];
-    std::snprintf(name, sizeof name, "h%02d.hlp", topic.number);
+    std::snprintf(name, sizeof name, "h%02d", topic.number);
+    names.push_back(std::string(name) + ".hlp");
+    for (const auto& entry : std::filesystem::directory_iterator(KS_SHARE_DIR))
+      if (std::string file = entry.path().filename().string();
+          file.rfind(std::string(name) + "-", 0) == 0 && file.ends_with(".hlp"))
+        names.push_back(file);
+  }
+  for (const std::string& file : names) {
+    const char* name = file.c_str();
     std::string text = read_file(shared(name));
     ASSERT_FALSE(text.empty()) << name;
     std::vector<std::string> pages = split_after(text, "@PAGE@");

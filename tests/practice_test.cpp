@@ -116,12 +116,65 @@ TEST_F(Practice, WeakLettersAndHardPairsComeFromTheRecord) {
   EXPECT_FALSE(ranked[3].weak);
 }
 
+TEST_F(Practice, CapitalsWithoutShiftDigitsAndSymbolsAreDrilledAsTyped) {
+  // E typed as e three times of four, ; as l three of four, 4 as 5 two of four; a and s
+  // always right.
+  std::string csv = "date,time,selection,expected,typed,ms\n";
+  auto key = [&](const char* expected, const char* typed) {
+    csv += std::string("2026-03-05,14:02:31,15,") + expected + "," + typed + ",200\n";
+  };
+  for (int i = 0; i < 4; ++i) {
+    key("E", i < 3 ? "e" : "E");
+    key(";", i < 3 ? "l" : ";");
+    key("4", i < 2 ? "5" : "4");
+    key("a", "a");
+    key("s", "s");
+  }
+  write_record(csv);
+  key_record_read k = read_key_record((dir_ / "KEYSTATS.CSV").string());
+  std::vector<weak_letter> ranked = rank_letters(k);
+  ASSERT_GE(ranked.size(), 5u);
+  const struct {
+    char key;
+    int missed;
+  } expected[] = {{';', 3}, {'E', 3}, {'4', 2}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ranked[i].letter, expected[i].key) << i;
+    EXPECT_EQ(ranked[i].missed, expected[i].missed) << i;
+  }
+  // The letter e itself was typed right whenever Shift was held.
+  for (const weak_letter& w : ranked) {
+    if (w.letter == 'e') {
+      EXPECT_EQ(w.missed, 0);
+    }
+  }
+
+  practice_plan plan = plan_practice(k, practice_words((dir_ / "words").string(), KS_SHARE_DIR), 7);
+  EXPECT_EQ(practice_aim(plan), "the keys you miss most (;, E, 4)");
+  std::set<char> drilled;
+  const auto texts = texts_of(practice_file_text(plan, 7));
+  for (size_t t = 0; t < texts.size(); ++t) {
+    if ((t + 1) % 4 == 0) continue;  // the texts that keep the other keys warm
+    for (const std::string& line : texts[t]) {
+      std::istringstream words(line);
+      for (std::string w; words >> w;) {
+        bool holds = w.back() == ';' || w[0] == 'E' ||
+                     (w.find('4') != std::string::npos &&
+                      w.find_first_not_of("0123456789") == std::string::npos);
+        EXPECT_TRUE(holds) << w;
+        drilled.insert(w.back() == ';' ? ';' : w[0] == 'E' ? 'E' : '4');
+      }
+    }
+  }
+  EXPECT_EQ(drilled, (std::set<char>{';', 'E', '4'}));
+}
+
 TEST_F(Practice, TheFileDrillsTheWeakLettersInWholeLinesAndSaysWhatToType) {
   write_record(planted_record());
   ASSERT_EQ(report("--practice --seed 7"), 0) << err_;
   const std::string file = read_text(dir_ / "PRACTICE.TXT");
   EXPECT_EQ(file.substr(0, file.find("@TEXT@")),
-            "Keystrelle practice file: the keys you miss most (e, n, t), made by\n"
+            "Keystrelle practice file: the keys you miss most (e, n) and the slowest (t), made by\n"
             "keystrelle-report --practice from your key record, seed 7.\n"
             "Everything above the first separator is a remark and is never typed.\n");
   const auto texts = texts_of(file);

@@ -119,6 +119,25 @@ TEST_F(ReportPage, DamagedFilesGiveThePageFromWhatIsSoundAndNameTheRest) {
     EXPECT_NE(html.find(named), std::string::npos) << named;
 }
 
+TEST_F(ReportPage, CourseProgressGivesItsTableAndAForeignFileIsNamed) {
+  write_page_fixture(dir_);
+  fs::copy_file(golden_dir / "course_progress_vgakybd.txt", dir_ / "COURSE.TXT");
+  ASSERT_EQ(report("--html page.html"), 0) << err_;
+  std::string html = read_text(dir_ / "page.html");
+  for (const char* shown : {"<h2>Your course</h2>", "<h3>vgakybd: 3 of 20 lessons passed</h3>",
+                            "<td>1. Home keys a s d f j k l ;</td><td>95% at 10 WPM</td>"
+                            "<td>100% at 80 WPM</td><td>2026-03-05</td><td>1</td>"})
+    EXPECT_NE(html.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(run("xmllint --noout " + (dir_ / "page.html").string() + " 2>/dev/null"), 0);
+
+  std::ofstream(dir_ / "COURSE.TXT") << "my own notes\n";
+  EXPECT_EQ(report("--html page.html"), 3);
+  html = read_text(dir_ / "page.html");
+  EXPECT_EQ(html.find("id=\"course\""), std::string::npos);
+  EXPECT_NE(html.find("<li>COURSE.TXT: "), std::string::npos);
+  EXPECT_EQ(read_text(dir_ / "COURSE.TXT"), "my own notes\n");
+}
+
 TEST_F(ReportPage, OnlyTheReportsOwnFilesAreReplaced) {
   write_page_fixture(dir_);
   struct refused_case {

@@ -296,4 +296,24 @@ TEST_F(Report, PngChartIsWrittenInTheLineColours) {
   EXPECT_NE(err_.find("cannot write"), std::string::npos) << err_;
 }
 
+// --- The course table ------------------------------------------------------------------------
+
+TEST_F(Report, TheCourseTableAndItsMissingOrForeignFile) {
+  EXPECT_EQ(report("--course"), 2);
+  EXPECT_NE(err_.find("COURSE.TXT does not exist yet"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("keystrelle --course"), std::string::npos) << err_;
+  std::ofstream(dir_ / "COURSE.TXT") << "my lessons\n";
+  EXPECT_EQ(report("--course"), 3);
+  EXPECT_NE(err_.find("COURSE.TXT is damaged: its first line is not"), std::string::npos) << err_;
+  EXPECT_EQ(out_, "");
+  std::ofstream(dir_ / "COURSE.TXT")
+      << "Keystrelle course 1\nlesson\tuk\t1\tHome keys a s d f j k l ;\t95\t20\t3\t96\t24\t"
+         "2026-03-05\n";
+  EXPECT_EQ(report("--course"), 0) << err_;
+  EXPECT_EQ(out_,
+            "Course on the uk keyboard: 1 of 1 lessons passed\n"
+            "  #  Lesson                        Target       Best run      Passed on   Tries\n"
+            "  1  Home keys a s d f j k l ;     95% 20 WPM   96% 24 WPM    2026-03-05      3\n");
+}
+
 }  // namespace

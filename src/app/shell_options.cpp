@@ -11,6 +11,10 @@ const char* const help_text = R"(
   -Kname            the keyboard layout name.fil: vgakybd (US, the default),
                     uk, dvorak or colemak
   -MPAINT, -MFLASH  accepted; they change nothing
+  --course          the course: lessons from the home keys to timed typing,
+                    with targets, progress kept in COURSE.TXT
+  --practice        a practice of the keys you miss most, from the key record,
+                    chosen as your own text: F10 types it
   --help            this text
   --version         the version
 

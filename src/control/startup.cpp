@@ -14,8 +14,10 @@
 #include <new>
 #include <system_error>
 
+#include "control/course.h"
 #include "control/layout_loading.h"
 #include "control/main_loop.h"
+#include "control/practice_start.h"
 #include "control/record_files.h"
 #include "control/title_sequence.h"
 #include "datafiles/message_table.h"
@@ -76,6 +78,14 @@ int parse_command_line(int argc, char** argv) {
     const char* arg = argv[i];
     if (arg[0] == '?') return -1;
     if (arg[0] != '-') continue;
+    if (std::strcmp(arg, "--course") == 0) {
+      course_requested = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--practice") == 0) {
+      practice_requested = true;
+      continue;
+    }
     if (arg[1] == 'K') {
       // The name field holds 7 characters: a longer name is refused, not cut.
       size_t len = std::strlen(arg + 2);
@@ -129,5 +139,7 @@ void keystrelle_main() {
   fatal_step_running = false;
   build_typable_chars();
   seed_random(uint32_t(calendar_time()) & 0xFFFF);
+  if (practice_requested) start_practice();
+  if (course_requested) start_course();
   main_loop();
 }

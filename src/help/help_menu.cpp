@@ -1,7 +1,11 @@
 // The help topic menu and the help facility around it. The topic list is a block of the
 // message table that also keeps the menu's state between topics: whether its window is
 // open, the entry chosen last and the entry to highlight.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "help/help.h"
 #include "message_offsets.h"
@@ -16,6 +20,7 @@
 #include "services/key_direction.h"
 #include "services/messages.h"
 #include "state/navigation.h"
+#include "state/program_paths.h"
 
 namespace {
 
@@ -95,14 +100,27 @@ int help_topic_menu(int topic) {
   }
 }
 
+namespace {
+
+// A layout may bring pages of its own for a topic that names its keys: h07-dvorak.hlp is
+// shown in place of h07.hlp while the dvorak layout is loaded.
+std::string help_file_name(int topic) {
+  char name[16];
+  std::snprintf(name, sizeof name, "h%02d", topic);
+  std::string layout(keyboard_name, strnlen(keyboard_name, keyboard_name_size));
+  std::string own = std::string(name) + "-" + layout + ".hlp";
+  if (access((std::string(program_dir) + own).c_str(), R_OK) == 0) return own;
+  return std::string(name) + ".hlp";
+}
+
+}  // namespace
+
 int show_help(int topic) {
   save_text_screen();
   for (;;) {
     int v = help_topic_menu(topic);
     if (v == result_esc || v == result_no_window) break;
-    char name[16];
-    std::snprintf(name, sizeof name, "h%02d.hlp", v);
-    if (!load_help_file(name)) break;
+    if (!load_help_file(help_file_name(v).c_str())) break;
     Window* page = open_window(wn_framed, 0, 0, 78, 23, attr(colour::light_grey, colour::blue),
                                attr(colour::light_grey, colour::blue));
     if (!page) {

@@ -1,5 +1,6 @@
 // The exercise choices of INTERMEDIATE EXERCISES and ADVANCED EXERCISES.
 #include <cstring>
+#include <string>
 
 #include "datafiles/exercise_file.h"
 #include "editors/file_name_editor.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kind_words = 1, kind_text = 2, kind_open_typing = 3, kind_long_paragraphs = 4;
 constexpr int own_text_row = 11, own_text_column = 17;  // the file-name editor's window
+constexpr int own_text_entry = 6;                       // in ADVANCED EXERCISES
 
 // What each exercise file of the two menus selects.
 struct exercise_choice {
@@ -83,4 +85,18 @@ int choose_own_text(int, int) {
   }
   set_own_mark(own_text_chosen);
   return 0;
+}
+
+bool choose_own_text_file(const std::string& name) {
+  settings_data& s = settings_record;
+  if (name.empty() || name.size() >= sizeof s.own_text_name) return false;
+  replace_selection(0, 0, 0, 0, 0, 0, 0);
+  std::memset(s.own_text_name, 0, sizeof s.own_text_name);
+  std::memcpy(s.own_text_name, name.data(), name.size());
+  std::memset(s.exercise_file, 0, sizeof s.exercise_file);
+  std::memcpy(s.exercise_file, name.data(), name.size());
+  exercise_chosen(kind_text, 15, advanced_menu);
+  own_text_chosen = 1;
+  set_entry_mark(advanced_menu, own_text_entry, true);
+  return true;
 }

@@ -3,6 +3,7 @@
 // that ticks "its own entry" ticks entry highlighted_item of menu shown_menu.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "menus/menu_driver.h"
 #include "state/settings_record.h"
@@ -42,6 +43,9 @@ int choose_exercise_file(int entry, int number);
 int choose_long_paragraphs(int entry, int number);
 int choose_open_typing(int entry, int);
 int choose_own_text(int entry, int);
+// "Type YOUR Own Text..." chosen with `name` as if typed into its editor: false, and
+// nothing changed, when the name does not fit the editor's field.
+bool choose_own_text_file(const std::string& name);
 
 // KEYBOARD HELPERS. toggle_keyboard_option is instantiated for quiet_mode, hidden_keys,
 // outline_home_keys, beep_errors, finger_lines and word_wrap.

@@ -28,6 +28,7 @@ constexpr uint8_t window_attr = attr(colour::black, colour::light_grey),
                   highlight_attr = attr(colour::white, colour::black);
 constexpr int key_help_row = 13;
 constexpr int no_entry = 1;  // NO NUMBERS, NO CAPS
+constexpr int letters_first_group = 4;
 constexpr char enter_in_lists = 0x11;
 
 const char* const key_help[] = {"\x18\x19 Keys to move cursor", "Press: <ent> to select;",
@@ -55,6 +56,12 @@ void mark_item(menu_item& item, bool ticked) {
   wn_putca(submenu_window, item.row, 0, uint8_t(item.label[0]), window_attr);
 }
 
+// The same without a window, for a choice made outside the submenu.
+void choose_group_quietly(menu_item& item, bool chosen) {
+  item.label[0] = tick_chars[chosen ? 1 : 0];
+  item.param1 = chosen ? group_chosen : group_not_chosen;
+}
+
 void choose_group(menu_item& item, bool chosen) {
   mark_item(item, chosen);
   item.param1 = chosen ? group_chosen : group_not_chosen;
@@ -65,8 +72,9 @@ const group_list* open_group = nullptr;
 int open_entry = 0;
 
 // The list rebuilt from the ticked groups, and the drill chosen when the list qualifies;
-// the command's entry in BEGINNER DRILLS shows whether it did.
-void apply_groups(int entry, const group_list& g) {
+// the command's entry in BEGINNER DRILLS shows whether it did, on the menu's window too
+// when `draw` is set.
+void apply_groups(int entry, const group_list& g, bool draw = true) {
   std::memset(g.list, 0, g.size);
   const menu_record& m = menu_table[g.submenu];
   for (int e = g.first_collected; e < menu_entry_count(g.submenu); ++e) {
@@ -86,7 +94,7 @@ void apply_groups(int entry, const group_list& g) {
   }
   menu_item& own = menu_table[beginner_menu].items[entry];
   own.label[0] = tick_chars[qualifies ? 1 : 0];
-  wn_putc(active_window, own.row, 0, uint8_t(own.label[0]));
+  if (draw) wn_putc(active_window, own.row, 0, uint8_t(own.label[0]));
   if (g.submenu == letters_submenu)
     if (char* enter = std::strchr(g.list, '\n')) *enter = enter_in_lists;
 }
@@ -171,27 +179,56 @@ void leave_open_submenu() {
   apply_groups(open_entry, g);
 }
 
-int add_more_letters(int entry, int) {
+namespace {
+
+group_list letters_groups() {
   settings_data& s = settings_record;
-  return run_group_command(
-      entry,
-      {letters_submenu, s.drill_letters, sizeof s.drill_letters, 0, 9, {1, 0, 1, 1, 1, 0, 1}, 7});
+  return {letters_submenu, s.drill_letters, sizeof s.drill_letters, 0, 9, {1, 0, 1, 1, 1, 0, 1}, 7};
+}
+
+group_list numbers_groups() {
+  settings_data& s = settings_record;
+  return {numbers_submenu, s.drill_numbers, sizeof s.drill_numbers, 2, 0, {1, 1, 0, 1, 1, 0, 1}, 8};
+}
+
+group_list capitals_groups() {
+  settings_data& s = settings_record;
+  return {
+      capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2, 0, {1, 1, 1, 0, 1, 0, 0}, 9};
+}
+
+}  // namespace
+
+int add_more_letters(int entry, int) {
+  return run_group_command(entry, letters_groups());
 }
 
 int add_numbers(int entry, int) {
-  settings_data& s = settings_record;
-  return run_group_command(
-      entry,
-      {numbers_submenu, s.drill_numbers, sizeof s.drill_numbers, 2, 0, {1, 1, 0, 1, 1, 0, 1}, 8});
+  return run_group_command(entry, numbers_groups());
 }
 
 int add_capitals(int entry, int) {
-  settings_data& s = settings_record;
-  return run_group_command(entry, {capitals_submenu,
-                                   s.drill_capitals,
-                                   sizeof s.drill_capitals,
-                                   2,
-                                   0,
-                                   {1, 1, 1, 0, 1, 0, 0},
-                                   9});
+  return run_group_command(entry, capitals_groups());
+}
+
+void choose_first_groups(int menu, int count) {
+  menu_record& m = menu_table[menu];
+  bool letters = menu == letters_submenu;
+  // The letters keep their home keys and space bar; the other two untick their NO entry.
+  int first = letters ? letters_first_group : 2;
+  if (letters) {
+    choose_group_quietly(m.items[0], true);
+    choose_group_quietly(m.items[1], true);
+  } else {
+    m.items[no_entry].label[0] = tick_chars[count > 0 ? 0 : 1];
+  }
+  for (int e = first; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
+    choose_group_quietly(m.items[e], e - first < count);
+  group_list g = letters                   ? letters_groups()
+                 : menu == numbers_submenu ? numbers_groups()
+                                           : capitals_groups();
+  int entry = letters                   ? more_letters_entry
+              : menu == numbers_submenu ? numbers_entry
+                                        : capitals_entry;
+  apply_groups(entry, g, false);
 }

@@ -32,3 +32,8 @@ void leave_open_submenu();
 int add_more_letters(int entry, int);
 int add_numbers(int entry, int);
 int add_capitals(int entry, int);
+
+// Ticks the first `count` groups of submenu `menu` (6, 7 or 8) and no other, as the user
+// would, and applies them as leaving the submenu does; no window is drawn. The letters keep
+// the home keys and the space bar.
+void choose_first_groups(int menu, int count);

@@ -36,6 +36,22 @@ char letter_of(const std::string& key) {
   return is_lower(c) ? c : 0;
 }
 
+// The key a record's text stands for when it is not a letter: a printable character other
+// than the space; 0 for the rest.
+char key_of(const std::string& key) {
+  if (key.size() != 1) return 0;
+  char c = key[0];
+  return c > ' ' && c < 127 ? c : 0;
+}
+
+bool is_upper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 // A word as the practice takes it: lower-case letters, a vowel, and no drill pattern
 // ("aqaq", "fff").
 bool usable_word(const std::string& w) {
@@ -102,6 +118,57 @@ std::string build_text(Draw draw) {
   return text;
 }
 
+// A number of two to four digits with `digit` among them.
+std::string digit_group(char digit, std::mt19937& random) {
+  std::string group(2 + random() % 3, '0');
+  for (char& c : group) c = char('0' + random() % 10);
+  group[random() % group.size()] = digit;
+  return group;
+}
+
+// A word, or two, with `symbol` where it is usually typed.
+std::string with_symbol(char symbol, const std::string& word, const std::string& other,
+                        std::mt19937& random) {
+  static const std::string after = ",.;:!?", openers = "([{<", closers = ")]}>";
+  if (after.find(symbol) != std::string::npos) return word + symbol;
+  if (size_t i = openers.find(symbol); i != std::string::npos) return symbol + word + closers[i];
+  if (size_t i = closers.find(symbol); i != std::string::npos) return openers[i] + word + symbol;
+  if (symbol == '"') return '"' + word + '"';
+  if (symbol == '\'') return word + "'s";
+  std::string number = std::to_string(1 + random() % 99);
+  if (symbol == '$' || symbol == '#') return symbol + number;
+  if (symbol == '%') return number + symbol;
+  return word + symbol + other;
+}
+
+// The words or groups that drill a capital, a digit or a symbol as it is typed: words
+// that begin with the capital's letter, capitalised (else words that hold it, with it
+// capitalised); groups of digits; everyday words with the symbol.
+std::vector<std::string> key_candidates(char key, const word_stock& stock, std::mt19937& random) {
+  std::vector<std::string> found;
+  const std::vector<std::string>& base = stock.common.size() >= 20 ? stock.common : stock.words;
+  if (is_upper(key)) {
+    char letter = char(key - 'A' + 'a');
+    for (const std::vector<std::string>* list : {&stock.common, &stock.words})
+      for (const std::string& w : *list)
+        if (found.size() < candidates_kept && w[0] == letter)
+          found.push_back(std::string(1, key) + w.substr(1));
+    for (const std::string& w : base)
+      if (found.empty() || found.size() < 5)
+        if (size_t at = w.find(letter); at != std::string::npos)
+          found.push_back(w.substr(0, at) + key + w.substr(at + 1));
+  } else if (is_digit(key)) {
+    for (size_t i = 0; i < candidates_kept; ++i) found.push_back(digit_group(key, random));
+  } else if (!base.empty()) {
+    for (size_t i = 0; i < candidates_kept; ++i) {
+      const std::string& word = base[random() % base.size()];
+      const std::string& other = base[random() % base.size()];
+      found.push_back(with_symbol(key, word, other, random));
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 std::vector<weak_letter> rank_letters(const key_record_read& record) {
@@ -110,31 +177,51 @@ std::vector<weak_letter> rank_letters(const key_record_read& record) {
     long long ms = 0;
     std::map<char, int> instead;
   };
-  std::map<char, totals> by_letter;
+  std::map<char, totals> by_key;
   long long all_ms = 0, all_timed = 0;
   for (const auto& [key, f] : record.keys) {
-    char c = letter_of(key);
+    char c = key_of(key);
     if (!c) continue;
-    totals& t = by_letter[c];
-    t.asked += f.asked, t.right += f.right, t.timed += f.right_timed, t.ms += f.right_ms;
     all_ms += f.right_ms, all_timed += f.right_timed;
-    for (const auto& [typed, n] : f.instead)
-      if (char d = letter_of(typed); d && d != c) t.instead[d] += n;
+    char letter = letter_of(key);
+    // A capital typed as its own small letter was missed for want of Shift: that capital is
+    // a key of its own. Its other tries count with the letter.
+    int shift_missed = 0;
+    if (letter && letter != c)
+      if (auto i = f.instead.find(std::string(1, letter)); i != f.instead.end())
+        shift_missed = i->second;
+    if (shift_missed > 0) {
+      totals& s = by_key[c];
+      s.asked += f.asked, s.right += f.asked - shift_missed;
+      s.instead[letter] += shift_missed;
+    }
+    totals& t = by_key[letter ? letter : c];
+    t.asked += f.asked - shift_missed, t.right += f.right, t.timed += f.right_timed,
+        t.ms += f.right_ms;
+    for (const auto& [typed, n] : f.instead) {
+      char d = letter ? letter_of(typed) : key_of(typed);
+      if (d && d != (letter ? letter : c)) t.instead[d] += n;
+    }
   }
   double mean_ms = all_timed ? double(all_ms) / double(all_timed) : 0;
 
   std::vector<weak_letter> ranked;
-  for (const auto& [c, t] : by_letter) {
+  for (const auto& [c, t] : by_key) {
+    if (t.asked <= 0) continue;
     weak_letter w;
     w.letter = c;
     w.asked = t.asked;
     w.missed = t.asked - t.right;
     w.right_ms = t.timed ? int((t.ms + t.timed / 2) / t.timed) : 0;
-    // The share missed, drawn towards none while a letter was asked for only a few times,
-    // and a little more for a letter much slower than the others.
-    w.score = (w.missed + 0.5) / (w.asked + 4.0);
     double slowness = t.timed >= 3 && mean_ms > 0 ? w.right_ms / mean_ms - 1 : 0;
-    w.score += 0.15 * std::max(0.0, slowness);
+    slowness = std::max(0.0, slowness);
+    // Misses first: every key missed ranks above every key that was not, by the share
+    // missed (drawn towards none while a key was asked for only a few times); then
+    // slowness.
+    if (w.missed > 0)
+      w.score = 2 + (w.missed + 0.5) / (w.asked + 4.0) + 0.01 * std::min(slowness, 1.0);
+    else
+      w.score = slowness / (1 + slowness);
     w.weak = w.missed > 0 || slowness >= slow_share;
     w.instead.assign(t.instead.begin(), t.instead.end());
     std::stable_sort(w.instead.begin(), w.instead.end(),
@@ -144,6 +231,19 @@ std::vector<weak_letter> rank_letters(const key_record_read& record) {
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const weak_letter& a, const weak_letter& b) { return a.score > b.score; });
   return ranked;
+}
+
+std::vector<weak_letter> keys_missed_most(const key_record_read& record) {
+  std::vector<weak_letter> ranked = rank_letters(record), most;
+  long long asked = 0, missed = 0;
+  for (const weak_letter& w : ranked) asked += w.asked, missed += w.missed;
+  if (asked == 0) return most;
+  double share_of_all = double(missed) / double(asked);
+  for (const weak_letter& w : ranked) {
+    double share = double(w.missed) / double(w.asked);
+    if (w.missed >= 3 && share >= 0.1 && share >= 2 * share_of_all) most.push_back(w);
+  }
+  return most;
 }
 
 word_stock practice_words(const std::string& word_list, const std::string& program_dir) {
@@ -190,22 +290,28 @@ practice_plan plan_practice(const key_record_read& record, const word_stock& sto
   std::mt19937 random(seed);
   auto pick = [&](size_t n) { return size_t(random() % n); };
 
-  // The focus texts: the weakest letter gets the most, and each weak letter is drilled
-  // beside the letters typed in its place, in words that hold its hard pairs.
+  // The focus texts: the weakest key gets the most. A small letter is drilled beside the
+  // letters typed in its place, in words that hold its hard pairs; a capital, a digit or a
+  // symbol in words or groups that hold it as it is typed.
   static const int shares[3][3] = {{9, 0, 0}, {5, 4, 0}, {4, 3, 2}};
   const int* share = shares[plan.weakest.size() - 1];
   std::vector<std::vector<std::string>> candidates;
   for (const weak_letter& focus : plan.weakest) {
-    double weight[26] = {};
-    for (const weak_letter& w : plan.weakest) weight[w.letter - 'a'] = 0.5;
+    if (!is_lower(focus.letter)) {
+      candidates.push_back(key_candidates(focus.letter, stock, random));
+      continue;
+    }
+    double weight[128] = {};
+    for (const weak_letter& w : plan.weakest)
+      if (is_lower(w.letter)) weight[int(w.letter)] = 0.5;
     for (size_t i = 0; i < focus.instead.size() && i < partners_aimed; ++i)
-      weight[focus.instead[i].first - 'a'] = 1.5;
-    weight[focus.letter - 'a'] = 3;
+      if (is_lower(focus.instead[i].first)) weight[int(focus.instead[i].first)] = 1.5;
+    weight[int(focus.letter)] = 3;
     std::vector<std::pair<double, const std::string*>> scored;
     for (const std::string& w : words) {
       if (w.find(focus.letter) == std::string::npos) continue;
       double s = 0;
-      for (char c : w) s += weight[c - 'a'];
+      for (char c : w) s += weight[int(c)];
       for (const std::string& p : plan.pairs)
         if (p[1] == focus.letter && w.find(p) != std::string::npos) s += 2;
       // Words the program's own exercises use are the common ones: they come first.
@@ -251,18 +357,35 @@ practice_plan plan_practice(const key_record_read& record, const word_stock& sto
   return plan;
 }
 
-std::string practice_file_text(const practice_plan& plan, uint32_t seed) {
-  std::string letters;
-  for (const weak_letter& w : plan.weakest)
-    letters += std::string(letters.empty() ? "" : ", ") + w.letter;
-  std::string text = "Keystrelle practice file: the keys you miss most (" + letters +
-                     "), made by\n"
-                     "keystrelle-report --practice from your key record, seed " +
-                     std::to_string(seed) +
+std::string practice_aim(const practice_plan& plan) {
+  std::string missed, slow;
+  for (const weak_letter& w : plan.weakest) {
+    std::string& list = w.missed > 0 ? missed : slow;
+    list += std::string(list.empty() ? "" : ", ") + w.letter;
+  }
+  if (missed.empty()) return "your slowest keys (" + slow + ")";
+  if (slow.empty()) return "the keys you miss most (" + missed + ")";
+  return "the keys you miss most (" + missed + ") and the slowest (" + slow + ")";
+}
+
+std::string practice_file_text(const practice_plan& plan, uint32_t seed,
+                               const std::string& made_by) {
+  std::string text = "Keystrelle practice file: " + practice_aim(plan) + ", made by\n" + made_by +
+                     " from your key record, seed " + std::to_string(seed) +
                      ".\n"
                      "Everything above the first separator is a remark and is never typed.\n";
   for (const std::string& t : plan.texts) text += "@TEXT@\n" + t;
   return text;
+}
+
+uint32_t record_seed(const key_record_read& k) {
+  uint32_t h = 2166136261u;
+  for (long long v : {(long long)k.keystrokes, (long long)k.runs})
+    for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
+  for (const auto& [key, f] : k.keys)
+    for (long long v : {(long long)f.asked, (long long)f.right, f.right_ms})
+      for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
+  return h;
 }
 
 std::string write_file_whole(const std::string& path, const std::string& text) {

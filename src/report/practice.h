@@ -9,9 +9,11 @@
 
 #include "report/key_table.h"
 
-// A letter the practice aims at, with its figures from the key record.
+// A key the practice aims at, with its figures from the key record.
 struct weak_letter {
-  char letter = 0;  // a-z; its capital counts with it
+  // a-z, its capital counting with it; a capital typed without Shift (as its small letter);
+  // a digit or a symbol
+  char letter = 0;
   int asked = 0, missed = 0;
   int right_ms = 0;   // the mean time of the right key, 0 when none is timed
   double score = 0;   // higher: weaker
@@ -30,10 +32,15 @@ inline constexpr int practice_texts = 12;
 inline constexpr int practice_line_width = 60;  // fits the narrower exercise window
 inline constexpr int practice_lines = 2;
 
-// Letters the key record asks for, weakest first (every letter asked for at least once).
-// A letter counts as weak when it was missed, or when its right key takes half as long
-// again as the right keys of all letters do.
+// Keys the key record asks for, weakest first (every key asked for at least once): every
+// key missed before every key that was not, by the share missed, then by slowness. A key
+// counts as weak when it was missed, or when its right key takes half as long again as the
+// right keys of all keys do.
 std::vector<weak_letter> rank_letters(const key_record_read& record);
+
+// The keys missed well above the rest, most missed first: at least three misses, and a
+// share missed at least twice that of all keys and at least one in ten. Empty when none.
+std::vector<weak_letter> keys_missed_most(const key_record_read& record);
 
 // The words to build texts from: the lower-case words of `word_list` (one a line, as the
 // system's word lists have them) when it can be read, else the words of the program's
@@ -47,8 +54,17 @@ word_stock practice_words(const std::string& word_list, const std::string& progr
 // The texts of the practice. The same record, words and seed give the same texts.
 practice_plan plan_practice(const key_record_read& record, const word_stock& words, uint32_t seed);
 
-// The exercise file of a plan: the remark lines, then each text after an "@TEXT@" line.
-std::string practice_file_text(const practice_plan& plan, uint32_t seed);
+// What the practice aims at, in the order of its ranking: "the keys you miss most (e, n)
+// and the slowest (t)", or only one of the two parts.
+std::string practice_aim(const practice_plan& plan);
+
+// The exercise file of a plan: the remark lines (naming `made_by`, the command that made
+// it), then each text after an "@TEXT@" line.
+std::string practice_file_text(const practice_plan& plan, uint32_t seed,
+                               const std::string& made_by = "keystrelle-report --practice");
+
+// A seed that follows the record: the same record gives the same practice.
+uint32_t record_seed(const key_record_read& record);
 
 // Writes `text` to `path` whole or not at all: into a new file beside it, then renamed over
 // it. Empty when written, else why not.

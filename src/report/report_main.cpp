@@ -28,6 +28,7 @@
 #include "report/trend_chart.h"
 #include "services/program_paths.h"
 #include "state/settings_record.h"
+#include "stats/course_progress.h"
 #include "stats/key_record_format.h"
 
 namespace {
@@ -42,7 +43,7 @@ constexpr const char* system_word_list = "/usr/share/dict/words";
 
 const char* const help_text =
     "Usage: keystrelle-report [--csv] [--keys] [--chart [FILE]]\n"
-    "                         [--practice [FILE] [--seed N]]\n"
+    "                         [--practice [FILE] [--seed N]] [--course]\n"
     "                         [--html [FILE] [--layout NAME]]\n"
     "\n"
     "Reports on the typing runs that Keystrelle saved while \"Save Typing Statistics\"\n"
@@ -71,6 +72,8 @@ const char* const help_text =
     "  --html         the same into REPORT.html in the data folder\n"
     "  --layout NAME  the keyboard the page draws: vgakybd (US, the default), uk,\n"
     "                 dvorak, colemak, as Keystrelle's -K takes them\n"
+    "  --course       the course table from COURSE.TXT (keystrelle --course): each\n"
+    "                 lesson's target, best run, the day it was passed and the tries\n"
     "  --help         this text\n"
     "\n"
     "Exit status: 0 done; 1 wrong usage; 2 a file is missing or cannot be read;\n"
@@ -83,7 +86,7 @@ const char* const help_text =
 
 struct request {
   bool csv = false, keys = false, chart = false, practice = false, seed_given = false;
-  bool html = false;
+  bool html = false, course = false;
   std::string chart_file;     // empty: the text chart
   std::string practice_file;  // empty: PRACTICE.TXT in the data folder
   std::string html_file;      // empty: REPORT.html in the data folder
@@ -98,17 +101,6 @@ bool parse_seed(const std::string& text, uint32_t& seed) {
   if (n > UINT32_MAX) return false;
   seed = uint32_t(n);
   return true;
-}
-
-// A seed that follows the record: the same record gives the same practice.
-uint32_t record_seed(const key_record_read& k) {
-  uint32_t h = 2166136261u;
-  for (long long v : {(long long)k.keystrokes, (long long)k.runs})
-    for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
-  for (const auto& [key, f] : k.keys)
-    for (long long v : {(long long)f.asked, (long long)f.right, f.right_ms})
-      for (int i = 0; i < 8; ++i) h = (h ^ uint32_t((v >> (8 * i)) & 0xFF)) * 16777619u;
-  return h;
 }
 
 int usage_error(const std::string& why) {
@@ -312,7 +304,7 @@ int report_practice(const request& req, const std::string& data, const std::stri
   }
 
   std::string name = std::filesystem::absolute(out).lexically_normal().string();
-  std::printf("Practice for the keys you miss most, from %d keystrokes in %d run%s:\n",
+  std::printf("Practice for %s, from %d keystrokes in %d run%s:\n", practice_aim(plan).c_str(),
               k.keystrokes, k.runs, k.runs == 1 ? "" : "s");
   for (const weak_letter& w : plan.weakest) {
     std::string line = std::string("  ") + w.letter + "  missed " + std::to_string(w.missed) +
@@ -340,6 +332,29 @@ int report_practice(const request& req, const std::string& data, const std::stri
         "give a shorter FILE, as in  keystrelle-report --practice ~/practice.txt\n",
         name.size(), file_name_editor_width);
   return status;
+}
+
+// The course table of --course.
+int report_course(const std::string& data) {
+  std::string path = data + "/" + course_file_name;
+  course_read r = read_course_progress(path);
+  if (!r.found) {
+    if (r.error != 0)
+      std::fprintf(stderr, "keystrelle-report: cannot read %s: %s\n", path.c_str(),
+                   std::strerror(r.error));
+    else
+      std::fprintf(stderr,
+                   "keystrelle-report: %s does not exist yet.\nStart the course with "
+                   "'keystrelle --course' first.\n",
+                   path.c_str());
+    return status_missing;
+  }
+  if (!r.fault.empty()) {
+    note_faults(path, {r.fault});
+    return status_damaged;
+  }
+  std::fputs(course_table(r.entries).c_str(), stdout);
+  return status_done;
 }
 
 }  // namespace
@@ -382,6 +397,8 @@ int main(int argc, char** argv) {
                                                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                              "0123456789_-") != std::string::npos)
         return usage_error("--layout needs the name of a keyboard layout, as in --layout uk");
+    } else if (arg == "--course") {
+      req.course = true;
     } else if (arg.rfind("--chart=", 0) == 0) {
       req.chart = true;
       req.chart_file = arg.substr(8);
@@ -390,8 +407,9 @@ int main(int argc, char** argv) {
       return usage_error("unknown argument '" + arg + "'");
     }
   }
-  if (!req.csv && !req.keys && !req.chart && !req.practice && !req.html)
-    return usage_error("say what to report: --csv, --keys, --chart, --practice or --html");
+  if (!req.csv && !req.keys && !req.chart && !req.practice && !req.html && !req.course)
+    return usage_error(
+        "say what to report: --csv, --keys, --chart, --practice, --html or --course");
   if (req.seed_given && !req.practice) return usage_error("--seed goes with --practice");
   if (!req.layout.empty() && !req.html) return usage_error("--layout goes with --html");
   if (req.chart && !req.chart_file.empty() && chart_format_of(req.chart_file) == chart_format::none)
@@ -404,6 +422,7 @@ int main(int argc, char** argv) {
   if (req.keys) status = std::max(status, report_keys(data));
   if (req.practice) status = std::max(status, report_practice(req, data, program));
   if (req.html) status = std::max(status, report_page(req, data, program));
+  if (req.course) status = std::max(status, report_course(data));
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "keystrelle-report: cannot write the report: %s\n", std::strerror(errno));
     return std::max(status, status_not_written);

@@ -1,0 +1,69 @@
+// The practice made at start-up for keystrelle --practice.
+#include "control/practice_start.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "datafiles/regular_file.h"
+#include "menus/menu_commands.h"
+#include "report/key_table.h"
+#include "report/practice.h"
+#include "services/error_box.h"
+#include "services/program_paths.h"
+#include "state/program_paths.h"
+#include "state/settings_record.h"
+#include "stats/key_record_format.h"
+
+bool practice_requested = false;
+
+namespace {
+
+constexpr const char* practice_file_name = "PRACTICE.TXT";
+constexpr const char* system_word_list = "/usr/share/dict/words";
+
+}  // namespace
+
+std::string own_text_name_for(const std::string& path, size_t field_size) {
+  if (path.size() < field_size) return path;
+  std::error_code ec;
+  std::string relative = std::filesystem::relative(path, ec).string();
+  if (!ec && !relative.empty() && relative.size() < field_size) return relative;
+  return {};
+}
+
+bool start_practice() {
+  key_record_read record = read_key_record(data_file_path(key_record_file_name));
+  if (!record.opened) {
+    error_box(
+        "There is no key record yet:\ntype with Save Typing Statistics\n"
+        "on, then keystrelle --practice.");
+    return false;
+  }
+  const char* list = std::getenv("KEYSTRELLE_WORDS");
+  word_stock words = practice_words(list && *list ? list : system_word_list, program_dir);
+  uint32_t seed = record_seed(record);
+  practice_plan plan = plan_practice(record, words, seed);
+  if (plan.weakest.empty() || plan.texts.empty()) {
+    error_box(
+        "The key record holds no letter\ntyped yet: type some runs with\n"
+        "Save Typing Statistics on first.");
+    return false;
+  }
+  std::string path = data_file_path(practice_file_name);
+  std::string name = own_text_name_for(path, sizeof settings_record.own_text_name);
+  if (name.empty()) {
+    error_box(
+        "The data folder's name is too long\nfor Type YOUR Own Text: set KSSPEC\n"
+        "to a shorter folder.");
+    return false;
+  }
+  std::string text = practice_file_text(plan, seed, "keystrelle --practice");
+  make_data_dir();
+  if (int err = replace_file(path, text.data(), long(text.size())); err != 0) {
+    error_box("The practice could not be written\nto PRACTICE.TXT:\n%s", std::strerror(err));
+    return false;
+  }
+  return choose_own_text_file(name);
+}

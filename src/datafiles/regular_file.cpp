@@ -2,6 +2,7 @@
 #include "datafiles/regular_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,8 @@ int replace_file(const std::string& path, const char* data, long size) {
   bool exists = stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return EISDIR;
   if (exists && !S_ISREG(old.st_mode)) return not_a_regular_file;
+  // A file the user may not write stays as it is, as it would under a write in place.
+  if (exists && access(target.c_str(), W_OK) != 0) return errno;
 
   size_t slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "."
@@ -117,4 +120,44 @@ int replace_file(const std::string& path, const char* data, long size) {
     close(dir);
   }
   return 0;
+}
+
+append_result append_file(const std::string& path,
+                          append_plan (*plan)(int fd, long length, void* context), void* context) {
+  // One open makes the file or opens the one another process has just made; whether this
+  // one made it is known by trying without O_CREAT first.
+  bool created = false;
+  int fd = open_regular_file(path, O_RDWR | O_APPEND);
+  for (int tries = 0; fd < 0 && errno == ENOENT && tries < 8; ++tries) {
+    fd = open_regular_file(path, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0666);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = open_regular_file(path, O_RDWR | O_APPEND);
+  }
+  if (fd < 0) return {errno, true};
+  int err = 0;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      err = errno;
+      break;
+    }
+  }
+  struct stat st;
+  if (err == 0 && fstat(fd, &st) != 0) err = errno;
+  long keep = 0;
+  if (err == 0) {
+    append_plan p = plan(fd, long(st.st_size), context);
+    keep = p.keep;
+    if (keep < st.st_size && ftruncate(fd, keep) != 0) err = errno;
+    if (err == 0 &&
+        write_fully(fd, p.text.data(), long(p.text.size()), err) < long(p.text.size()) && err == 0)
+      err = ENOSPC;
+    if (err == 0 && fsync(fd) != 0) err = errno;
+    if (err != 0 && ftruncate(fd, keep) != 0) {
+      // The part written stays; the next append cuts it, the readers skip it.
+    }
+  }
+  if (err != 0 && created && keep == 0) unlink(path.c_str());
+  // A file system may report a failed write only when the file is closed.
+  if (close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  return {err, false};
 }

@@ -36,8 +36,8 @@ history_read read_history_file(const std::string& path) {
       h.records.push_back(r);
   }
   if (size_t rest = bytes.size() % history_record_size; rest != 0)
-    h.faults.push_back("the file ends in " + std::to_string(rest) +
-                       " bytes that are no whole record; they are left out");
+    h.notes.push_back("the file ends in " + std::to_string(rest) +
+                      " bytes of a record cut off while it was written; they are left out");
   return h;
 }
 

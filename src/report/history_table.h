@@ -12,6 +12,7 @@ struct history_read {
   std::string error;
   std::vector<history_data> records;  // the sound records
   std::vector<std::string> faults;    // the records and bytes left out, and why
+  std::vector<std::string> notes;     // a last record cut off by a crash, left out
 };
 
 // Reads every record (not only the newest 1000 that the program shows). A record without

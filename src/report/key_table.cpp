@@ -56,6 +56,13 @@ key_record_read read_key_record(const std::string& path) {
   };
   while (std::getline(in, line)) {
     ++number;
+    // Every line is written with its end: one without it is the last, cut off by a crash
+    // while it was written, and the next append cuts it away.
+    if (in.eof() && !line.empty()) {
+      k.notes.push_back("line " + std::to_string(number) +
+                        " was cut off while it was written; it is left out");
+      break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (number == 1) {
       if (line != key_record_header) {

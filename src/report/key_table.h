@@ -29,6 +29,7 @@ struct key_record_read {
   // By the two keys' texts, joined by a tab; only pairs of single characters.
   std::map<std::string, pair_figures> pairs;
   std::vector<std::string> faults;  // lines left out, and why
+  std::vector<std::string> notes;   // a last line cut off by a crash, left out
 };
 
 key_record_read read_key_record(const std::string& path);

@@ -96,6 +96,12 @@ void note_faults(const std::string& path, const std::vector<std::string>& faults
     std::fprintf(stderr, "keystrelle-report: %s is damaged: %s\n", path.c_str(), f.c_str());
 }
 
+// What a crash left unfinished at the end of a file is no damage: it is only noted.
+void note_cut_off(const std::string& path, const std::vector<std::string>& notes) {
+  for (const std::string& n : notes)
+    std::fprintf(stderr, "keystrelle-report: %s: %s\n", path.c_str(), n.c_str());
+}
+
 int report_history(const request& req, const std::string& data, const std::string& program) {
   std::string path = data + "/HISTORY.HST";
   history_read h = read_history_file(path);
@@ -104,6 +110,7 @@ int report_history(const request& req, const std::string& data, const std::strin
     return status_missing;
   }
   note_faults(path, h.faults);
+  note_cut_off(path, h.notes);
   int status = h.faults.empty() ? status_done : status_damaged;
   if (req.csv) {
     exercise_names names = load_exercise_names(program);
@@ -137,6 +144,7 @@ int report_keys(const std::string& data) {
     return status_missing;
   }
   note_faults(path, k.faults);
+  note_cut_off(path, k.notes);
   std::fputs(key_report(k).c_str(), stdout);
   return k.faults.empty() ? status_done : status_damaged;
 }
@@ -158,6 +166,7 @@ int report_practice(const request& req, const std::string& data, const std::stri
     return status_missing;
   }
   note_faults(path, k.faults);
+  note_cut_off(path, k.notes);
   int status = k.faults.empty() ? status_done : status_damaged;
   const char* list = std::getenv("KEYSTRELLE_WORDS");
   word_stock words = practice_words(list && *list ? list : system_word_list, program);

@@ -4,6 +4,7 @@
 #include "stats/key_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -129,6 +130,27 @@ TEST_F(KeyRecord, ALastLineACrashCutShortGoesBeforeTheRunIsAdded) {
     type_run({{'a', 'a'}}, 100);
     EXPECT_EQ(append_key_record(), 0);
     EXPECT_EQ(record(), c.after);
+  }
+}
+
+TEST_F(KeyRecord, ARecordThatIsNoRegularFileIsReportedAndNotWaitedOn) {
+  namespace fs = std::filesystem;
+  fs::path path = file("KEYSTATS.CSV");
+  const std::pair<const char*, void (*)(const fs::path&)> cases[] = {
+      {"pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (auto [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(path);
+    make(path);
+    type_run({{'a', 'a'}}, 100);
+    fe_.pending_keys = {key_esc};
+    EXPECT_EQ(append_key_record(), 3);
+    EXPECT_NE(last_error_message.find("KEYSTATS.CSV\ncould not be written"), std::string::npos)
+        << last_error_message;
+    EXPECT_FALSE(fs::is_regular_file(path));
   }
 }
 

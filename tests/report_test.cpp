@@ -2,6 +2,7 @@
 // the command's messages and exit statuses for missing and damaged files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +156,36 @@ TEST_F(Report, ALastRecordOrLineACrashCutOffIsNotedAndLeftOut) {
     EXPECT_EQ(report("--keys"), 0) << err_;
     EXPECT_EQ(out_.substr(0, out_.find('\n')), c.first_line);
     EXPECT_NE(err_.find(c.note), std::string::npos) << err_;
+  }
+}
+
+// A folder, a pipe or a device where a file should be is named, never waited on, and ends
+// with status 3.
+TEST_F(Report, AFileThatIsNoRegularFileIsNamedAndRefused) {
+  struct Case {
+    const char* file;
+    const char* args;
+    void (*make)(const fs::path&);
+    const char* said;
+  } cases[] = {
+      {"HISTORY.HST", "--csv", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+      {"HISTORY.HST", "--chart", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+       "not a regular file"},
+      {"HISTORY.HST", "--csv", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"KEYSTATS.CSV", "--keys", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+      {"KEYSTATS.CSV", "--keys", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+       "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.args + " " + c.said);
+    fs::path path = dir_ / c.file;
+    fs::remove_all(path);
+    c.make(path);
+    EXPECT_EQ(report(c.args), 3) << err_;
+    EXPECT_NE(err_.find("cannot read " + path.string() + ": it is " + c.said), std::string::npos)
+        << err_;
+    fs::remove_all(path);
   }
 }
 

@@ -5,14 +5,7 @@
 #include <cerrno>
 #include <string>
 
-// errno of a path that opens as something else than a regular file or a folder (a pipe, a
-// device, a socket): the program's messages treat it as a file that cannot be opened.
-inline constexpr int not_a_regular_file = EINVAL;
-
-// open(2) with `flags` that never waits (a pipe without a writer, a device) and keeps only a
-// regular file open: -1 with errno EISDIR for a folder, not_a_regular_file for anything
-// else that is not a regular file, or the errno of the failed open.
-int open_regular_file(const std::string& path, int flags, mode_t mode = 0);
+#include "platform/regular_open.h"
 
 // Reads up to `size` bytes from `fd` into `buffer`, again after an interrupted read, until
 // the end of the file or a failure: the bytes read. `err` is the errno of a failed read,

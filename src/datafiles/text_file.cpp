@@ -89,6 +89,7 @@ int utf8_sequence(const unsigned char* p, size_t left, char32_t& cp) {
 }  // namespace
 
 size_t text_mode_translate(char* data, size_t length) {
+  if (length == 0) return 0;  // an empty file may come without a buffer
   if (const void* eof = std::memchr(data, end_of_file, length))
     length = size_t(static_cast<const char*>(eof) - data);
   const auto* in = reinterpret_cast<const unsigned char*>(data);

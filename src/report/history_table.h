@@ -8,7 +8,8 @@
 #include "stats/history_file.h"
 
 struct history_read {
-  bool opened = false;  // false: `error` says why the file cannot be read
+  bool opened = false;      // false: `error` says why the file cannot be read
+  bool not_a_file = false;  // not opened: a folder, a pipe or a device stands there
   std::string error;
   std::vector<history_data> records;  // the sound records
   std::vector<std::string> faults;    // the records and bytes left out, and why

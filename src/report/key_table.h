@@ -21,7 +21,8 @@ struct pair_figures {
 };
 
 struct key_record_read {
-  bool opened = false;  // false: `error` says why the file cannot be read
+  bool opened = false;      // false: `error` says why the file cannot be read
+  bool not_a_file = false;  // not opened: a folder, a pipe or a device stands there
   std::string error;
   int keystrokes = 0;                       // sound lines
   int runs = 0;                             // runs among them (date, time and selection together)

@@ -50,6 +50,10 @@ practice_plan plan_practice(const key_record_read& record, const word_stock& wor
 // The exercise file of a plan: the remark lines, then each text after an "@TEXT@" line.
 std::string practice_file_text(const practice_plan& plan, uint32_t seed);
 
-// Writes `text` to `path` whole or not at all: into a new file beside it, then renamed over
-// it. Empty when written, else why not.
+// How a practice file begins: the mark by which the tool knows a file it may replace.
+inline constexpr const char* practice_first_words = "Keystrelle practice file:";
+
+// Writes `text` to `path` whole or not at all, through a synced temporary renamed over it;
+// a file there must be a practice file (see write_own_output). Empty when written, else why
+// not.
 std::string write_file_whole(const std::string& path, const std::string& text);

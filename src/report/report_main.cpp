@@ -107,7 +107,7 @@ int report_history(const request& req, const std::string& data, const std::strin
   history_read h = read_history_file(path);
   if (!h.opened) {
     std::fprintf(stderr, "keystrelle-report: %s\n", h.error.c_str());
-    return status_missing;
+    return h.not_a_file ? status_damaged : status_missing;
   }
   note_faults(path, h.faults);
   note_cut_off(path, h.notes);
@@ -141,7 +141,7 @@ int report_keys(const std::string& data) {
   key_record_read k = read_key_record(path);
   if (!k.opened) {
     std::fprintf(stderr, "keystrelle-report: %s\n", k.error.c_str());
-    return status_missing;
+    return k.not_a_file ? status_damaged : status_missing;
   }
   note_faults(path, k.faults);
   note_cut_off(path, k.notes);
@@ -163,7 +163,7 @@ int report_practice(const request& req, const std::string& data, const std::stri
                  "keystrelle-report: %s.\nType with \"Save Typing Statistics\" on in Keystrelle's "
                  "MAIN MENU first: the practice is made from the keys you typed.\n",
                  k.error.c_str());
-    return status_missing;
+    return k.not_a_file ? status_damaged : status_missing;
   }
   note_faults(path, k.faults);
   note_cut_off(path, k.notes);

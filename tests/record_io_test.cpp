@@ -19,6 +19,7 @@
 #include "file_modes.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
+#include "services/shown_path.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,7 @@ void record_device_error(int code) {
 
 std::string message(const char* format, const std::string& path) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, format, path.c_str());
+  std::snprintf(buf, sizeof buf, format, shown_path(path).c_str());
   return buf;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/typing_run.h"
 #include "menus/menu_table.h"
 #include "services/program_paths.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
 
@@ -116,7 +117,7 @@ TEST_F(Records, DamagedSettingsFileStopsWithTheCorruptedFileBox) {
     fe_.pending_keys = {key_x};
     EXPECT_EQ(load_settings_file(), 3) << c.what;
     EXPECT_EQ(last_error_message, "Settings File is corrupted\nand not usable,\nPlease delete:\n" +
-                                      file("SETTINGS.SAV"))
+                                      shown_path(file("SETTINGS.SAV")))
         << c.what;
     EXPECT_FALSE(settings_loaded) << "the exit must not write over it";
   }

@@ -11,6 +11,7 @@
 #include "datafiles/regular_file.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
+#include "services/shown_path.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool data_dir_kind(int kind) {
 }
 
 void show(const char* format, const std::string& path) {
-  error_box(format, path.c_str());
+  error_box(format, shown_path(path).c_str());
 }
 
 // Makes the missing folders above `path`.

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "services/error_box.h"
+#include "services/shown_path.h"
 #include "state/drill_characters.h"
 
 std::vector<char> text_buffer;
@@ -143,13 +144,13 @@ char* read_text_file(const std::string& path) {
     report_device_error(err);
     switch (dos_error_from_errno(err)) {
       case dos_access_denied:
-        error_box("PATH/SHARE error during READ for\n %s", path.c_str());
+        error_box("PATH/SHARE error during READ for\n %s", shown_path(path).c_str());
         break;
       case dos_too_many_files:
-        error_box("No FILE handles for READ,\nUnable to open\n  %s", path.c_str());
+        error_box("No FILE handles for READ,\nUnable to open\n  %s", shown_path(path).c_str());
         break;
       default:
-        error_box("Unable to OPEN file\n%s\nFile not found.", path.c_str());
+        error_box("Unable to OPEN file\n%s\nFile not found.", shown_path(path).c_str());
     }
     return nullptr;
   }
@@ -191,7 +192,7 @@ char* read_text_file(const std::string& path) {
   }
   close(fd);
   if (failure != nullptr) {
-    error_box(failure, path.c_str());
+    error_box(failure, shown_path(path).c_str());
     return nullptr;
   }
 

@@ -15,6 +15,7 @@
 #include "services/error_box.h"
 #include "services/messages.h"
 #include "services/program_paths.h"
+#include "services/shown_path.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -24,7 +25,7 @@ void build_history_path() {
 }
 
 void show(int text) {
-  error_box(msg(text), history_path.c_str());
+  error_box(msg(text), shown_path(history_path).c_str());
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(Records, DamagedSettingsFileStopsWithTheCorruptedFileBox) {
     last_error_message.clear();
     fe_.pending_keys = {key_x};
     EXPECT_EQ(load_settings_file(), 3) << c.what;
-    EXPECT_EQ(last_error_message, "Settings File is corrupted\nand not usable,\nPlease delete:\n" +
+    EXPECT_EQ(last_error_message, "Settings File is corrupted\nand not usable, Please delete:\n" +
                                       shown_path(file("SETTINGS.SAV")))
         << c.what;
     EXPECT_FALSE(settings_loaded) << "the exit must not write over it";

@@ -11,6 +11,7 @@
 #include "datafiles/regular_file.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
+#include "services/program_paths.h"
 #include "services/shown_path.h"
 
 namespace {
@@ -34,12 +35,10 @@ void show(const char* format, const std::string& path) {
   error_box(format, shown_path(path).c_str());
 }
 
-// Makes the missing folders above `path`.
-bool make_parent_dirs(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
+// Makes the data folder for a file to be made in it; false when there was nothing to make.
+bool make_folder_for(int kind, const std::string& path) {
+  if (!data_dir_kind(kind) || path.rfind(data_dir + "/", 0) != 0) return false;
+  make_data_dir();
   return true;
 }
 
@@ -143,7 +142,7 @@ int replace_record(int kind, const std::string& path, const char* buffer, int si
     if (err != 0) return err;
   }
   int err = replace_file(path, bytes.data(), long(bytes.size()));
-  if (err == ENOENT && data_dir_kind(kind) && make_parent_dirs(path))
+  if (err == ENOENT && make_folder_for(kind, path))
     err = replace_file(path, bytes.data(), long(bytes.size()));
   return err;
 }
@@ -173,7 +172,7 @@ append_plan after_whole_records(int, long length, void* context) {
 int append_record(int kind, const std::string& path, const char* buffer, int size) {
   record_text r{buffer, size};
   append_result a = append_file(path, after_whole_records, &r);
-  if (a.err == ENOENT && a.at_open && data_dir_kind(kind) && make_parent_dirs(path))
+  if (a.err == ENOENT && a.at_open && make_folder_for(kind, path))
     a = append_file(path, after_whole_records, &r);
   if (a.err == 0) return 0;
   if (a.at_open)

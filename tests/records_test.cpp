@@ -192,6 +192,11 @@ TEST_F(Records, AMissingPathToAProgramExerciseFallsBackToItsName) {
       {"/old/share/keystrelle/ks32.typ", 15, "/old/share/keystrelle/ks32.typ"},  // own text
       {"/gone/notes.txt", 15, "/gone/notes.txt"},
       {"ks32.typ", 5, "ks32.typ"},
+      // Written on a DOS PC: its folder and its case go, the name stays.
+      {"C:\\TUTOR\\ks32.typ", 5, "ks32.typ"},
+      {"KS32.TYP", 5, "ks32.typ"},
+      {"c:\\tutor\\KS32.Typ", 5, "ks32.typ"},
+      {"C:\\TUTOR\\NOTES.TXT", 15, "C:\\TUTOR\\NOTES.TXT"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.stored);

@@ -95,4 +95,32 @@ TEST_F(ExitRecords, AQuitInAnEditorKeepsTheFieldAsItWas) {
   }
 }
 
+// F9 in an editor clears the field, and Esc then finds nothing to keep: the choice goes, and
+// a quit there saves what Esc leaves, not the tick of before.
+TEST_F(ExitRecords, AQuitAfterF9InAnEditorSavesWhatEscLeaves) {
+  struct {
+    const char* name;
+    const char* keys;
+    int menu, entry;
+  } cases[] = {
+      {"Choose Your Own", "key F2\nkey F9\nkey F9\n", 2, 9},
+      {"Type YOUR Own Text", "key F4\nkey F6\nkey F9\n", 4, 6},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_data before = default_settings();
+    std::strcpy(before.drill_letters, "abcdefghijk");
+    std::strcpy(before.own_chars, "abcdefghijk");
+    std::strcpy(before.own_letters, "abcdefghijk");
+    before.own_choice = c.menu == 2 ? -1 : 0;
+    std::strcpy(before.own_text_name, "old.txt");
+    before.checked_items[0] = uint16_t(c.menu << 8 | c.entry);
+    write_settings(before);
+    ASSERT_EQ(run(std::string(past_the_title) + c.keys + "wait 500\nsnap a\n"), 0);
+    settings_data s = saved();
+    EXPECT_FALSE(ticked(s, c.menu, c.entry)) << snap("a");
+    EXPECT_EQ(s.own_choice, 0);
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/typing_dispatch.h"
 #include "engine/typing_run.h"
 #include "help/help.h"
+#include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
 #include "menus/submenus.h"
 #include "platform/hardware.h"
@@ -110,6 +111,7 @@ void save_records_at_exit() {
     s.exercise_kind = resume_kind;
   leave_open_submenu();
   abandon_edited_field();
+  leave_open_choice_editor();
   save_options_file();
   if (options_record.save_settings_flag) save_settings_file();
 }

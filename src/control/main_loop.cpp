@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kind_exit_prompt = -1, kind_long_paragraphs = 4, kind_help = 9;
+constexpr int kind_exit_prompt = -1, kind_open_typing = 3, kind_long_paragraphs = 4, kind_help = 9;
 constexpr int help_topic_typing = 10;
 constexpr int ask_leave = -1, ask_history = 93;
 
@@ -80,7 +80,10 @@ int main_loop_pass() {
 
   int kind = settings_record.exercise_kind;
   if (kind >= 0 && kind <= kind_long_paragraphs) {
-    if (kind == kind_long_paragraphs) typing_help_flag = 0;
+    // The timed exercises draw no keyboard screen, which would mark F1 as typed on a typing
+    // screen: both mark it here, so that F1 while typing always opens help (Open Typing did
+    // not, and showed the MAIN MENU in the first run of a session).
+    if (kind == kind_long_paragraphs || kind == kind_open_typing) typing_help_flag = 0;
     resume_kind = int16_t(kind);
   }
   if (kind >= 0 && kind < exercise_run_count && exercise_runs[kind]) exercise_runs[kind]();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -93,6 +94,23 @@ TEST_F(ExitRecords, AQuitInAnEditorKeepsTheFieldAsItWas) {
     EXPECT_STREQ(s.own_chars, "abc") << snap("a");
     EXPECT_STREQ(s.own_text_name, "old.txt") << snap("a");
   }
+}
+
+// A save that fails at a quit (the window closed) has no box the user can see: the shell is
+// told which file was not saved, and the status is 3.
+TEST_F(ExitRecords, ASaveThatFailsAtAQuitIsToldToTheShell) {
+  std::filesystem::remove(data_ / "KEYSTREL.INI");
+  std::filesystem::create_directory(data_ / "KEYSTREL.INI");
+  std::filesystem::create_directory(data_ / "SETTINGS.SAV");
+  // "Save Program Settings" switched on: both records are due at the quit.
+  EXPECT_EQ(run(std::string(past_the_title) + "key Up\nkey Up\nkey Up\nkey Up\nkey Enter\n"), 3);
+  std::string said = read_text(dir_ / "stderr");
+  for (const char* name : {"KEYSTREL.INI", "SETTINGS.SAV"})
+    EXPECT_NE(said.find("keystrelle: " + (data_ / name).string() +
+                        " was not saved: PATH/SHARE error during CREATE for"),
+              std::string::npos)
+        << said;
+  EXPECT_TRUE(std::filesystem::is_directory(data_ / "KEYSTREL.INI"));
 }
 
 // F9 in an editor clears the field, and Esc then finds nothing to keep: the choice goes, and

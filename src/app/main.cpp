@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   std::string error;
   int status = 0;
   FrontEnd* front = choose_front_end(error, status);
+  quit_at_once(false);  // from here the machine's exit path acts on a quit signal
   if (!front) {
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());
     return status;

@@ -1,11 +1,13 @@
-// Opening and reading the program's record and text files.
+// Reading, replacing and appending to the program's record and text files.
 #include "datafiles/regular_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 
 long read_fully(int fd, char* buffer, long size, int& err) {
@@ -53,6 +55,26 @@ std::string link_target(std::string path) {
   return "";
 }
 
+// Removes the temporaries of `name` in `folder` that processes no longer running left
+// behind (a crash between making one and renaming it), so that they do not gather there.
+void remove_stale_temporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::string start = "." + name + ".";
+  while (const dirent* e = readdir(dir)) {
+    std::string entry = e->d_name;
+    if (entry.size() <= start.size() + 4 || entry.compare(0, start.size(), start) != 0 ||
+        entry.compare(entry.size() - 4, 4, ".tmp") != 0)
+      continue;
+    std::string digits = entry.substr(start.size(), entry.size() - start.size() - 4);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t pid = pid_t(std::stol(digits));
+    if (pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH)
+      unlinkat(dirfd(dir), entry.c_str(), 0);
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 int replace_file(const std::string& path, const char* data, long size) {
@@ -70,6 +92,7 @@ int replace_file(const std::string& path, const char* data, long size) {
                        : slash == 0               ? "/"
                                                   : target.substr(0, slash);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  remove_stale_temporaries(folder, name);
   // One process writes one temporary at a time; a name left by a crashed process of the
   // same number is stale and goes.
   std::string temporary = folder + "/." + name + "." + std::to_string(getpid()) + ".tmp";

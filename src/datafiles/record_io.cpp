@@ -129,14 +129,16 @@ int replace_record(int kind, const std::string& path, const char* buffer, int si
   if (fd < 0 && errno != ENOENT) return errno;
   if (fd >= 0) {
     char chunk[4096];
-    long at = 0, got;
+    long at = 0;
     int err;
-    while ((got = read_fully(fd, chunk, sizeof chunk, err)) > 0) {
+    for (;;) {
+      long got = read_fully(fd, chunk, sizeof chunk, err);
       if (at + got > size) {
         long from = std::max(0L, size - at);
         bytes.append(chunk + from, size_t(got - from));
       }
       at += got;
+      if (err != 0 || got < long(sizeof chunk)) break;
     }
     close(fd);
     if (err != 0) return err;

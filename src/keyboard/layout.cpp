@@ -12,6 +12,7 @@
 
 #include "keyboard/letter_groups.h"
 #include "platform/regular_open.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 
 layout_header keyboard_layout;
@@ -63,7 +64,9 @@ std::string keyboard_layout_path() {
 
 std::string read_keyboard_layout() {
   layout_file file(keyboard_layout_path());
-  if (!file.is_open()) return "Open for READ of KEYBOARD failed";
+  // The file's name on a row of its own: a layout named with -K may be misspelt.
+  if (!file.is_open())
+    return "Open for READ of KEYBOARD failed\n  " + shown_path(keyboard_layout_path());
 
   auto header = std::make_unique<layout_header>();
   if (file.size() < static_cast<long long>(sizeof(layout_header)) ||

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   hold_shell_messages();
   if (!machine_start(front, share_dir() + "font8x16.psf", error)) {
     front->shutdown();  // the machine never took it over
+    delete front;
     release_shell_messages();
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());
     return 3;

@@ -93,6 +93,9 @@ const Kind kinds[] = {
      "key Space\nkey Space\nkey F4\nkey F6\ntype own.txt\nkey Enter\nkey F10\nwait 500\n"
      "snap a\nkey Esc\nwait 500\nkey Esc\n",
      true},
+    {"font", "share/keystrelle/font8x16.psf", nullptr, "wait 500\nsnap a\n", false},
+    {"guide", "share/keystrelle/guide.txt", nullptr,
+     "key Space\nkey Space\nkey Esc\nkey y\nkey P\nwait 500\nsnap a\n", false},
     {"help", "share/keystrelle/h01.hlp", nullptr,
      "key Space\nkey Space\nkey F1\nkey Enter\nwait 500\nsnap a\nkey Esc\nwait 500\nkey Esc\n"
      "key Esc\n",
@@ -215,6 +218,15 @@ const Case cases[] = {
     {"own", fifo, 0, ""},  // the file-name editor refuses the name
     {"own", device, 0, ""},
     {"help", fifo, 0, "Cannot find the length of"},
+    {"history", device, 0, ""},
+    {"layout", fifo, 3, "Open for READ of KEYBOARD failed"},
+    {"layout", device, 3, "Open for READ of KEYBOARD failed"},
+    {"message", device, 3, "Path not found for READ,"},
+    {"font", fifo, 3, ""},
+    {"font", device, 3, ""},
+    {"guide", fifo, 0, ""},
+    {"guide", device, 0, ""},
+    {"guide", empty, 0, ""},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -92,6 +93,51 @@ TEST_F(ExitRecords, AQuitInAnEditorKeepsTheFieldAsItWas) {
     settings_data s = saved();
     EXPECT_STREQ(s.own_chars, "abc") << snap("a");
     EXPECT_STREQ(s.own_text_name, "old.txt") << snap("a");
+  }
+}
+
+// A save that fails at a quit (the window closed) has no box the user can see: the shell is
+// told which file was not saved, and the status is 3.
+TEST_F(ExitRecords, ASaveThatFailsAtAQuitIsToldToTheShell) {
+  std::filesystem::remove(data_ / "KEYSTREL.INI");
+  std::filesystem::create_directory(data_ / "KEYSTREL.INI");
+  std::filesystem::create_directory(data_ / "SETTINGS.SAV");
+  // "Save Program Settings" switched on: both records are due at the quit.
+  EXPECT_EQ(run(std::string(past_the_title) + "key Up\nkey Up\nkey Up\nkey Up\nkey Enter\n"), 3);
+  std::string said = read_text(dir_ / "stderr");
+  for (const char* name : {"KEYSTREL.INI", "SETTINGS.SAV"})
+    EXPECT_NE(said.find("keystrelle: " + (data_ / name).string() +
+                        " was not saved: PATH/SHARE error during CREATE for"),
+              std::string::npos)
+        << said;
+  EXPECT_TRUE(std::filesystem::is_directory(data_ / "KEYSTREL.INI"));
+}
+
+// F9 in an editor clears the field, and Esc then finds nothing to keep: the choice goes, and
+// a quit there saves what Esc leaves, not the tick of before.
+TEST_F(ExitRecords, AQuitAfterF9InAnEditorSavesWhatEscLeaves) {
+  struct {
+    const char* name;
+    const char* keys;
+    int menu, entry;
+  } cases[] = {
+      {"Choose Your Own", "key F2\nkey F9\nkey F9\n", 2, 9},
+      {"Type YOUR Own Text", "key F4\nkey F6\nkey F9\n", 4, 6},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_data before = default_settings();
+    std::strcpy(before.drill_letters, "abcdefghijk");
+    std::strcpy(before.own_chars, "abcdefghijk");
+    std::strcpy(before.own_letters, "abcdefghijk");
+    before.own_choice = c.menu == 2 ? -1 : 0;
+    std::strcpy(before.own_text_name, "old.txt");
+    before.checked_items[0] = uint16_t(c.menu << 8 | c.entry);
+    write_settings(before);
+    ASSERT_EQ(run(std::string(past_the_title) + c.keys + "wait 500\nsnap a\n"), 0);
+    settings_data s = saved();
+    EXPECT_FALSE(ticked(s, c.menu, c.entry)) << snap("a");
+    EXPECT_EQ(s.own_choice, 0);
   }
 }
 

@@ -214,6 +214,7 @@ TEST_F(HeadlessRun, UnusableScriptOrSettingsAreRefused) {
       {"snap s\n", "KEYSTRELLE_CLOCK='2026-02-30 10:00:00'",
        "KEYSTRELLE_CLOCK \"2026-02-30 10:00:00\""},
       {"snap s\n", "KEYSTRELLE_SCRIPT=missing", "cannot read missing"},
+      {"snap s\n", "KEYSTRELLE_SCRIPT=/dev/zero", "cannot read /dev/zero: not a regular file"},
       {"snap s\n", "KEYSTRELLE_OUT=", "line 1: snap needs KEYSTRELLE_OUT"},
   };
   for (const Case& c : cases) {

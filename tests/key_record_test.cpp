@@ -4,6 +4,7 @@
 #include "stats/key_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -111,13 +112,46 @@ TEST_F(KeyRecord, KeysLeftFromADrillAreNotWrittenForATimedExercise) {
   EXPECT_TRUE(fs::exists(file("KEYSTATS.CSV")));
 }
 
-TEST_F(KeyRecord, ALineCutShortByAnotherProgramIsEndedFirst) {
-  write_bytes(file("KEYSTATS.CSV"), "date,time,selection,expected,typed,ms\n2026-01-04,1", 50);
-  type_run({{'a', 'a'}}, 100);
-  EXPECT_EQ(append_key_record(), 0);
-  EXPECT_EQ(record(),
-            "date,time,selection,expected,typed,ms\n2026-01-04,1\n"
-            "2026-01-05,09:00:00,4,a,a,0\n");
+TEST_F(KeyRecord, ALastLineACrashCutShortGoesBeforeTheRunIsAdded) {
+  const std::string header = "date,time,selection,expected,typed,ms\n";
+  const std::string line = "2026-01-04,08:00:00,4,f,f,0\n";
+  const std::string run = "2026-01-05,09:00:00,4,a,a,0\n";
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {header + "2026-01-04,1", header + run},
+      {header + line + "2026-01-04,08:0", header + line + run},
+      {"date,ti", header + run},
+      {header + line, header + line + run},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    write_bytes(file("KEYSTATS.CSV"), c.before.data(), c.before.size());
+    type_run({{'a', 'a'}}, 100);
+    EXPECT_EQ(append_key_record(), 0);
+    EXPECT_EQ(record(), c.after);
+  }
+}
+
+TEST_F(KeyRecord, ARecordThatIsNoRegularFileIsReportedAndNotWaitedOn) {
+  namespace fs = std::filesystem;
+  fs::path path = file("KEYSTATS.CSV");
+  const std::pair<const char*, void (*)(const fs::path&)> cases[] = {
+      {"pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (auto [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(path);
+    make(path);
+    type_run({{'a', 'a'}}, 100);
+    fe_.pending_keys = {key_esc};
+    EXPECT_EQ(append_key_record(), 3);
+    EXPECT_NE(last_error_message.find("KEYSTATS.CSV\ncould not be written"), std::string::npos)
+        << last_error_message;
+    EXPECT_FALSE(fs::is_regular_file(path));
+  }
 }
 
 TEST_F(KeyRecord, AFolderThatCannotBeWrittenIsReported) {

@@ -18,6 +18,7 @@
 #include "platform/video.h"
 #include "program_state.h"
 #include "services/error_box.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 
 namespace {
@@ -107,11 +108,13 @@ TEST_F(Layout, ShippedLayoutLoads) {
 TEST_F(Layout, MissingFileIsReported) {
   use(dir.string() + "/", "none");
   EXPECT_EQ(load_keyboard_layout(), 3);
-  EXPECT_EQ(last_error_message, "Open for READ of KEYBOARD failed");
+  EXPECT_EQ(last_error_message,
+            "Open for READ of KEYBOARD failed\n  " + shown_path(dir.string() + "/none.fil"));
   fs::create_directory(dir / "adir.fil");
   use(dir.string() + "/", "adir");
   EXPECT_EQ(load_keyboard_layout(), 3);
-  EXPECT_EQ(last_error_message, "Open for READ of KEYBOARD failed");
+  EXPECT_EQ(last_error_message,
+            "Open for READ of KEYBOARD failed\n  " + shown_path(dir.string() + "/adir.fil"));
 }
 
 // A damaged file, described by what is changed in the shipped one and what the error box

@@ -18,6 +18,7 @@
 #include "message_offsets.h"
 #include "program_state.h"
 #include "services/error_box.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,50 @@ TEST_F(LoadTest, MissingOrShortFilesAreReportedAndChangeNothing) {
   EXPECT_EQ(last_error_message, "File is too short to use.\n " + dir + "/ks.msg");
   EXPECT_EQ(message_table[100], 'Q');
   EXPECT_EQ(keyboard_layout.table_name_field[3], 'k');  // wiped only after a load
+}
+
+// The texts are printf formats: a table whose conversions take other arguments than the
+// program passes is refused, and nothing of it is used.
+TEST_F(LoadTest, ATextWhoseConversionsDifferIsRefused) {
+  std::string name = slurp(KS_SOURCE_DIR "/data/messages/table_name.txt");
+  name = name.substr(0, name.find_first_of("\r\n"));
+  std::string shipped = slurp(KS_SHARE_DIR "/" + name);
+  std::vector<uint8_t> plain(shipped.begin(), shipped.end());
+  unscramble_table(plain.data(), plain.size());
+  // The first text that takes a number, the first that takes a text, the first plain one.
+  auto first = [](char kind) {
+    for (const messages::text_conversions& t : messages::text_formats)
+      if (kind ? std::strchr(t.kinds, kind) != nullptr : !*t.kinds) return t.offset;
+    return -1;
+  };
+  struct Case {
+    int offset;
+    const char *from, *to;
+  } cases[] = {{first('i'), "%d", "%s"}, {first('s'), "%s", "%d"}, {first(0), "", "%s"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    ASSERT_GE(c.offset, 0);
+    std::vector<uint8_t> t = plain;
+    char* text = reinterpret_cast<char*>(t.data()) + c.offset;
+    if (*c.from) {
+      char* at = std::strstr(text, c.from);
+      ASSERT_NE(at, nullptr) << text;
+      at[1] = c.to[1];
+    } else {
+      ASSERT_GE(std::strlen(text), 2u);
+      std::memcpy(text, c.to, 2);
+    }
+    scramble_table(t.data(), t.size());
+    std::ofstream(dir + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(t.data()), std::streamsize(t.size()));
+    hide_table_name(name);
+    message_table[100] = 'Q';
+    EXPECT_EQ(load_message_table(keyboard_layout), 3);
+    EXPECT_EQ(last_error_message, "Message table is damaged\nat its text " +
+                                      std::to_string(c.offset) + ":\n  " +
+                                      shown_path(dir + "/" + name));
+    EXPECT_EQ(message_table[100], 'Q');
+  }
 }
 
 // Runs the builder on a source (and a topic list, when given) in a fresh folder.

@@ -18,6 +18,7 @@
 
 #include "read_text.h"
 #include "report/key_table.h"
+#include "stats/history_file.h"
 
 namespace {
 
@@ -234,6 +235,55 @@ TEST_F(Practice, WithoutAWordListTheProgramsExercisesGiveTheWords) {
   EXPECT_GT(words, 100);
 }
 
+// The practice and the chart replace only a file the report tool wrote; whatever else the
+// name is given to is left as it was, with a message and status 4.
+TEST_F(Practice, OnlyAFileTheToolWroteIsReplaced) {
+  write_record(planted_record());
+  std::string record = read_text(dir_ / "KEYSTATS.CSV");
+  history_data run{history_tag, 40, 38, 42,  97,       1,     300,        300,
+                   310,         3,  60, 130, 20260105, 93000, history_end};
+  std::ofstream(dir_ / "HISTORY.HST", std::ios::binary)
+      .write(reinterpret_cast<const char*>(&run), sizeof run);
+  std::ofstream(dir_ / "letter.txt") << "Dear Ann,";
+  std::ofstream(dir_ / "letter.png") << "Dear Ann,";
+  fs::create_symlink("letter.txt", dir_ / "link.txt");
+  ASSERT_EQ(report("--practice old.txt"), 0) << err_;
+  std::ofstream(dir_ / "locked.txt") << read_text(dir_ / "old.txt");
+  fs::permissions(dir_ / "locked.txt", fs::perms::owner_read);
+  struct Case {
+    const char* args;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"--practice KEYSTATS.CSV", 4, "not a file that keystrelle-report wrote"},
+      {"--practice link.txt", 4, "not a file that keystrelle-report wrote"},
+      {"--practice /dev/full", 4, "it is not a regular file"},
+      {"--chart letter.png", 4, "not a file that keystrelle-report wrote"},
+      {"--practice old.txt", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(report(c.args), c.status) << err_;
+    EXPECT_NE(err_.find(c.said), std::string::npos) << err_;
+  }
+  // Root writes a read-only file whatever its mode: the tool then runs without that right.
+  if (geteuid() != 0 || std::system("setpriv --help >/dev/null 2>&1") == 0) {
+    std::string command = "cd '" + dir_.string() + "' && env KSSPEC=. KEYSTRELLE_WORDS=words " +
+                          (geteuid() == 0 ? "setpriv --inh-caps=-dac_override "
+                                            "--bounding-set=-dac_override "
+                                          : "") +
+                          KS_BIN_DIR "/keystrelle-report --practice locked.txt >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 4);
+  }
+  EXPECT_EQ(read_text(dir_ / "KEYSTATS.CSV"), record);
+  EXPECT_EQ(read_text(dir_ / "letter.txt"), "Dear Ann,");
+  EXPECT_EQ(read_text(dir_ / "letter.png"), "Dear Ann,");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_EQ(read_text(dir_ / "locked.txt"), read_text(dir_ / "old.txt"));
+}
+
 TEST_F(Practice, NothingToPractiseFromOrNowhereToWrite) {
   EXPECT_EQ(report("--practice"), 2);
   EXPECT_NE(err_.find("there is no key record yet"), std::string::npos) << err_;
@@ -256,7 +306,7 @@ TEST_F(Practice, NothingToPractiseFromOrNowhereToWrite) {
   fs::create_directory(dir_ / "taken");
   std::ofstream(dir_ / "taken" / "keep") << "mine";
   EXPECT_EQ(report("--practice taken"), 4);
-  EXPECT_NE(err_.find("cannot write"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("will not replace taken: it is a folder"), std::string::npos) << err_;
   EXPECT_EQ(read_text(dir_ / "taken" / "keep"), "mine");
   EXPECT_EQ(report("--practice no-such-folder/p.txt"), 4);
   for (const auto& entry : fs::directory_iterator(dir_))

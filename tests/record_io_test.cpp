@@ -19,6 +19,8 @@
 #include "file_modes.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
+#include "services/shown_path.h"
+#include "state/program_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +33,7 @@ void record_device_error(int code) {
 
 std::string message(const char* format, const std::string& path) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, format, path.c_str());
+  std::snprintf(buf, sizeof buf, format, shown_path(path).c_str());
   return buf;
 }
 
@@ -135,10 +137,31 @@ TEST_F(RecordIoTest, AppendCreatesThenAddsAtTheEnd) {
   EXPECT_EQ(read_bytes(path), "first.second");
 }
 
-TEST_F(RecordIoTest, DataFilesCreateTheirMissingFolders) {
-  std::string path = file("a/b/KEYSTREL.INI");
-  EXPECT_EQ(record_io(record_options, record_write, path, (void*)"option", 6), 0);
-  EXPECT_EQ(read_bytes(path), "option");
+// The data folder is made when it is missing, but never a folder above it: its base (here
+// the folder above KSSPEC) must be there.
+TEST_F(RecordIoTest, TheDataFolderIsMadeButNoFolderAboveIt) {
+  const char* ksspec = std::getenv("KSSPEC");
+  std::string saved_env = ksspec ? ksspec : "", saved_dir = data_dir;
+  struct Case {
+    const char* folder;
+    int result;
+  } cases[] = {{"data", 0}, {"missing/data", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    data_dir = file(c.folder);
+    setenv("KSSPEC", data_dir.c_str(), 1);
+    std::string path = data_dir + "/KEYSTREL.INI";
+    EXPECT_EQ(record_io(record_options, record_write, path, (void*)"option", 6), c.result);
+    EXPECT_EQ(read_bytes(path), c.result == 0 ? "option" : "");
+    EXPECT_EQ(last_error_message,
+              c.result == 0 ? "" : message("Path not found,\nUnable to CREATE\n  %s", path));
+  }
+  EXPECT_FALSE(fs::exists(file("missing")));
+  data_dir = saved_dir;
+  if (ksspec)
+    setenv("KSSPEC", saved_env.c_str(), 1);
+  else
+    unsetenv("KSSPEC");
 }
 
 TEST_F(RecordIoTest, FailuresChooseTheirMessage) {

@@ -12,6 +12,7 @@
 #include "engine/typing_run.h"
 #include "menus/menu_table.h"
 #include "services/program_paths.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
 
@@ -115,8 +116,8 @@ TEST_F(Records, DamagedSettingsFileStopsWithTheCorruptedFileBox) {
     last_error_message.clear();
     fe_.pending_keys = {key_x};
     EXPECT_EQ(load_settings_file(), 3) << c.what;
-    EXPECT_EQ(last_error_message, "Settings File is corrupted\nand not usable,\nPlease delete:\n" +
-                                      file("SETTINGS.SAV"))
+    EXPECT_EQ(last_error_message, "Settings File is corrupted\nand not usable, Please delete:\n" +
+                                      shown_path(file("SETTINGS.SAV")))
         << c.what;
     EXPECT_FALSE(settings_loaded) << "the exit must not write over it";
   }
@@ -191,6 +192,11 @@ TEST_F(Records, AMissingPathToAProgramExerciseFallsBackToItsName) {
       {"/old/share/keystrelle/ks32.typ", 15, "/old/share/keystrelle/ks32.typ"},  // own text
       {"/gone/notes.txt", 15, "/gone/notes.txt"},
       {"ks32.typ", 5, "ks32.typ"},
+      // Written on a DOS PC: its folder and its case go, the name stays.
+      {"C:\\TUTOR\\ks32.typ", 5, "ks32.typ"},
+      {"KS32.TYP", 5, "ks32.typ"},
+      {"c:\\tutor\\KS32.Typ", 5, "ks32.typ"},
+      {"C:\\TUTOR\\NOTES.TXT", 15, "C:\\TUTOR\\NOTES.TXT"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.stored);

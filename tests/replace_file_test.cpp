@@ -1,6 +1,8 @@
 // Replacing a whole file through a temporary, renamed over the old one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -66,6 +68,25 @@ TEST_F(ReplaceFile, RefusesWhatIsNotARegularFileAndLeavesIt) {
   EXPECT_EQ(replace_file("/dev/null", "x", 1), not_a_regular_file);
   EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
   EXPECT_EQ(entries(), 1u);
+}
+
+// A crash between making the temporary and renaming it leaves it behind: the next replace of
+// that file removes it when the process that made it is gone, and leaves one that runs.
+TEST_F(ReplaceFile, TemporariesOfProcessesGoneAreRemoved) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  fs::path file = dir_ / "SETTINGS.SAV";
+  fs::path stale = dir_ / (".SETTINGS.SAV." + std::to_string(gone) + ".tmp");
+  fs::path running = dir_ / (".SETTINGS.SAV." + std::to_string(getppid()) + ".tmp");
+  fs::path other = dir_ / (".KEYSTREL.INI." + std::to_string(gone) + ".tmp");
+  for (const fs::path& p : {stale, running, other}) put(p, "half");
+  ASSERT_EQ(replace(file, "new"), 0);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_EQ(read_text(file), "new");
 }
 
 TEST_F(ReplaceFile, ReportsAFolderThatIsNotThere) {

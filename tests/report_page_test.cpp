@@ -93,7 +93,7 @@ TEST_F(ReportPage, PageOfTheFixtureIsItsGoldenCopyWellFormedAndSelfContained) {
 }
 
 TEST_F(ReportPage, EmptyDataFolderGivesThePageThatSaysHowToStart) {
-  fs::path data = dir_ / "new" / "keystrelle";  // not made yet
+  fs::path data = dir_ / "keystrelle";  // not made yet
   ASSERT_EQ(report("--html", data), 0) << err_;
   EXPECT_EQ(err_, "");
   std::string html = read_text(data / "REPORT.html");
@@ -111,9 +111,10 @@ TEST_F(ReportPage, DamagedFilesGiveThePageFromWhatIsSoundAndNameTheRest) {
   std::ofstream(dir_ / "KEYSTATS.CSV", std::ios::binary | std::ios::app) << "2026-03-12,a\n";
   EXPECT_EQ(report("--html page.html"), 3);
   EXPECT_NE(err_.find("HISTORY.HST is damaged: record 2 is damaged"), std::string::npos) << err_;
+  // The two bytes after the last whole record are what a crash leaves: noted, not damage.
+  EXPECT_NE(err_.find("HISTORY.HST: the file ends in 2 bytes"), std::string::npos) << err_;
   std::string html = read_text(dir_ / "page.html");
   for (const char* named : {"<li>HISTORY.HST: record 2 is damaged and left out</li>",
-                            "<li>HISTORY.HST: the file ends in 2 bytes",
                             "<li>KEYSTATS.CSV: line 530 does not have the 6 fields", "<b>29</b>",
                             "id=\"trends\"", "id=\"keyboard\"", "id=\"calendar\""})
     EXPECT_NE(html.find(named), std::string::npos) << named;
@@ -149,7 +150,8 @@ TEST_F(ReportPage, OnlyTheReportsOwnFilesAreReplaced) {
     SCOPED_TRACE(c.args);
     std::ofstream(dir_ / c.file) << "<!-- mine -->\nkeep me\n";
     EXPECT_EQ(report(c.args), 4);
-    EXPECT_NE(err_.find(std::string(c.file) + " is not a file keystrelle-report wrote"),
+    EXPECT_NE(err_.find("will not replace " + std::string(c.file) +
+                        ": it is not a file that keystrelle-report wrote"),
               std::string::npos)
         << err_;
     EXPECT_EQ(read_text(dir_ / c.file), "<!-- mine -->\nkeep me\n");
@@ -160,7 +162,7 @@ TEST_F(ReportPage, OnlyTheReportsOwnFilesAreReplaced) {
   }
   fs::create_directory(dir_ / "folder.html");
   EXPECT_EQ(report("--html folder.html"), 4);
-  EXPECT_NE(err_.find("cannot write folder.html"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("will not replace folder.html: it is a folder"), std::string::npos) << err_;
 }
 
 TEST_F(ReportPage, ChartFileKindFollowsItsEnding) {

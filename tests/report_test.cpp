@@ -2,6 +2,7 @@
 // the command's messages and exit statuses for missing and damaged files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,7 +132,61 @@ TEST_F(Report, DamagedHistoryIsNamedAndTheSoundRecordsStillShown) {
   EXPECT_EQ(out_, std::string(history_csv_header) + "\n" + csv_cases[0].line + "\n" +
                       csv_cases[2].line + "\n");
   EXPECT_NE(err_.find("HISTORY.HST is damaged: record 2 is damaged"), std::string::npos) << err_;
-  EXPECT_NE(err_.find("ends in 2 bytes that are no whole record"), std::string::npos) << err_;
+}
+
+TEST_F(Report, ALastRecordOrLineACrashCutOffIsNotedAndLeftOut) {
+  write_history({csv_cases[0].record}, "xy");
+  EXPECT_EQ(report("--csv"), 0) << err_;
+  EXPECT_EQ(out_, std::string(history_csv_header) + "\n" + csv_cases[0].line + "\n");
+  EXPECT_NE(err_.find("HISTORY.HST: the file ends in 2 bytes of a record cut off"),
+            std::string::npos)
+      << err_;
+  const std::string header = "date,time,selection,expected,typed,ms\n";
+  struct Case {
+    std::string file;
+    const char *first_line, *note;
+  } cases[] = {
+      {header + "2026-03-05,14:02:31,1,a,a,400\n2026-03-06,09:00:00,10,s,", "1 keystrokes in 1 run",
+       "KEYSTATS.CSV: line 3 was cut off"},
+      {"date,t", "0 keystrokes in 0 runs", "KEYSTATS.CSV: line 1 was cut off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(dir_ / "KEYSTATS.CSV", std::ios::binary) << c.file;
+    EXPECT_EQ(report("--keys"), 0) << err_;
+    EXPECT_EQ(out_.substr(0, out_.find('\n')), c.first_line);
+    EXPECT_NE(err_.find(c.note), std::string::npos) << err_;
+  }
+}
+
+// A folder, a pipe or a device where a file should be is named, never waited on, and ends
+// with status 3.
+TEST_F(Report, AFileThatIsNoRegularFileIsNamedAndRefused) {
+  struct Case {
+    const char* file;
+    const char* args;
+    void (*make)(const fs::path&);
+    const char* said;
+  } cases[] = {
+      {"HISTORY.HST", "--csv", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+      {"HISTORY.HST", "--chart", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+       "not a regular file"},
+      {"HISTORY.HST", "--csv", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"KEYSTATS.CSV", "--keys", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+      {"KEYSTATS.CSV", "--keys", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+       "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.args + " " + c.said);
+    fs::path path = dir_ / c.file;
+    fs::remove_all(path);
+    c.make(path);
+    EXPECT_EQ(report(c.args), 3) << err_;
+    EXPECT_NE(err_.find("cannot read " + path.string() + ": it is " + c.said), std::string::npos)
+        << err_;
+    fs::remove_all(path);
+  }
 }
 
 TEST_F(Report, MissingOrEmptyHistory) {

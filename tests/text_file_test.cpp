@@ -139,6 +139,8 @@ TEST_F(TextFileTest, UtfEightBecomesCodePage437) {
     s.resize(text_mode_translate(s.data(), s.size()));
     EXPECT_EQ(s, c.out);
   }
+  // An empty file read into an empty buffer has no data address at all.
+  EXPECT_EQ(text_mode_translate(nullptr, 0), 0u);
 }
 
 TEST_F(TextFileTest, EnterKeyOfTheListsBecomesALineFeed) {

@@ -265,6 +265,18 @@ TEST_F(TimedProgram, TheHistoryFromTheExitPrompt) {
   EXPECT_TRUE(has(snap("menu"), "MAIN MENU")) << snap("menu");
 }
 
+// F1 while typing opens help, in the first Open Typing of a session as in every later one.
+TEST_F(TimedProgram, F1InOpenTypingOpensHelp) {
+  std::string script = std::string(to_the_menus) + to_open_typing +
+                       "type abc\n"
+                       "key F1\n"
+                       "wait 500\n"
+                       "snap help\n";
+  ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
+  EXPECT_TRUE(has(snap("help"), "The Main Menu")) << snap("help");
+  EXPECT_FALSE(has(snap("help"), "MAIN MENU")) << snap("help");
+}
+
 TEST_F(TimedProgram, F1InTheMainMenuOpensHelpOnTopic1) {
   std::string script = std::string(to_the_menus) +
                        "key F1\n"

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/printf_conversions.h"
 #include "datafiles/scramble.h"
 #include "platform/cp437.h"
 #include "services/messages.h"
@@ -179,42 +180,6 @@ std::optional<std::string> literal(Cursor& c, std::string& why) {
 
 // --- printf conversions ---------------------------------------------------------------
 
-// The argument kinds that the conversions of `format` take, in order: 'i' an int, 'l' a
-// long, 's' a text, 'f' a double. Empty optional, with `why`, for a conversion the callers
-// cannot fill safely.
-std::optional<std::string> conversions(const std::string& format, std::string& why) {
-  std::string kinds;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%') continue;
-    if (++i < format.size() && format[i] == '%') continue;
-    while (i < format.size() && std::string("-+ #0").find(format[i]) != std::string::npos) ++i;
-    while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
-    if (i < format.size() && format[i] == '.') {
-      ++i;
-      while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
-    }
-    std::string length;
-    while (i < format.size() && (format[i] == 'h' || format[i] == 'l')) length += format[i++];
-    char conv = i < format.size() ? format[i] : '\0';
-    bool integer = std::string("diouxXc").find(conv) != std::string::npos && conv != '\0';
-    if (integer && (length.empty() || length == "h" || length == "hh")) {
-      kinds += 'i';
-    } else if (integer && length == "l") {
-      kinds += 'l';
-    } else if (conv == 's' && length.empty()) {
-      kinds += 's';
-    } else if (std::string("feEgG").find(conv) != std::string::npos && conv != '\0' &&
-               length.empty()) {
-      kinds += 'f';
-    } else {
-      why = "the conversion \"" + format.substr(format.rfind('%', i)) +
-            "\" is not one the callers fill (use d, u, x, c, s, f; no * widths)";
-      return std::nullopt;
-    }
-  }
-  return kinds;
-}
-
 std::string describe_kinds(const std::string& kinds) {
   if (kinds.empty()) return "none";
   std::string out;
@@ -243,7 +208,8 @@ struct Entry {
   int line;
   std::string form;
   std::vector<uint8_t> bytes;
-  std::string name;  // from name=; empty when the entry has none
+  std::string name;                  // from name=; empty when the entry has none
+  std::optional<std::string> kinds;  // a text's printf conversions, as its caller passes them
 };
 
 // A name the header can hold: lower-case letters, digits and "_", not starting with a digit.
@@ -300,11 +266,11 @@ struct Builder {
     if (fmt == opt.values.end() && text.find('%') != std::string::npos)
       return fail(source, e.line, "a text without fmt= may not hold \"%\"");
     std::string why;
-    auto kinds = conversions(text, why);
+    auto kinds = printf_conversions(text, why);
     if (!kinds) return fail(source, e.line, why);
     std::string expected;
     if (fmt != opt.values.end()) {
-      auto wanted = conversions(fmt->second, why);
+      auto wanted = printf_conversions(fmt->second, why);
       if (!wanted) return fail(source, e.line, "fmt=: " + why);
       expected = *wanted;
     }
@@ -316,6 +282,7 @@ struct Builder {
       return fail(source, e.line, "a line is wider than " + std::to_string(*width));
     e.bytes.assign(text.begin(), text.end());
     e.bytes.push_back(0);
+    e.kinds = expected;
   }
 
   // Records of `size` bytes, each a NUL-terminated text; `lines` adds a zero record that ends
@@ -560,7 +527,7 @@ struct Builder {
         fail(source, line, "expected: @OFFSET FORM [options]");
         continue;
       }
-      current = Entry{*offset, line, header[1], {}, {}};
+      current = Entry{*offset, line, header[1], {}, {}, {}};
     }
     finish();
     return true;
@@ -622,7 +589,14 @@ std::string offsets_header(std::vector<Entry> entries) {
       "#pragma once\n\nnamespace messages {\n";
   for (const Entry& e : entries)
     out += "inline constexpr int " + e.name + " = " + std::to_string(e.offset) + ";\n";
-  out += "}  // namespace messages\n";
+  // Every text with the conversions its caller passes, so that a loaded table whose texts
+  // would take other arguments is refused.
+  out += "\n// The printf conversions of every text, as printf_conversions gives them.\n";
+  out += "struct text_conversions {\n  int offset;\n  const char* kinds;\n};\n";
+  out += "inline constexpr text_conversions text_formats[] = {\n";
+  for (const Entry& e : entries)
+    if (e.kinds) out += "    {" + std::to_string(e.offset) + ", \"" + *e.kinds + "\"},\n";
+  out += "};\n}  // namespace messages\n";
   return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_frontend.h"
 #include "platform/sdl_module.h"
+#include "platform/signals.h"
 #ifdef KS_HAVE_TERMINAL
 #include "platform/terminal/terminal_frontend.h"
 #endif
@@ -29,6 +30,7 @@ FrontEnd* open_window(std::string& error) {
 
 FrontEnd* open_terminal(std::string& error) {
 #ifdef KS_HAVE_TERMINAL
+  quit_at_once(false);  // the terminal, once taken, is given back through the exit path
   return make_terminal_frontend(error);
 #else
   error = "this build of Keystrelle has no terminal front end; use KEYSTRELLE_DISPLAY=window";

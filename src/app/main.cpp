@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   std::string error;
   int status = 0;
   FrontEnd* front = choose_front_end(error, status);
+  quit_at_once(false);  // from here the machine's exit path acts on a quit signal
   if (!front) {
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());
     return status;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   hold_shell_messages();
   if (!machine_start(front, share_dir() + "font8x16.psf", error)) {
     front->shutdown();  // the machine never took it over
+    delete front;
     release_shell_messages();
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());
     return 3;

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "platform/regular_open.h"
 #include "platform/video.h"
 #include "services/colours.h"
 #include "services/key_waits.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int extra_page_size = 73, closing_size = 75;
+constexpr long longest_document = 4 << 20;  // the guide is a few pages
 
 void print_lines(int offset, int record_size, bool first_always) {
   for (const std::string& line : block_lines(offset, record_size, first_always))
@@ -41,19 +43,12 @@ std::string document_path() {
 
 // The whole file in code page 437, as text mode reads it; false when it cannot be read.
 bool read_document(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    report_device_error(errno);
-    return false;
-  }
-  std::vector<char> data;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-  int err = errno;
-  bool ok = !std::ferror(f);
-  if (!ok) report_device_error(err);
-  std::fclose(f);
+  // A pipe or a device is not waited on, and the guide is a few pages at most.
+  std::string bytes;
+  int err = read_regular_file(path, bytes, longest_document);
+  if (err != 0) report_device_error(err);
+  bool ok = err == 0;
+  std::vector<char> data(bytes.begin(), bytes.end());
   data.resize(text_mode_translate(data.data(), data.size()));
   text.assign(data.begin(), data.end());
   return ok;

@@ -2,6 +2,7 @@
 #include "control/main_loop.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "control/closing_text.h"
 #include "control/exit_prompt.h"
@@ -12,6 +13,7 @@
 #include "engine/typing_dispatch.h"
 #include "engine/typing_run.h"
 #include "help/help.h"
+#include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
 #include "menus/submenus.h"
 #include "platform/hardware.h"
@@ -23,6 +25,8 @@
 #include "services/colours.h"
 #include "services/key_codes.h"
 #include "services/key_waits.h"
+#include "services/program_paths.h"
+#include "state/error_report.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
@@ -30,7 +34,7 @@
 
 namespace {
 
-constexpr int kind_exit_prompt = -1, kind_long_paragraphs = 4, kind_help = 9;
+constexpr int kind_exit_prompt = -1, kind_open_typing = 3, kind_long_paragraphs = 4, kind_help = 9;
 constexpr int help_topic_typing = 10;
 constexpr int ask_leave = -1, ask_history = 93;
 
@@ -79,7 +83,10 @@ int main_loop_pass() {
 
   int kind = settings_record.exercise_kind;
   if (kind >= 0 && kind <= kind_long_paragraphs) {
-    if (kind == kind_long_paragraphs) typing_help_flag = 0;
+    // The timed exercises draw no keyboard screen, which would mark F1 as typed on a typing
+    // screen: both mark it here, so that F1 while typing always opens help (Open Typing did
+    // not, and showed the MAIN MENU in the first run of a session).
+    if (kind == kind_long_paragraphs || kind == kind_open_typing) typing_help_flag = 0;
     resume_kind = int16_t(kind);
   }
   if (kind >= 0 && kind < exercise_run_count && exercise_runs[kind]) exercise_runs[kind]();
@@ -99,8 +106,21 @@ void main_loop() {
   leave_program();
 }
 
-void save_records_at_exit() {
-  if (!settings_loaded) return;
+namespace {
+
+// A save that failed, for the shell: the file and the box's message without its last row,
+// which names the file.
+std::string not_saved(const std::string& path) {
+  std::string why = last_error_message.substr(0, last_error_message.rfind('\n'));
+  for (char& c : why)
+    if (c == '\n') c = ' ';
+  return "keystrelle: " + path + " was not saved: " + why + "\n";
+}
+
+}  // namespace
+
+std::string save_records_at_exit() {
+  if (!settings_loaded) return "";
   settings_loaded = false;  // saved once, whichever way out comes first
   // A quit may come while a screen is half done: what is saved is the user's selection.
   // Help and the exit prompt hold their kind only while they are up; a submenu or an
@@ -110,14 +130,22 @@ void save_records_at_exit() {
     s.exercise_kind = resume_kind;
   leave_open_submenu();
   abandon_edited_field();
-  save_options_file();
-  if (options_record.save_settings_flag) save_settings_file();
+  leave_open_choice_editor();
+  std::string failures;
+  if (save_options_file() != 0) failures += not_saved(data_file_path(options_file_name));
+  if (options_record.save_settings_flag && save_settings_file() != 0)
+    failures += not_saved(data_file_path(settings_file_name));
+  return failures;
 }
 
 void leave_on_quit() {
   if (fatal_step_running) abnormal_termination();
-  save_records_at_exit();
-  std::exit(0);
+  // The error box of a failed save closes unseen while the program quits: the shell is told
+  // once the front end has given the terminal back, and the status says it.
+  std::string failures = save_records_at_exit();
+  if (failures.empty()) std::exit(0);
+  shell_message(failures.c_str());
+  std::exit(3);
 }
 
 void leave_program() {

@@ -1,6 +1,7 @@
 // The practice made at start-up for keystrelle --practice.
 #include "control/practice_start.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "menus/menu_commands.h"
 #include "report/key_table.h"
 #include "report/practice.h"
+#include "report/report_files.h"
 #include "services/error_box.h"
 #include "services/program_paths.h"
 #include "state/program_paths.h"
@@ -61,7 +63,16 @@ bool start_practice() {
   }
   std::string text = practice_file_text(plan, seed, "keystrelle --practice");
   make_data_dir();
-  if (int err = replace_file(path, text.data(), long(text.size())); err != 0) {
+  // A PRACTICE.TXT of the user's own is kept, as keystrelle-report keeps it.
+  int err = own_output_check(path, is_practice_file);
+  if (err == 0) err = replace_file(path, text.data(), long(text.size()));
+  if (err == EEXIST) {
+    error_box(
+        "PRACTICE.TXT in the data folder is\nnot a practice Keystrelle wrote: it\nis kept. Move it "
+        "away first.");
+    return false;
+  }
+  if (err != 0) {
     error_box("The practice could not be written\nto PRACTICE.TXT:\n%s", std::strerror(err));
     return false;
   }

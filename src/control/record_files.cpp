@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "services/error_box.h"
 #include "services/program_paths.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
@@ -90,7 +91,9 @@ int load_settings_file() {
   int result =
       record_io(record_settings, record_read, path, &settings_record, sizeof settings_record);
   if (!signature_ok(settings_record.signature) || settings_record.end_marker != -1) {
-    error_box("Settings File is corrupted\nand not usable,\nPlease delete:\n%s", path.c_str());
+    // The name goes on the last row the prompt leaves, so the user sees which file to delete.
+    error_box("Settings File is corrupted\nand not usable, Please delete:\n%s",
+              shown_path(path).c_str());
     return 3;
   }
   if (result == 99) {

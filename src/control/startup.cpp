@@ -37,6 +37,7 @@
 #include "services/error_box.h"
 #include "services/program_paths.h"
 #include "services/random.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 
 namespace {
@@ -121,6 +122,11 @@ void keystrelle_main() {
   // the neutral key; a signal from outside leaves through the exit path.
   set_device_error_handler(device_error_handler);
   if (load_message_table(keyboard_layout) != 0) abnormal_termination();
+  if (!data_dir_can_be_made()) {
+    error_box("The data folder cannot be made:\n  %s\nis not there.",
+              shown_path(data_dir_base()).c_str());
+    abnormal_termination();
+  }
   fatal_step_running = false;
   follow_layout_letter_groups();
   compute_screen_areas();

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -50,10 +51,13 @@ std::string exercise_file_path() {
 }
 
 void settle_exercise_file() {
+  // The name is the last part after "/" or "\\" (a file saved on a DOS PC), in any case.
   std::string path = field_text();
-  size_t slash = path.rfind('/');
-  if (!program_file_chosen() || slash == std::string::npos || exists(path)) return;
-  std::string name = path.substr(slash + 1);
+  size_t cut = path.find_last_of("/\\");
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (!program_file_chosen() || name == path) return;
+  if (path.find('/') != std::string::npos && exists(path)) return;  // kept where it is
   if (!exercise_name(name) || !exists(program_dir + name)) return;
   char* field = settings_record.exercise_file;
   std::memset(field, 0, sizeof settings_record.exercise_file);

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstring>
 
+#include "datafiles/printf_conversions.h"
 #include "datafiles/record_io.h"
+#include "message_offsets.h"
+#include "services/error_box.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 
 namespace {
@@ -30,6 +34,17 @@ int load_message_table(layout_header& layout) {
     return 3;
   unscramble_table(stored.data(), stored.size());
   stored.back() = 0;  // every text ends inside the table, whatever the file holds
+  // The texts are printf formats: one whose conversions take other arguments than its
+  // caller passes would read past them, so such a table is damaged.
+  for (const messages::text_conversions& t : messages::text_formats) {
+    std::string why;
+    auto kinds = printf_conversions(reinterpret_cast<const char*>(stored.data()) + t.offset, why);
+    if (!kinds || *kinds != t.kinds) {
+      error_box("Message table is damaged\nat its text %d:\n  %s", t.offset,
+                shown_path(path).c_str());
+      return 3;
+    }
+  }
   std::memcpy(message_table, stored.data(), stored.size());
   std::memset(layout.table_name_field, 0, table_name_size);
   return 0;

@@ -8,7 +8,9 @@
 inline constexpr int record_settings = 1, record_history = 2, record_messages = 4,
                      record_options = 5;
 // Operations: read; write from the start of the file (created when missing, never
-// truncated); append (created when missing).
+// truncated: a longer old file keeps its tail), which replaces the file whole through a
+// synced temporary so that a crash leaves the old record or the new; append (created when
+// missing).
 inline constexpr int record_read = 1, record_write = 2, record_append = 3;
 
 // Moves the whole `size`-byte record in one transfer. 0 done; 99 a settings or options

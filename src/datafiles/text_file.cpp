@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "services/error_box.h"
+#include "services/shown_path.h"
 #include "state/drill_characters.h"
 
 std::vector<char> text_buffer;
@@ -89,6 +90,7 @@ int utf8_sequence(const unsigned char* p, size_t left, char32_t& cp) {
 }  // namespace
 
 size_t text_mode_translate(char* data, size_t length) {
+  if (length == 0) return 0;  // an empty file may come without a buffer
   if (const void* eof = std::memchr(data, end_of_file, length))
     length = size_t(static_cast<const char*>(eof) - data);
   const auto* in = reinterpret_cast<const unsigned char*>(data);
@@ -142,13 +144,13 @@ char* read_text_file(const std::string& path) {
     report_device_error(err);
     switch (dos_error_from_errno(err)) {
       case dos_access_denied:
-        error_box("PATH/SHARE error during READ for\n %s", path.c_str());
+        error_box("PATH/SHARE error during READ for\n %s", shown_path(path).c_str());
         break;
       case dos_too_many_files:
-        error_box("No FILE handles for READ,\nUnable to open\n  %s", path.c_str());
+        error_box("No FILE handles for READ,\nUnable to open\n  %s", shown_path(path).c_str());
         break;
       default:
-        error_box("Unable to OPEN file\n%s\nFile not found.", path.c_str());
+        error_box("Unable to OPEN file\n%s\nFile not found.", shown_path(path).c_str());
     }
     return nullptr;
   }
@@ -190,7 +192,7 @@ char* read_text_file(const std::string& path) {
   }
   close(fd);
   if (failure != nullptr) {
-    error_box(failure, path.c_str());
+    error_box(failure, shown_path(path).c_str());
     return nullptr;
   }
 

@@ -2,13 +2,17 @@
 // before the program trusts it.
 #include "keyboard/layout.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <new>
 
 #include "keyboard/letter_groups.h"
+#include "platform/regular_open.h"
+#include "services/shown_path.h"
 #include "state/program_paths.h"
 
 layout_header keyboard_layout;
@@ -21,10 +25,14 @@ std::unique_ptr<uint8_t[]> picture_store, block_store;
 
 class layout_file {
  public:
-  explicit layout_file(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+  // A pipe or a device is not waited on: it does not open.
+  explicit layout_file(const std::string& path) {
+    int fd = open_regular_file(path, O_RDONLY);
     struct stat st;
-    if (file_ && (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode))) close();
-    if (file_) size_ = st.st_size;
+    if (fd >= 0 && fstat(fd, &st) == 0 && (file_ = fdopen(fd, "rb")) != nullptr)
+      size_ = st.st_size;
+    else if (fd >= 0)
+      ::close(fd);
   }
   ~layout_file() { close(); }
   layout_file(const layout_file&) = delete;
@@ -39,7 +47,7 @@ class layout_file {
     if (file_) std::fclose(file_);
     file_ = nullptr;
   }
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
   long long size_ = 0;
 };
 
@@ -56,7 +64,9 @@ std::string keyboard_layout_path() {
 
 std::string read_keyboard_layout() {
   layout_file file(keyboard_layout_path());
-  if (!file.is_open()) return "Open for READ of KEYBOARD failed";
+  // The file's name on a row of its own: a layout named with -K may be misspelt.
+  if (!file.is_open())
+    return "Open for READ of KEYBOARD failed\n  " + shown_path(keyboard_layout_path());
 
   auto header = std::make_unique<layout_header>();
   if (file.size() < static_cast<long long>(sizeof(layout_header)) ||

@@ -103,10 +103,15 @@ int choose_all_characters(int entry, int) {
   return 0;
 }
 
-int choose_your_own(int entry, int) {
+namespace {
+
+// The entry of "Choose Your Own..." while its editor is open, else -1.
+int own_chars_entry_open = -1;
+
+void finish_own_chars(int entry, int result) {
   settings_data& s = settings_record;
   bool mark = false;
-  switch (edit_own_chars()) {
+  switch (result) {
     case own_chars_accepted:
       replace_selection(0, 0, 0, 0, 0, 0, 1);
       std::memcpy(s.drill_letters, s.own_letters, sizeof s.drill_letters);
@@ -127,7 +132,24 @@ int choose_your_own(int entry, int) {
       break;
   }
   set_entry_mark(beginner_menu, entry, mark);
+}
+
+}  // namespace
+
+int choose_your_own(int entry, int) {
+  own_chars_entry_open = entry;
+  int result = edit_own_chars();
+  own_chars_entry_open = -1;
+  finish_own_chars(entry, result);
   return 0;
+}
+
+void leave_open_own_chars_editor() {
+  if (own_chars_entry_open < 0) return;
+  int entry = own_chars_entry_open;
+  own_chars_entry_open = -1;
+  // As the editor's Esc: the field is back as it was, and decides.
+  finish_own_chars(entry, settings_record.own_chars[0] ? own_chars_kept : own_chars_empty);
 }
 
 int toggle_kaps_for_kids(int, int) {

@@ -70,8 +70,11 @@ int choose_open_typing(int, int) {
   return 0;
 }
 
-int choose_own_text(int, int) {
-  const char* name = edit_file_name(own_text_row, own_text_column);
+namespace {
+
+bool own_text_editor_open = false;
+
+void finish_own_text(const char* name) {
   if (*name) {
     replace_selection(0, 0, 0, 0, 0, 0, 0);
     settings_data& s = settings_record;
@@ -84,6 +87,15 @@ int choose_own_text(int, int) {
     own_text_chosen = 0;
   }
   set_own_mark(own_text_chosen);
+}
+
+}  // namespace
+
+int choose_own_text(int, int) {
+  own_text_editor_open = true;
+  const char* name = edit_file_name(own_text_row, own_text_column);
+  own_text_editor_open = false;
+  finish_own_text(name);
   return 0;
 }
 
@@ -99,4 +111,12 @@ bool choose_own_text_file(const std::string& name) {
   own_text_chosen = 1;
   set_entry_mark(advanced_menu, own_text_entry, true);
   return true;
+}
+
+void leave_open_choice_editor() {
+  leave_open_own_chars_editor();
+  if (!own_text_editor_open) return;
+  own_text_editor_open = false;
+  // As the editor's Esc: the name is back as it was, and decides.
+  finish_own_text(settings_record.own_text_name);
 }

@@ -47,6 +47,12 @@ int choose_own_text(int entry, int);
 // nothing changed, when the name does not fit the editor's field.
 bool choose_own_text_file(const std::string& name);
 
+// A quit while the own-characters editor or the file-name editor of those two commands is
+// open: after the field is restored (abandon_edited_field), the command goes on as after Esc,
+// so that the saved tick and own_choice are those that Esc leaves.
+void leave_open_choice_editor();
+void leave_open_own_chars_editor();  // the part of it for "Choose Your Own..."
+
 // KEYBOARD HELPERS. toggle_keyboard_option is instantiated for quiet_mode, hidden_keys,
 // outline_home_keys, beep_errors, finger_lines and word_wrap.
 template <int16_t settings_data::*option>

@@ -6,19 +6,22 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/regular_open.h"
+
 Font font;
 
+namespace {
+constexpr long longest_font = 1 << 20;
+}
+
 bool load_font(const std::string& path, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  // A console font is a few kilobytes; what is far larger, or no regular file, is none.
+  std::string bytes;
+  if (read_regular_file(path, bytes, longest_font) != 0) {
     error = "cannot open the font " + path;
     return false;
   }
-  std::vector<uint8_t> data;
-  uint8_t chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
-  std::fclose(f);
+  std::vector<uint8_t> data(bytes.begin(), bytes.end());
 
   size_t offset = 0, count = 0, height = 0, bytes_per_glyph = 0, width = 8;
   auto u32 = [&](size_t at) {

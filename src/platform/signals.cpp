@@ -9,11 +9,13 @@
 
 namespace {
 volatile std::sig_atomic_t quit_signal = 0;
+volatile std::sig_atomic_t at_once = 0;
 // A pipe the handler writes a byte into, so that a wait on a file descriptor ends at once
 // when a signal comes, even one that comes just before the wait begins.
 int wake_pipe[2] = {-1, -1};
 
-extern "C" void on_quit_signal(int) {
+extern "C" void on_quit_signal(int signal) {
+  if (at_once) _exit(128 + signal);
   int saved = errno;
   quit_signal = 1;
   if (wake_pipe[1] >= 0) {
@@ -33,6 +35,7 @@ void open_wake_pipe() {
 
 void install_signal_handlers() {
   open_wake_pipe();
+  at_once = 1;
   struct sigaction quit {};
   quit.sa_handler = on_quit_signal;
   sigemptyset(&quit.sa_mask);
@@ -51,4 +54,8 @@ bool quit_signal_received() {
 
 int quit_signal_fd() {
   return wake_pipe[0];
+}
+
+void quit_at_once(bool on) {
+  at_once = on ? 1 : 0;
 }

@@ -8,8 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "platform/regular_open.h"
+#include "report/report_files.h"
 
 namespace {
 
@@ -26,9 +30,11 @@ constexpr int glyph_w = 8, glyph_h = 16;
 // The 256 glyphs of a PSF 1 font of 8x16 cells.
 using glyph_table = std::array<std::array<uint8_t, glyph_h>, 256>;
 
+constexpr long longest_font = 1 << 20;
+
 bool load_glyphs(const std::string& path, glyph_table& glyphs) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string bytes;
+  read_regular_file(path, bytes, longest_font);  // a pipe or a device gives nothing
   if (bytes.size() < 4 + 256 * glyph_h || uint8_t(bytes[0]) != 0x36 || uint8_t(bytes[1]) != 0x04 ||
       uint8_t(bytes[3]) != glyph_h)
     return false;
@@ -96,6 +102,23 @@ scale wpm_scale(const std::vector<history_data>& runs) {
 
 }  // namespace
 
+namespace {
+
+// A chart this tool drew: a PNG of the chart's size in RGB, by its signature and header.
+bool is_chart_png(const std::string& head) {
+  static const unsigned char start[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  auto u32 = [&](size_t at) {
+    return uint32_t(uint8_t(head[at])) << 24 | uint32_t(uint8_t(head[at + 1])) << 16 |
+           uint32_t(uint8_t(head[at + 2])) << 8 | uint32_t(uint8_t(head[at + 3]));
+  };
+  return head.size() >= 26 && std::memcmp(head.data(), start, sizeof start) == 0 &&
+         u32(16) == uint32_t(chart_w) && u32(20) == uint32_t(chart_h) && head[24] == 8 &&
+         head[25] == 2;
+}
+
+}  // namespace
+
 std::string write_chart_png(const std::vector<history_data>& runs, const std::string& font_path,
                             const std::string& path) {
   glyph_table glyphs;
@@ -152,10 +175,16 @@ std::string write_chart_png(const std::vector<history_data>& runs, const std::st
   image.width = chart_w;
   image.height = chart_h;
   image.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&image, path.c_str(), 0, c.pixels.data(), 0, nullptr) != 0;
+  // The picture is made in memory and goes in whole, over a chart written before only.
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, c.pixels.data(), 0, nullptr) != 0;
+  std::string png(ok ? size : 0, '\0');
+  ok = ok && png_image_write_to_memory(&image, png.data(), &size, 0, c.pixels.data(), 0, nullptr);
   std::string error = ok ? "" : "cannot write " + path + ": " + image.message;
   png_image_free(&image);
-  return error;
+  if (!ok) return error;
+  png.resize(size);
+  return write_own_output(path, png, is_chart_png);
 }
 
 std::string text_chart(const std::vector<history_data>& runs, int width) {

@@ -11,6 +11,8 @@
 #include "datafiles/scramble.h"
 #include "message_offsets.h"
 #include "platform/cp437.h"
+#include "platform/regular_open.h"
+#include "report/report_files.h"
 #include "state/program_paths.h"
 
 namespace {
@@ -18,8 +20,9 @@ namespace {
 constexpr int name_size = 14, last_selection_code = 15;
 
 std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::string bytes;
+  read_regular_file(path, bytes, longest_report_file);  // a pipe or a device gives nothing
+  return bytes;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/regular_open.h"
+#include "report/report_files.h"
 #include "stats/key_record_format.h"
 
 const char* const history_csv_header =
@@ -14,15 +16,11 @@ const char* const history_csv_header =
 
 history_read read_history_file(const std::string& path) {
   history_read h;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    h.error = errno == ENOENT ? "there is no history yet (" + path + " does not exist)"
-                              : "cannot open " + path + ": " + std::strerror(errno);
-    return h;
-  }
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) {
-    h.error = "cannot read " + path;
+  std::string bytes;
+  if (int err = read_regular_file(path, bytes, longest_report_file); err != 0) {
+    h.not_a_file = err == not_a_regular_file || err == EISDIR;
+    h.error = err == ENOENT ? "there is no history yet (" + path + " does not exist)"
+                            : "cannot read " + path + ": " + report_file_error(err);
     return h;
   }
   h.opened = true;
@@ -36,8 +34,8 @@ history_read read_history_file(const std::string& path) {
       h.records.push_back(r);
   }
   if (size_t rest = bytes.size() % history_record_size; rest != 0)
-    h.faults.push_back("the file ends in " + std::to_string(rest) +
-                       " bytes that are no whole record; they are left out");
+    h.notes.push_back("the file ends in " + std::to_string(rest) +
+                      " bytes of a record cut off while it was written; they are left out");
   return h;
 }
 

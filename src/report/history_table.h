@@ -8,10 +8,12 @@
 #include "stats/history_file.h"
 
 struct history_read {
-  bool opened = false;  // false: `error` says why the file cannot be read
+  bool opened = false;      // false: `error` says why the file cannot be read
+  bool not_a_file = false;  // not opened: a folder, a pipe or a device stands there
   std::string error;
   std::vector<history_data> records;  // the sound records
   std::vector<std::string> faults;    // the records and bytes left out, and why
+  std::vector<std::string> notes;     // a last record cut off by a crash, left out
 };
 
 // Reads every record (not only the newest 1000 that the program shows). A record without

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
+#include <sstream>
 #include <tuple>
 
+#include "platform/regular_open.h"
+#include "report/report_files.h"
 #include "stats/key_record_format.h"
 
 namespace {
@@ -39,12 +41,14 @@ std::string padded(const std::string& text, size_t width) {
 
 key_record_read read_key_record(const std::string& path) {
   key_record_read k;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    k.error = errno == ENOENT ? "there is no key record yet (" + path + " does not exist)"
-                              : "cannot open " + path + ": " + std::strerror(errno);
+  std::string bytes;
+  if (int err = read_regular_file(path, bytes, longest_report_file); err != 0) {
+    k.not_a_file = err == not_a_regular_file || err == EISDIR;
+    k.error = err == ENOENT ? "there is no key record yet (" + path + " does not exist)"
+                            : "cannot read " + path + ": " + report_file_error(err);
     return k;
   }
+  std::istringstream in(bytes);
   k.opened = true;
   std::set<std::tuple<std::string, std::string, std::string>> runs;
   std::string line, previous_stamp, previous_key;
@@ -56,6 +60,13 @@ key_record_read read_key_record(const std::string& path) {
   };
   while (std::getline(in, line)) {
     ++number;
+    // Every line is written with its end: one without it is the last, cut off by a crash
+    // while it was written, and the next append cuts it away.
+    if (in.eof() && !line.empty()) {
+      k.notes.push_back("line " + std::to_string(number) +
+                        " was cut off while it was written; it is left out");
+      break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (number == 1) {
       if (line != key_record_header) {

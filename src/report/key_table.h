@@ -23,7 +23,8 @@ struct pair_figures {
 };
 
 struct key_record_read {
-  bool opened = false;  // false: `error` says why the file cannot be read
+  bool opened = false;      // false: `error` says why the file cannot be read
+  bool not_a_file = false;  // not opened: a folder, a pipe or a device stands there
   std::string error;
   int keystrokes = 0;                       // sound lines
   int runs = 0;                             // runs among them (date, time and selection together)
@@ -31,6 +32,7 @@ struct key_record_read {
   // By the two keys' texts, joined by a tab; only pairs of single characters.
   std::map<std::string, pair_figures> pairs;
   std::vector<std::string> faults;  // lines left out, and why
+  std::vector<std::string> notes;   // a last line cut off by a crash, left out
 };
 
 key_record_read read_key_record(const std::string& path);

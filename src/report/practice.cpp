@@ -13,6 +13,10 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
+
+#include "platform/regular_open.h"
+#include "report/report_files.h"
 
 namespace {
 
@@ -76,8 +80,8 @@ std::vector<std::string> words_of_exercises(const std::string& program_dir) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    read_regular_file(path.string(), text, longest_report_file);
     size_t first = text.find("@TEXT@");  // the remark above it is never typed
     if (first == std::string::npos) continue;
     std::string word;
@@ -248,7 +252,9 @@ std::vector<weak_letter> keys_missed_most(const key_record_read& record) {
 
 word_stock practice_words(const std::string& word_list, const std::string& program_dir) {
   word_stock stock;
-  if (std::ifstream in(word_list); in) {
+  std::string list;
+  if (read_regular_file(word_list, list, longest_report_file) == 0) {
+    std::istringstream in(list);
     std::string w;
     while (std::getline(in, w)) {
       if (!w.empty() && w.back() == '\r') w.pop_back();
@@ -370,8 +376,8 @@ std::string practice_aim(const practice_plan& plan) {
 
 std::string practice_file_text(const practice_plan& plan, uint32_t seed,
                                const std::string& made_by) {
-  std::string text = "Keystrelle practice file: " + practice_aim(plan) + ", made by\n" + made_by +
-                     " from your key record, seed " + std::to_string(seed) +
+  std::string text = std::string(practice_first_words) + " " + practice_aim(plan) + ", made by\n" +
+                     made_by + " from your key record, seed " + std::to_string(seed) +
                      ".\n"
                      "Everything above the first separator is a remark and is never typed.\n";
   for (const std::string& t : plan.texts) text += "@TEXT@\n" + t;
@@ -388,31 +394,10 @@ uint32_t record_seed(const key_record_read& k) {
   return h;
 }
 
+bool is_practice_file(const std::string& head) {
+  return head.rfind(practice_first_words, 0) == 0;
+}
+
 std::string write_file_whole(const std::string& path, const std::string& text) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return "cannot write " + path + ": " + std::strerror(errno);
-  size_t done = 0;
-  int err = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += size_t(n);
-  }
-  // mkstemp makes the file for its owner alone; the practice is an ordinary file.
-  mode_t mask = umask(0);
-  umask(mask);
-  if (err == 0 && fchmod(fd, 0666 & ~mask) != 0) err = errno;
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    return "cannot write " + path + ": " + std::strerror(err);
-  }
-  return {};
+  return write_own_output(path, text, is_practice_file);
 }

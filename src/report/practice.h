@@ -66,6 +66,11 @@ std::string practice_file_text(const practice_plan& plan, uint32_t seed,
 // A seed that follows the record: the same record gives the same practice.
 uint32_t record_seed(const key_record_read& record);
 
-// Writes `text` to `path` whole or not at all: into a new file beside it, then renamed over
-// it. Empty when written, else why not.
+// How a practice file begins: the mark by which the tool knows a file it may replace.
+inline constexpr const char* practice_first_words = "Keystrelle practice file:";
+bool is_practice_file(const std::string& head);
+
+// Writes `text` to `path` whole or not at all, through a synced temporary renamed over it;
+// a file there must be a practice file (see write_own_output). Empty when written, else why
+// not.
 std::string write_file_whole(const std::string& path, const std::string& text);

@@ -8,6 +8,7 @@
 #include "report/page_text.h"
 #include "report/pairs_table.h"
 #include "report/practice_calendar.h"
+#include "report/report_files.h"
 #include "report/trend_chart.h"
 
 namespace {
@@ -121,6 +122,10 @@ std::string first_steps() {
 }
 
 }  // namespace
+
+bool is_progress_page(const std::string& head) {
+  return begins_with_line(head, page_mark);
+}
 
 std::string progress_page(const page_sources& s) {
   bool have_runs = s.history && s.history->opened && !s.history->records.empty();

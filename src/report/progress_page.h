@@ -12,6 +12,7 @@
 
 // The first line of every page, by which the report knows a file as its own.
 inline constexpr const char* page_mark = "<!-- keystrelle-report: progress page -->";
+bool is_progress_page(const std::string& head);
 
 struct page_sources {
   const history_read* history = nullptr;  // not opened: nothing saved yet

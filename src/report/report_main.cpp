@@ -21,10 +21,10 @@
 #include "report/history_table.h"
 #include "report/key_table.h"
 #include "report/layout_keys.h"
-#include "report/own_file.h"
 #include "report/page_text.h"
 #include "report/practice.h"
 #include "report/progress_page.h"
+#include "report/report_files.h"
 #include "report/trend_chart.h"
 #include "services/program_paths.h"
 #include "state/settings_record.h"
@@ -113,6 +113,12 @@ void note_faults(const std::string& path, const std::vector<std::string>& faults
     std::fprintf(stderr, "keystrelle-report: %s is damaged: %s\n", path.c_str(), f.c_str());
 }
 
+// What a crash left unfinished at the end of a file is no damage: it is only noted.
+void note_cut_off(const std::string& path, const std::vector<std::string>& notes) {
+  for (const std::string& n : notes)
+    std::fprintf(stderr, "keystrelle-report: %s: %s\n", path.c_str(), n.c_str());
+}
+
 // --- The chart file and the progress page -----------------------------------------------
 
 // The kind of chart a file name asks for by its ending, without regard to case.
@@ -127,7 +133,7 @@ chart_format chart_format_of(const std::string& file) {
 std::string write_chart_file(const std::vector<history_data>& runs, const std::string& program,
                              const std::string& file) {
   if (chart_format_of(file) == chart_format::svg)
-    return write_own_file(file, chart_svg_mark, chart_svg_file(runs));
+    return write_own_output(file, chart_svg_file(runs), is_svg_chart);
   return write_chart_png(runs, program + "font8x16.psf", file);
 }
 
@@ -188,6 +194,8 @@ int report_page(const request& req, const std::string& data, const std::string& 
   }
   note_faults(history_path, history.faults);
   note_faults(keys_path, keys.faults);
+  note_cut_off(history_path, history.notes);
+  note_cut_off(keys_path, keys.notes);
   for (const std::string& f : history.faults) page.faults.push_back("HISTORY.HST: " + f);
   for (const std::string& f : keys.faults)
     page.faults.push_back(std::string(key_record_file_name) + ": " + f);
@@ -211,9 +219,8 @@ int report_page(const request& req, const std::string& data, const std::string& 
   page.today = today_date();
 
   std::string out = req.html_file.empty() ? data + "/REPORT.html" : req.html_file;
-  std::error_code ec;
-  if (req.html_file.empty()) std::filesystem::create_directories(data, ec);
-  if (std::string e = write_own_file(out, page_mark, progress_page(page)); !e.empty()) {
+  if (req.html_file.empty()) make_data_dir_at(data);
+  if (std::string e = write_own_output(out, progress_page(page), is_progress_page); !e.empty()) {
     std::fprintf(stderr, "keystrelle-report: %s\n", e.c_str());
     return std::max(status, status_not_written);
   }
@@ -229,9 +236,10 @@ int report_history(const request& req, const std::string& data, const std::strin
   history_read h = read_history_file(path);
   if (!h.opened) {
     std::fprintf(stderr, "keystrelle-report: %s\n", h.error.c_str());
-    return status_missing;
+    return h.not_a_file ? status_damaged : status_missing;
   }
   note_faults(path, h.faults);
+  note_cut_off(path, h.notes);
   int status = h.faults.empty() ? status_done : status_damaged;
   if (req.csv) {
     exercise_names names = load_exercise_names(program);
@@ -261,9 +269,10 @@ int report_keys(const std::string& data) {
   key_record_read k = read_key_record(path);
   if (!k.opened) {
     std::fprintf(stderr, "keystrelle-report: %s\n", k.error.c_str());
-    return status_missing;
+    return k.not_a_file ? status_damaged : status_missing;
   }
   note_faults(path, k.faults);
+  note_cut_off(path, k.notes);
   std::fputs(key_report(k).c_str(), stdout);
   return k.faults.empty() ? status_done : status_damaged;
 }
@@ -282,9 +291,10 @@ int report_practice(const request& req, const std::string& data, const std::stri
                  "keystrelle-report: %s.\nType with \"Save Typing Statistics\" on in Keystrelle's "
                  "MAIN MENU first: the practice is made from the keys you typed.\n",
                  k.error.c_str());
-    return status_missing;
+    return k.not_a_file ? status_damaged : status_missing;
   }
   note_faults(path, k.faults);
+  note_cut_off(path, k.notes);
   int status = k.faults.empty() ? status_done : status_damaged;
   const char* list = std::getenv("KEYSTRELLE_WORDS");
   word_stock words = practice_words(list && *list ? list : system_word_list, program);

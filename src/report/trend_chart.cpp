@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "report/page_text.h"
+#include "report/report_files.h"
 
 const char* const run_kind_names[run_kinds] = {"Drills", "Exercises", "Timed"};
 
@@ -161,6 +162,10 @@ std::string trends_section(const std::vector<history_data>& runs, int skill_leve
                     "over time\">\n";
   return "<section id=\"trends\">\n<h2>Speed and accuracy over time</h2>\n" + kind_key(runs) +
          "<div class=\"scroll\">" + charts(runs, skill_level, svg.c_str()) + "</div>\n</section>\n";
+}
+
+bool is_svg_chart(const std::string& head) {
+  return begins_with_line(head, chart_svg_mark);
 }
 
 std::string chart_svg_file(const std::vector<history_data>& runs) {

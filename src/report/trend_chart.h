@@ -21,3 +21,4 @@ std::string trends_section(const std::vector<history_data>& runs, int skill_leve
 // that tells the report its own files.
 std::string chart_svg_file(const std::vector<history_data>& runs);
 inline constexpr const char* chart_svg_mark = "<!-- keystrelle-report: chart -->";
+bool is_svg_chart(const std::string& head);

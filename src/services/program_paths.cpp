@@ -71,7 +71,30 @@ std::string data_file_path(const char* name) {
   return data_dir + "/" + name;
 }
 
-void make_data_dir() {
+std::string data_dir_base() {
+  std::string ksspec = env("KSSPEC");
+  std::string xdg = env("XDG_DATA_HOME");
+  std::string below = !ksspec.empty()                 ? without_final_slash(ksspec)
+                      : !xdg.empty() && xdg[0] == '/' ? without_final_slash(xdg)
+                                                      : "";
+  if (below.empty()) return without_final_slash(home_dir());
+  std::string parent = fs::path(below).parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+bool data_dir_can_be_made() {
+  std::error_code ec;
+  return fs::is_directory(data_dir, ec) || fs::is_directory(data_dir_base(), ec);
+}
+
+void make_data_dir_at(const std::string& dir) {
+  // Only the folders below the base are made: a home folder that is not there is never made
+  // (as root, that would be a folder at the root of the file system).
   std::error_code ec;  // a folder that cannot be made shows when the file is written
-  fs::create_directories(data_dir, ec);
+  if (fs::is_directory(dir, ec) || !fs::is_directory(data_dir_base(), ec)) return;
+  fs::create_directories(dir, ec);
+}
+
+void make_data_dir() {
+  make_data_dir_at(data_dir);
 }

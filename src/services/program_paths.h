@@ -9,8 +9,16 @@ void take_start_date();
 
 // Full path of a file of the user's: data_dir, "/" and the name.
 std::string data_file_path(const char* name);
-// Creates data_dir (and its parents) when missing, before a file is written there.
+// The folder that must be there for data_dir to be made in it: the folder above KSSPEC or
+// above $XDG_DATA_HOME, else the home folder.
+std::string data_dir_base();
+// Whether data_dir is there or can be made: its base is there.
+bool data_dir_can_be_made();
+// Creates data_dir and the folders between it and its base when missing, before a file is
+// written there; nothing when the base is not there. make_data_dir_at does the same for a
+// data folder `dir` found with find_data_dir (the report tool's).
 void make_data_dir();
+void make_data_dir_at(const std::string& dir);
 
 // program_dir: the share folder beside the executable's folder. data_dir: KSSPEC when set,
 // else $XDG_DATA_HOME/keystrelle, else ~/.local/share/keystrelle.

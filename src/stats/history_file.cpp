@@ -15,6 +15,7 @@
 #include "services/error_box.h"
 #include "services/messages.h"
 #include "services/program_paths.h"
+#include "services/shown_path.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -23,22 +24,8 @@ void build_history_path() {
   if (history_path.empty()) history_path = data_file_path("HISTORY.HST");
 }
 
-// The length of the file, or -1 when it has none that can be taken (missing, or not a
-// regular file).
-off_t file_length(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return st.st_size;
-}
-
-// Cuts the file to `length` bytes; a failure leaves it as it was, which the reader copes
-// with (it ignores a partial record at the end).
-void cut_to(const std::string& path, off_t length) {
-  if (truncate(path.c_str(), length) != 0) report_device_error(errno);
-}
-
 void show(int text) {
-  error_box(msg(text), history_path.c_str());
+  error_box(msg(text), shown_path(history_path).c_str());
 }
 
 }  // namespace
@@ -46,19 +33,8 @@ void show(int text) {
 int append_history() {
   if (!options_record.save_statistics_flag) return 0;
   build_history_path();
-  // Records are found by their place in the file: a partial record left at the end by an
-  // earlier failed write would shift every later one, so it goes first, and a write that
-  // fails part way is taken back.
-  off_t before = file_length(history_path);
-  if (before > 0 && before % history_record_size != 0) {
-    before -= before % history_record_size;
-    cut_to(history_path, before);
-  }
-  int result =
-      record_io(record_history, record_append, history_path, &history_record, history_record_size);
-  if (result != 0 && before >= 0 && file_length(history_path) > before)
-    cut_to(history_path, before);
-  return result;
+  return record_io(record_history, record_append, history_path, &history_record,
+                   history_record_size);
 }
 
 bool load_history() {

@@ -1,8 +1,6 @@
 // Noting the keystrokes of a run and appending them to the key record.
 #include "stats/key_record.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/regular_file.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
@@ -44,23 +43,25 @@ std::string run_lines() {
   return lines;
 }
 
-// Writes all of `text` at the end of the open file; on a failure the file is cut back to
-// `before` bytes, so that no part of a line stays. 0, or the errno of the failure.
-int append_whole(int fd, const std::string& text, off_t before) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : ENOSPC;
-      if (ftruncate(fd, before) != 0) {
-        // The part written stays; the reader skips a line that is not whole.
-      }
-      return err;
+// The run's lines after the whole lines of the file: a last line that a crash left without
+// its end goes first, and a file that holds no whole line begins with the header.
+append_plan after_whole_lines(int fd, long length, void* context) {
+  const std::string& lines = *static_cast<std::string*>(context);
+  long keep = length;
+  char chunk[512];
+  while (keep > 0) {
+    long from = keep > long(sizeof chunk) ? keep - long(sizeof chunk) : 0;
+    ssize_t n = pread(fd, chunk, size_t(keep - from), from);
+    if (n != keep - from) break;  // unreadable: the file is kept as it is
+    const void* end = memrchr(chunk, '\n', size_t(n));
+    if (end) {
+      keep = from + (static_cast<const char*>(end) - chunk) + 1;
+      break;
     }
-    done += size_t(n);
+    keep = from;
   }
-  return 0;
+  if (keep == 0) return {0, std::string(key_record_header) + "\n" + lines};
+  return {keep, lines};
 }
 
 int write_failed(int err) {
@@ -99,25 +100,6 @@ int append_key_record() {
   run_keys.clear();
   if (!wanted) return 0;
   make_data_dir();
-  std::string path = data_file_path(key_record_file_name);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return write_failed(errno);
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int err = errno;
-    close(fd);
-    return write_failed(err);
-  }
-  off_t before = st.st_size;
-  if (before == 0) {
-    text = std::string(key_record_header) + "\n" + text;
-  } else {
-    // A file that does not end its last line (cut off by something else) gets the line
-    // ended first, so that the new lines stay whole.
-    char last = '\n';
-    if (pread(fd, &last, 1, before - 1) == 1 && last != '\n') text = "\n" + text;
-  }
-  int err = append_whole(fd, text, before);
-  if (close(fd) != 0 && err == 0) err = errno;
-  return err ? write_failed(err) : 0;
+  append_result a = append_file(data_file_path(key_record_file_name), after_whole_lines, &text);
+  return a.err ? write_failed(a.err) : 0;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/headless/snapshot.h"
 #include "platform/keymap.h"
+#include "platform/regular_open.h"
 
 namespace {
 
@@ -180,19 +181,13 @@ std::string env(const char* name) {
   return value ? value : "";
 }
 
+// A script is a few lines; a pipe, a device or a file of more than this is refused.
+constexpr long longest_script = 16 << 20;
+
 bool read_whole_file(const std::string& path, std::string& text, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  bool ok = !std::ferror(f);
-  if (!ok) error = std::strerror(errno);
-  std::fclose(f);
-  return ok;
+  int err = read_regular_file(path, text, longest_script);
+  if (err != 0) error = err == not_a_regular_file ? "not a regular file" : std::strerror(err);
+  return err == 0;
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.

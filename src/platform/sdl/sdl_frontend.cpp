@@ -8,11 +8,14 @@
 #include <SDL_opengl.h>
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,6 +188,33 @@ class SdlFrontEnd final : public FrontEnd {
   uint32_t bench_key_generation_ = 0;
 };
 
+// A display that takes the connection but never answers (a stopped X server, a stale
+// forwarding) would hold SDL_Init for ever: a child process tries it first, and when it has
+// not come back within this time the window is given up.
+constexpr int display_answer_ms = 4000;
+
+// Whether SDL's video starts within display_answer_ms, tried in a child process (it is
+// killed when it does not): false only when it did not come back in time.
+bool display_answers() {
+  pid_t child = fork();
+  if (child < 0) return true;  // no child: the window is tried as it is
+  if (child == 0) {
+    alarm(display_answer_ms / 1000 + 2);  // never outlives the wait for it
+    bool up = SDL_Init(SDL_INIT_VIDEO) == 0;
+    _exit(up ? 0 : 1);
+  }
+  int status = 0;
+  for (int waited = 0; waited < display_answer_ms; waited += 10) {
+    pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return true;
+    poll(nullptr, 0, 10);
+  }
+  kill(child, SIGKILL);
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return false;
+}
+
 bool SdlFrontEnd::open(std::string& error) {
   // The quit signals are the machine's: SDL must not turn them into a quit of its own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -194,6 +224,11 @@ bool SdlFrontEnd::open(std::string& error) {
   // With only an X display named, X it is: a failed Wayland probe would only add noise.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (std::getenv("DISPLAY") && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!display_answers()) {
+    error = "cannot open the window: the display did not answer within " +
+            std::to_string(display_answer_ms / 1000) + " seconds";
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;

@@ -52,12 +52,20 @@ void compose_too_small(TermGrid& g) {
 
 // --- Text mode -------------------------------------------------------------------------
 
-// Whether text-screen row `r` shows nothing of its own.
+// Whether text-screen row `r` shows nothing of its own: blanks on one background, or one
+// shade of background across.
 bool row_plain(const TextScreen& t, int r) {
   const uint16_t* row = &t.cells[size_t(r) * hw::text_cols];
+  auto blank = [](uint16_t c) {
+    uint8_t ch = uint8_t(c & 0xFF);
+    return ch == 0 || ch == ' ' || ch == 0xFF;
+  };
+  auto ground = [](uint16_t c) { return c >> 12 & 7; };
+  if (blank(row[0]))
+    return std::all_of(row, row + hw::text_cols,
+                       [&](uint16_t c) { return blank(c) && ground(c) == ground(row[0]); });
   uint8_t ch = uint8_t(row[0] & 0xFF);
-  bool background = ch == 0 || ch == ' ' || ch == 0xFF || (ch >= 0xB0 && ch <= 0xB2);
-  return background &&
+  return ch >= 0xB0 && ch <= 0xB2 &&
          std::all_of(row, row + hw::text_cols, [&](uint16_t c) { return c == row[0]; });
 }
 

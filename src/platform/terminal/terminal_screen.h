@@ -120,7 +120,7 @@ void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, Graph
 // The row of the text screen `t` that a terminal of 24 lines leaves out: the one left out
 // before (`before`, -1 for none) while it still can go, else the bottom-most that can. A row can
 // go when it does not hold the cursor (`cursor_row`, -1 for none) and shows nothing of its
-// own: one character and attribute across (a blank or shaded background), or the same
+// own: blanks on one background or one shade across, or the same
 // cells as the row above or below it. Where no row can, the top row goes (the bottom one
 // when the cursor is on the top row), as if the screen were scrolled by a line.
 int text_row_left_out(const TextScreen& t, int cursor_row, int before);

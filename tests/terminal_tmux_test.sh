@@ -3,7 +3,7 @@
 # snapshot (text and colours) for each TERM, keys (Esc at once, Ctrl+C harmless, Alt+1 for
 # F1), a drill whose legends and blinking key are read from the pane and answered, the
 # bytes written while a key blinks, the menu, a drill and the statistics at 80x24, a
-# terminal made too small and large again, the
+# terminal made too small and large again, the program held while it is too small, the
 # terminal given back after SIGTERM and after a crash, the terminal chosen where a display
 # does not open, and what the program writes for the shell left there after it ends.
 #
@@ -360,6 +360,21 @@ for line in "Net speed" "Accuracy" "Esc = done" "╚══"; do
 done
 tm send-keys -t $s Escape
 wait_for $s "Begin Typing"
+
+# --- Too small from the start: the program is held, keys go nowhere, Esc is the way out ------
+s=held
+start $s 60 20 tmux-256color
+wait_for $s "Esc leaves it"
+tm send-keys -t $s Enter Enter F2 Enter
+sleep 0.5
+tm resize-window -t $s -x 80 -y 25
+wait_for $s "Ten fingers" # the title, still up
+sleep 0.3
+cap $s | grep -q "Begin Typing\|Welcome to" && fail "keys typed while the terminal was too small went on"
+tm resize-window -t $s -x 60 -y 20
+wait_for $s "Esc leaves it"
+tm send-keys -t $s Escape
+wait_for $s "EXIT=0"
 
 # --- SIGTERM in a drill: out through the program's exit path (status 0, not 143), the
 # terminal given back ------------------------------------------------------------------------

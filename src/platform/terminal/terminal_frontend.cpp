@@ -201,6 +201,8 @@ class TerminalFrontEnd final : public FrontEnd {
   void press(const TermInput& in, uint8_t mods);
   void check_signals();
   void take_new_size();
+  bool too_small() const;
+  void hold_while_too_small();
   void write_screen();
   OutCell out_cell(const TermCell& cell) const;
   void close();
@@ -216,6 +218,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool audio_started_ = false;        // starting it was tried
   bool playing_ = false;              // the sound device is open
   bool first_noted_ = false;
+  bool holding_ = false;  // the terminal is too small: the program is held
   uint64_t last_pump_ms_ = UINT64_MAX;
   uint64_t last_bell_ms_ = 0;
   bool rang_ = false;
@@ -406,6 +409,10 @@ void TerminalFrontEnd::deliver(const TermInput& in) {
     machine_set_modifiers(flags, ext);
   }
   if (in.kind != InputKind::key || is_modifier_scan(in.scan)) return;
+  if (holding_) {  // no key reaches the program; Esc leaves it
+    if (in.scan == hw::scan::esc && !in.repeat) request_quit();
+    return;
+  }
   if (in.scan == hw::scan::caps_lock) {
     // The machine's Caps Lock is the one that counts: the program may have switched it.
     if (!in.repeat) machine_set_caps_lock(!(machine.kb.flags & hw::kf_caps_lock));
@@ -452,6 +459,33 @@ void TerminalFrontEnd::take_new_size() {
   present();
 }
 
+bool TerminalFrontEnd::too_small() const {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  return terminal_too_small(cols, rows);
+}
+
+// While the terminal is too small to show the program, the program is held where it is:
+// the request to make the terminal larger is shown, the program's clock stands still, keys
+// are not delivered, and Esc leaves through the program's exit path. A resize or a quit
+// signal wakes the wait; it looks again a few times a second all the same.
+void TerminalFrontEnd::hold_while_too_small() {
+  if (holding_ || !too_small()) return;
+  holding_ = true;
+  uint64_t from = monotonic_ms();
+  present();
+  for (;;) {
+    check_signals();
+    decode_input();
+    if (machine.quit_requested || !too_small()) break;
+    read_input(unfinished_ ? escape_ms_ : 250);
+  }
+  start_ms_ += monotonic_ms() - from;
+  last_pump_ms_ = UINT64_MAX;
+  holding_ = false;
+  present();
+}
+
 // The program polls the keyboard many times a millisecond while it redraws; looking at
 // standard input more than once a millisecond finds nothing new and costs a system call.
 void TerminalFrontEnd::pump() {
@@ -460,6 +494,7 @@ void TerminalFrontEnd::pump() {
   if (now == last_pump_ms_) return;
   last_pump_ms_ = now;
   check_signals();
+  hold_while_too_small();
   while (read_input(0)) {
   }
   decode_input();
@@ -471,6 +506,7 @@ void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
   for (;;) {
     if (playing_) playing_ = audio_->audio_idle();
     check_signals();
+    hold_while_too_small();
     if (decode_input() || machine.quit_requested) return;
     uint64_t now = now_ms();
     if (now >= deadline_ms) return;

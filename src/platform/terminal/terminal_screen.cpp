@@ -33,6 +33,8 @@ void compose_too_small(TermGrid& g) {
       std::to_string(min_term_cols) + " columns and " + std::to_string(min_term_rows) + " lines.",
       "This one has " + std::to_string(g.cols) + " x " + std::to_string(g.rows) + ":",
       "please make it larger.",
+      "",
+      "Keystrelle waits until then; Esc leaves it.",
   };
   // Lines wider than the terminal are cut into pieces that fit.
   std::vector<std::string> shown;

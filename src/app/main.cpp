@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   // The command line is decided before any front end touches the screen, so that what it
   // prints stays in the shell.
   if (answer_shell_options(argc, argv)) return 0;
+  take_front_end_switches(argc, argv);
   reset_state();  // the state the command line and start-up fill in
   if (parse_command_line(argc, argv) == -1) {
     print_usage_text();

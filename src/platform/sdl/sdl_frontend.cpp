@@ -195,7 +195,11 @@ bool SdlFrontEnd::open(std::string& error) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (std::getenv("DISPLAY") && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    // The display the user named, in the program's words; SDL's reason after it.
+    std::string on = wayland && *wayland      ? std::string(" on WAYLAND_DISPLAY=") + wayland
+                     : std::getenv("DISPLAY") ? std::string(" on DISPLAY=") + std::getenv("DISPLAY")
+                                              : "";
+    error = "cannot open the window" + on + " (" + SDL_GetError() + ")";
     return false;
   }
   sdl_up_ = true;

@@ -28,6 +28,7 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sound_device.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_areas.h"
 #include "platform/signals.h"
@@ -264,18 +265,22 @@ bool SdlFrontEnd::open(std::string& error) {
   return true;
 }
 
+// A tone may open the device: what the sound system says then goes nowhere.
 void SdlFrontEnd::sound(int hz) {
   if (hz > 0) start_audio();
-  sdl_audio_tone(hz);
+  if (hz > 0)
+    without_stderr([&] { sdl_audio_tone(hz); });
+  else
+    sdl_audio_tone(hz);
 }
 
 // Starting SDL's audio probes the sound system for tens of milliseconds: it is done in the
-// first wait after the first frame, or at the first tone if that comes sooner. Without a
-// sound device the program carries on silently.
+// first wait after the first frame, or at the first tone if that comes sooner, and only where
+// there is a sound device; without one the program carries on silently, and quietly.
 void SdlFrontEnd::start_audio() {
   if (audio_started_) return;
   audio_started_ = true;
-  sdl_audio_open();
+  if (sound_device_present()) without_stderr([] { sdl_audio_open(); });
 }
 
 void SdlFrontEnd::close() {

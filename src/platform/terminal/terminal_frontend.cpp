@@ -7,8 +7,6 @@
 #include "platform/terminal/terminal_frontend.h"
 
 #include <curses.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,6 +29,7 @@
 #include "platform/machine.h"
 #include "platform/sdl_module.h"
 #include "platform/signals.h"
+#include "platform/sound_device.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_output.h"
@@ -58,29 +57,6 @@ extern "C" void on_winch(int) {
 // Back from a stop: curses has repainted the screen it knows of, which is not the one shown.
 extern "C" void on_cont(int) {
   continued = 1;
-}
-
-bool set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
-// Something to play on: a sound card, a sound server's socket, or a driver the user chose.
-bool sound_device_present() {
-  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER") || set("AUDIODEV")) return true;
-  if (DIR* d = opendir("/dev/snd")) {
-    bool any = false;
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') any = true;
-    closedir(d);
-    if (any) return true;
-  }
-  if (set("XDG_RUNTIME_DIR")) {
-    std::string run = std::getenv("XDG_RUNTIME_DIR");
-    for (const char* socket : {"/pulse/native", "/pipewire-0"})
-      if (access((run + socket).c_str(), F_OK) == 0) return true;
-  }
-  return false;
 }
 
 uint64_t monotonic_ms() {
@@ -523,17 +499,6 @@ void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
 }
 
 // --- Sound --------------------------------------------------------------------------------
-
-// Whatever the sound system says on standard error would land on the screen: it goes nowhere.
-template <typename F>
-void without_stderr(F f) {
-  int err = dup(STDERR_FILENO), null = ::open("/dev/null", O_WRONLY);
-  if (err >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  f();
-  if (err >= 0) dup2(err, STDERR_FILENO);
-  if (err >= 0) ::close(err);
-  if (null >= 0) ::close(null);
-}
 
 // Starting the sound system loads SDL and probes for tens of milliseconds: it is done in the
 // first wait after the first screen, or at the first tone if that comes sooner, and only

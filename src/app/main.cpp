@@ -9,10 +9,12 @@
 #include "app/shell_options.h"
 #include "control/main_loop.h"
 #include "control/startup.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
 #include "platform/shell_messages.h"
 #include "platform/signals.h"
+#include "services/sound_cues.h"
 #include "state/reset.h"
 
 namespace {
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   std::atexit(stop_machine_at_exit);
-  set_quit_handler(leave_on_quit);  // the records are saved without waiting for any key
+  set_quit_handler(leave_on_quit);      // the records are saved without waiting for any key
+  set_full_buffer_handler(error_beep);  // keys typed or pasted past the full buffer beep
   keystrelle_main();
 }

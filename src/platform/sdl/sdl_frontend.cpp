@@ -28,10 +28,10 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sound_device.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_areas.h"
 #include "platform/signals.h"
+#include "platform/sound_device.h"
 
 namespace {
 

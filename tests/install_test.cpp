@@ -74,7 +74,8 @@ TEST_F(Installed, ProgramStartsFromAnotherFolderAndShowsItsFirstScreen) {
 }
 
 // The window front end is a module beside the program: the installed program loads it (the
-// error is SDL's, about the display), and one moved away from it says what is missing.
+// error names the display, SDL's reason after it), and one moved away from it says what is
+// missing.
 TEST_F(Installed, WindowModuleIsFoundBesideTheProgram) {
   auto window_error = [&](const fs::path& program) {
     std::string out = (dir_ / "window.out").string();
@@ -85,7 +86,8 @@ TEST_F(Installed, WindowModuleIsFoundBesideTheProgram) {
     return read_text(out);
   };
   std::string installed = window_error(prefix_ / "bin" / "keystrelle");
-  EXPECT_EQ(installed.rfind("keystrelle: cannot open the window: ", 0), 0u) << installed;
+  EXPECT_EQ(installed.rfind("keystrelle: cannot open the window on DISPLAY=:9999 (", 0), 0u)
+      << installed;
   EXPECT_EQ(installed.find("keystrelle_sdl.so"), std::string::npos) << installed;
 
   fs::create_directories(dir_ / "alone" / "bin");

@@ -56,6 +56,30 @@ TEST_F(Keys, BufferKeepsFifteenKeysAndFlushEmptiesIt) {
   EXPECT_FALSE(key_ready());
 }
 
+// Keys past the full buffer are dropped, and the program hears of it once at its next look
+// for a key, and again only when more are dropped.
+TEST_F(Keys, KeysDroppedAtAFullBufferAreToldOnce) {
+  static int told = 0;
+  told = 0;
+  set_full_buffer_handler([] { ++told; });
+  for (int i = 0; i < 14; ++i) machine_key_word(0x1E61);
+  EXPECT_TRUE(key_ready());
+  EXPECT_EQ(told, 0);  // the fifteen places are not all taken
+  for (int i = 0; i < 6; ++i) machine_key_word(0x1E61);
+  EXPECT_TRUE(key_ready());
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(key_ready());
+  EXPECT_EQ(told, 1);
+  read_key();
+  machine_key_word(0x1E61);  // takes the place read
+  EXPECT_TRUE(key_ready());
+  EXPECT_EQ(told, 1);
+  machine_key_word(0x1E61);
+  EXPECT_TRUE(key_ready());
+  EXPECT_EQ(told, 2);
+  set_full_buffer_handler(nullptr);
+}
+
 TEST_F(Keys, ExtendedShiftStateHasSeparateCtrlAndAltBits) {
   machine_set_modifiers(hw::kf_left_shift | hw::kf_ctrl | hw::kf_alt,
                         hw::kx_right_ctrl | hw::kx_left_alt);

@@ -255,6 +255,23 @@ TEST_F(MenusProgram, KeysTypedAheadAreDiscarded) {
   EXPECT_EQ(highlighted_row("s", 23), 2);
 }
 
+// Twenty keys at once (a paste) fill the fifteen places of the buffer: the rest are dropped
+// with the PC's beep, unless Quiet Mode is on.
+TEST_F(MenusProgram, KeysPastTheFullBufferBeep) {
+  auto beeps = [&] {
+    std::istringstream log(read_text(dir_ / "out" / "speaker.log"));
+    int n = 0;
+    for (uint64_t ms, hz, ticks; log >> ms >> hz >> ticks;) n += hz == 1000;
+    return n;
+  };
+  const std::string twenty = "burst a a a a a a a a a a a a a a a a a a a a\n";
+  ASSERT_EQ(run("snap before\n" + twenty + "snap after\n"), 0);
+  EXPECT_GE(beeps(), 1);
+  // Quiet Mode: KEYBOARD HELPERS, its first option.
+  ASSERT_EQ(run("key F5\nkey F2\nkey Esc\n" + twenty + "snap after\n"), 0);
+  EXPECT_EQ(beeps(), 0);
+}
+
 // --- Submenus ---------------------------------------------------------------------------
 
 TEST_F(MenusProgram, NoNumbersRule) {

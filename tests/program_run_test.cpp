@@ -126,8 +126,8 @@ TEST_F(ProgramRun, HelpAndVersionPrintForTheShellAndEndWithStatus0) {
   for (const char* args : {"--help", "-Kdvorak --help", "-x --help"}) {
     EXPECT_EQ(run("snap never\n", args), 0) << args;
     EXPECT_EQ(stdout_.rfind(usage_text, 0), 0u) << stdout_;
-    for (const char* named : {"--version", "KEYSTRELLE_DISPLAY", "KSSPEC", "window", "terminal",
-                              "headless", "Exit status"})
+    for (const char* named : {"--version", "--window", "--terminal", "KEYSTRELLE_DISPLAY", "KSSPEC",
+                              "window", "terminal", "headless", "Alt+1", "Exit status"})
       EXPECT_NE(stdout_.find(named), std::string::npos) << named;
     EXPECT_EQ(stderr_, "");
     EXPECT_FALSE(fs::exists(out_));
@@ -149,27 +149,34 @@ TEST_F(ProgramRun, OneVersionOnTheTitleScreenAndInTheManual) {
 }
 
 // Without a terminal, a display that does not open, or one where SDL would draw only into
-// memory, ends the program at once with a message. (In a sanitizer build the leak check is
-// off here: SDL's D-Bus keeps memory to the end; the program's own leaks are the other
-// tests' concern.)
+// memory, ends the program at once with a message; --window and --terminal choose over
+// KEYSTRELLE_DISPLAY, and are not the program's arguments. (In a sanitizer build the leak
+// check is off here: SDL's D-Bus keeps memory to the end; the program's own leaks are the
+// other tests' concern.)
 TEST_F(ProgramRun, NoDisplayAndNoTerminalEndsWithAMessageAndStatus3) {
   struct {
     const char* env;
+    const char* args;
     const char* said;
   } cases[] = {
-      {"-u WAYLAND_DISPLAY DISPLAY=:9999",
-       "no display to show Keystrelle on (cannot open the window"},
-      {"-u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=offscreen", "\"offscreen\" shows nothing"},
-      {"-u WAYLAND_DISPLAY -u DISPLAY", "no display to show Keystrelle on, and standard input"},
-      {"-u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=dummy KEYSTRELLE_DISPLAY=window",
+      {"-u WAYLAND_DISPLAY DISPLAY=:9999", "",
+       "no display to show Keystrelle on (cannot open the window on DISPLAY=:9999 ("},
+      {"-u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=offscreen", "",
+       "\"offscreen\" shows nothing"},
+      {"-u WAYLAND_DISPLAY -u DISPLAY", "", "no display to show Keystrelle on, and standard input"},
+      {"-u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=dummy KEYSTRELLE_DISPLAY=window", "",
        "cannot open the window: SDL's video driver \"dummy\" shows nothing"},
+      {"-u WAYLAND_DISPLAY DISPLAY=:9999 KEYSTRELLE_DISPLAY=headless", "--window",
+       "keystrelle: cannot open the window on DISPLAY=:9999 ("},
+      {"-u WAYLAND_DISPLAY -u DISPLAY KEYSTRELLE_DISPLAY=window", "--window -Kuk --terminal",
+       "the terminal front end needs a terminal"},
   };
   for (const auto& c : cases) {
     std::string command = "cd '" + dir_.string() +
                           "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                           "timeout 60 env -u KEYSTRELLE_DISPLAY " +
-                          c.env + " KSSPEC='" + data_.string() +
-                          "' '" KS_BIN_DIR "/keystrelle' </dev/null >stdout 2>stderr";
+                          c.env + " KSSPEC='" + data_.string() + "' '" KS_BIN_DIR "/keystrelle' " +
+                          c.args + " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << c.env << ": " << status;
     std::string said = read_text(dir_ / "stderr");

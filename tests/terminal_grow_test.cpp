@@ -1,7 +1,7 @@
 // The terminal front end on a pseudo-terminal of 80x24, the size most terminal emulators
-// open at: one whose description speaks xterm's extensions is first asked to grow to 80x25,
-// before anything asks the user, and once it has grown shows the title; one without them
-// is asked in words only, and grown by hand shows the title as well.
+// open at, and of 80x23: one whose description speaks xterm's extensions is first asked to
+// grow to 80x25, before anything asks the user; at 80x24 every one shows the title at once,
+// at 80x23 one without them is asked in words only, and grown by hand shows the title.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -51,10 +51,10 @@ class TerminalGrow : public testing::TestWithParam<const char*> {
     fs::remove_all(dir_, ec);
   }
 
-  // The program in the terminal front end on a new pseudo-terminal of 80x24.
-  void start(const char* term) {
+  // The program in the terminal front end on a new pseudo-terminal of 80 x `rows`.
+  void start(const char* term, int rows) {
     winsize ws{};
-    ws.ws_row = 24;
+    ws.ws_row = uint16_t(rows);
     ws.ws_col = 80;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     ASSERT_GE(pid_, 0);
@@ -97,9 +97,22 @@ class TerminalGrow : public testing::TestWithParam<const char*> {
   std::string written_;
 };
 
+TEST_P(TerminalGrow, At80x24TheTitleShowsAndTheTerminalIsAskedToGrowWhereItCan) {
+  bool xterm_like = std::string(GetParam()).rfind("xterm", 0) == 0;
+  start(GetParam(), 24);
+  if (xterm_like) {
+    ASSERT_TRUE(read_until(grow_request)) << written_;
+  }
+  EXPECT_TRUE(read_until(title_text)) << written_.substr(written_.size() - 400);
+  EXPECT_EQ(written_.find(asks_the_user), std::string::npos) << "asked the user";
+  if (!xterm_like) {
+    EXPECT_FALSE(has_size_request(written_)) << "asked a terminal that cannot";
+  }
+}
+
 TEST_P(TerminalGrow, ATooSmallTerminalIsAskedToGrowWhereItsDescriptionAllows) {
   bool xterm_like = std::string(GetParam()).rfind("xterm", 0) == 0;
-  start(GetParam());
+  start(GetParam(), 23);
   if (xterm_like) {
     ASSERT_TRUE(read_until(grow_request)) << written_;
     EXPECT_EQ(written_.find(asks_the_user), std::string::npos) << "asked the user first";
@@ -119,7 +132,7 @@ TEST_F(TerminalRefused, ATerminalThatCannotMoveItsCursorIsRefusedInWords) {
   for (const char* dir : {"/usr/share/terminfo/d/dumb", "/lib/terminfo/d/dumb"})
     described |= fs::exists(dir);
   if (!described) GTEST_SKIP() << "no description of the dumb terminal";
-  start("dumb");
+  start("dumb", 24);
   ASSERT_TRUE(read_until("this terminal cannot move its cursor")) << written_;
   int status = 0;
   ASSERT_EQ(waitpid(pid_, &status, 0), pid_);

@@ -258,25 +258,39 @@ TEST_F(TerminalGraphics, HiddenKeysHideTheLegends) {
   EXPECT_NE(legends.find("Shift"), std::string::npos);
 }
 
-TEST_F(TerminalGraphics, ATerminalOf25LinesShowsTheWholeKeyboard) {
-  TermGrid g = compose(80, 25);
-  ASSERT_EQ(g.rows, 25);
-  EXPECT_NE(row_text(g, 0).find(gfx_row(1).substr(1)), std::string::npos);
-  // The text rows keep a line each; the picture, drawn closer, fills the lines below them
-  // with all its legends.
-  EXPECT_NE(row_text(g, 4).find("Letters:"), std::string::npos);
+// On 25 lines and on 24 the text keeps its rows and the picture, drawn closer below them,
+// every legend, each word of a key on one line.
+TEST_F(TerminalGraphics, TerminalsOf25And24LinesShowTheWholeKeyboard) {
   auto sorted_legends = [](const TermGrid& grid, int from) {
     std::string all;
     for (const std::string& r : legend_rows(grid, from)) all += r;
     std::sort(all.begin(), all.end());
     return all;
   };
-  EXPECT_EQ(sorted_legends(g, 12), sorted_legends(compose_fresh(), 15));
-  for (const char* run : {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM", "CtrlAltAltCtrl"}) {
-    std::vector<std::string> rows = legend_rows(g, 12);
-    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
-      return r.find(run) != std::string::npos;
-    })) << run;
+  for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"}) {
+    std::strcpy(keyboard_name, name);
+    ASSERT_EQ(load_keyboard_layout(), 0);
+    draw_keyboard_screen(1);
+    draw_drill_screen();
+    std::string all_30 = sorted_legends(compose_fresh(), 15);
+    for (int lines : {25, 24}) {
+      SCOPED_TRACE(std::string(name) + " on " + std::to_string(lines) + " lines");
+      TermGrid g = compose_fresh(80, lines);
+      ASSERT_EQ(g.rows, lines);
+      EXPECT_NE(row_text(g, 0).find(gfx_row(1).substr(1)), std::string::npos);
+      EXPECT_NE(row_text(g, 4).find("Letters:"), std::string::npos);
+      // The rows below the drill's four lists.
+      EXPECT_EQ(sorted_legends(g, 8), all_30);
+      std::vector<std::string> rows = legend_rows(g, 8);
+      std::vector<const char*> runs = {"Back", "space", "Tab",           "Caps",
+                                       "Lock", "Shift", "CtrlAltAltCtrl"};
+      if (!std::strcmp(name, "vgakybd"))
+        runs.insert(runs.end(), {"Enter", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"});
+      for (const char* run : runs)
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+          return r.find(run) != std::string::npos;
+        })) << run;
+    }
   }
 }
 
@@ -311,6 +325,7 @@ TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
   } cases[] = {{80, 30, BlockChars::quadrants},
                {80, 25, BlockChars::quadrants},
                {80, 25, BlockChars::halves},
+               {80, 24, BlockChars::quadrants},
                {100, 40, BlockChars::quadrants}};
   for (const Case& c : cases) {
     TermGrid on_top;
@@ -329,7 +344,7 @@ TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
 // The writer compares with the terminal only the rows and columns that a picture touched:
 // every cell that changed must lie among them, at every step of a blink and of a wrong key.
 TEST_F(TerminalGraphics, EveryChangedCellIsTouched) {
-  for (int rows : {30, 25}) {
+  for (int rows : {30, 25, 24}) {
     TermGrid g;
     GraphicsMemory m;
     auto check = [&](const char* step) {
@@ -487,7 +502,7 @@ TEST_F(TerminalText, TheCursorKeepsItsPlaceAndShape) {
 }
 
 TEST_F(TerminalText, ATerminalTooSmallAsksToBeMadeLarger) {
-  for (auto [cols, rows] : {std::pair{79, 25}, std::pair{80, 24}, std::pair{20, 5}}) {
+  for (auto [cols, rows] : {std::pair{79, 25}, std::pair{80, 23}, std::pair{20, 5}}) {
     TermGrid g;
     GraphicsMemory m;
     compose_screen(g, cols, rows, BlockChars::quadrants, m);
@@ -496,6 +511,60 @@ TEST_F(TerminalText, ATerminalTooSmallAsksToBeMadeLarger) {
     EXPECT_NE(all.find("Keystrelle needs"), std::string::npos) << cols << "x" << rows;
     EXPECT_EQ(g.cursor_row, -1);
   }
+}
+
+// The row a terminal of 24 lines leaves out: one that shows nothing of its own, kept while
+// it can go, never the cursor's.
+TEST_F(TerminalText, TwentyFourLinesLeaveOutARowWithNothingOfItsOwn) {
+  auto fill = [](int row, uint8_t ch, uint8_t attr) {
+    for (int c = 0; c < hw::text_cols; ++c) put(row, c, ch, attr);
+  };
+  auto screen = [&](std::initializer_list<int> plain_rows, std::pair<int, int> same = {-1, -1}) {
+    for (int r = 0; r < hw::text_rows; ++r) {
+      fill(r, ' ', 0x1F);
+      put(r, 5, uint8_t('A' + r), 0x1F);  // every row different
+    }
+    for (int r : plain_rows) fill(r, r % 2 ? 0xB0 : ' ', 0x17);  // blank or shaded
+    if (same.first >= 0)
+      for (int c = 0; c < hw::text_cols; ++c)
+        machine.text.cells[size_t(same.second) * hw::text_cols + size_t(c)] =
+            machine.text.cells[size_t(same.first) * hw::text_cols + size_t(c)];
+  };
+  struct Case {
+    const char* what;
+    std::initializer_list<int> plain;
+    std::pair<int, int> same;
+    int cursor, before, left_out;
+  } cases[] = {
+      {"the bottom-most plain row", {3, 20}, {-1, -1}, -1, -1, 20},
+      {"a shaded row", {7}, {-1, -1}, -1, -1, 7},
+      {"one of two rows alike", {}, {10, 11}, -1, -1, 11},
+      {"not the cursor's", {3, 20}, {-1, -1}, 20, -1, 3},
+      {"the one left out before, while it can go", {3, 20}, {-1, -1}, -1, 3, 3},
+      {"a new one when the one before cannot go", {3, 20}, {-1, -1}, -1, 12, 20},
+      {"none can go: the top row", {}, {-1, -1}, -1, -1, 0},
+      {"none can go, the cursor on top: the bottom row", {}, {-1, -1}, 0, -1, 24},
+  };
+  for (const Case& c : cases) {
+    screen(c.plain, c.same);
+    EXPECT_EQ(text_row_left_out(machine.text, c.cursor, c.before), c.left_out) << c.what;
+  }
+  // Composed: the rows below the one left out move up a line, the cursor with them.
+  screen({20});
+  machine.text.cursor_row = 22;
+  machine.text.cursor_col = 5;
+  TermGrid g;
+  GraphicsMemory m;
+  compose_screen(g, 80, 24, BlockChars::quadrants, m);
+  ASSERT_EQ(g.rows, 24);
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(g.at(r, 5).ch, char32_t(U'A' + (r < 20 ? r : r + 1))) << r;
+  EXPECT_EQ(g.cursor_row, 21);
+  EXPECT_EQ(g.cursor_col, 5);
+  // Row 3 made plain as well changes nothing while row 20 stays plain.
+  fill(3, ' ', 0x17);
+  compose_screen(g, 80, 24, BlockChars::quadrants, m);
+  EXPECT_EQ(g.at(3, 5).ch, U' ');
+  EXPECT_EQ(g.at(20, 5).ch, U'V');
 }
 
 TEST(TerminalColors, VgaColoursAtEachDepth) {

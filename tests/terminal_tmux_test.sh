@@ -2,7 +2,8 @@
 # The terminal front end in tmux: the main menu cell for cell against the headless
 # snapshot (text and colours) for each TERM, keys (Esc at once, Ctrl+C harmless, Alt+1 for
 # F1), a drill whose legends and blinking key are read from the pane and answered, the
-# bytes written while a key blinks, a terminal made too small and large again, the
+# bytes written while a key blinks, the menu, a drill and the statistics at 80x24, a
+# terminal made too small and large again, the program held while it is too small, the
 # terminal given back after SIGTERM and after a crash, the terminal chosen where a display
 # does not open, and what the program writes for the shell left there after it ends.
 #
@@ -298,8 +299,8 @@ done
 # --- Too small, then large enough again --------------------------------------------------
 tm resize-window -t $s -x 70 -y 20
 wait_for $s "Keystrelle needs"
-tm resize-window -t $s -x 80 -y 24
-wait_for $s "This one has 80 x 24"
+tm resize-window -t $s -x 80 -y 23
+wait_for $s "This one has 80 x 23"
 tm resize-window -t $s -x 80 -y 30
 wait_gone $s "Keystrelle needs"
 for ((i = 0; i < 100; i++)); do
@@ -307,6 +308,73 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.05
 done
 [[ $(letters $s) == "$legend_rows" ]] || fail "resized, the legends read: $(letters $s | tr '\n' ' ')"
+
+# --- 80x24: the main menu, a drill and its statistics --------------------------------------
+# The menu is the headless one without a row of plain background; the drill shows every
+# legend; a drill of f's typed to its end shows the whole statistics box.
+s=small-menu
+start $s 80 24 tmux-256color
+to_menu $s
+cap_cells $s "$tmp/$s/menu"
+[[ $(wc -l <"$tmp/$s/menu.txt") == 24 ]] || fail "80x24: the pane has $(wc -l <"$tmp/$s/menu.txt") lines"
+diff <(sed 's/ *$//; 22d' "$tmp/headless/menu.txt") "$tmp/$s/menu.txt" >/dev/null ||
+  fail "80x24: the menu is not the headless one without its 22nd line"
+diff <(sed '22d' "$tmp/headless/menu.attr") "$tmp/$s/menu.attr" >/dev/null ||
+  fail "80x24: the menu's colours are not the headless ones without its 22nd line"
+s=small-drill
+mkdir -p "$tmp/$s/spec"
+src=${2:-$(dirname "$0")/..}
+settings=$tmp/$s/spec/SETTINGS.SAV
+# Settings whose drill is the letter f alone: the letters field (32 bytes at 32) holds "ff",
+# the capitals field (30 bytes at 116) nothing.
+cp "$src/tests/golden/us_SETTINGS.SAV" "$settings"
+dd if=/dev/zero of="$settings" bs=1 seek=32 count=32 conv=notrunc 2>/dev/null
+dd if=/dev/zero of="$settings" bs=1 seek=116 count=30 conv=notrunc 2>/dev/null
+printf ff | dd of="$settings" bs=1 seek=32 conv=notrunc 2>/dev/null
+start $s 80 24 tmux-256color
+wait_for $s "Press any key" && tm send-keys -t $s Enter
+for ((i = 0; i < 100; i++)); do
+  cap $s | grep -q "Begin Typing" && break
+  cap $s | grep -q "for the MAIN MENU" && tm send-keys -t $s Enter
+  sleep 0.05
+done
+wait_for $s "Begin Typing" && wait_still $s
+tm send-keys -t $s F10
+wait_for $s "RANDOM KEY DRILL"
+sorted() { LC_ALL=C sed 's/./&\n/g' | grep -v '^$' | LC_ALL=C sort | tr -d '\n'; }
+want=$(sorted <<<"$legend_rows")
+for ((i = 0; i < 100; i++)); do
+  got=$(cap $s | tail -n +13 | LC_ALL=C sed 's/[^!-~]//g' | sorted)
+  [[ $got == "$want" ]] && break
+  sleep 0.05
+done
+[[ $got == "$want" ]] || fail "80x24: the drill's legends read: $(cap $s | tail -n +13 | LC_ALL=C sed 's/[^!-~]//g' | tr '\n' ' ')"
+for ((i = 0; i < 150; i++)); do
+  cap $s | grep -q "Typing Statistics" && break
+  tm send-keys -t $s f
+  sleep 0.1
+done
+wait_for $s "Typing Statistics" && wait_still $s
+for line in "Net speed" "Accuracy" "Esc = done" "╚══"; do
+  cap $s | grep -qF -- "$line" || fail "80x24: the statistics lack \"$line\""
+done
+tm send-keys -t $s Escape
+wait_for $s "Begin Typing"
+
+# --- Too small from the start: the program is held, keys go nowhere, Esc is the way out ------
+s=held
+start $s 60 20 tmux-256color
+wait_for $s "Esc leaves it"
+tm send-keys -t $s Enter Enter F2 Enter
+sleep 0.5
+tm resize-window -t $s -x 80 -y 25
+wait_for $s "Ten fingers" # the title, still up
+sleep 0.3
+cap $s | grep -q "Begin Typing\|Welcome to" && fail "keys typed while the terminal was too small went on"
+tm resize-window -t $s -x 60 -y 20
+wait_for $s "Esc leaves it"
+tm send-keys -t $s Escape
+wait_for $s "EXIT=0"
 
 # --- SIGTERM in a drill: out through the program's exit path (status 0, not 143), the
 # terminal given back ------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 # The real window on a private Xvfb: it opens titled "Keystrelle", shows the screen the
 # machine holds (the same picture the headless front end saves after the same keys, so
 # keys arrive as the BIOS words they should), keeps Alt+Enter (full screen) to itself,
-# and leaves with status 0 on SIGINT (Ctrl+C in the shell that started it).
+# leaves with status 0 on SIGINT (Ctrl+C in the shell that started it), and without a
+# sound device writes nothing for the shell.
 #
 # usage: window_xvfb_test.sh <build/bin/keystrelle> <source dir>
 set -u
@@ -166,4 +167,25 @@ status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after SIGINT"
 if grep -qiE 'error|sanitizer|runtime error' "$tmp/app.log"; then fail "the program reported an error"; fi
+
+# Without a sound device (none named, no server's socket; /dev/snd, where there is one, is
+# the system's) a cue leaves the shell quiet: the menu's beep at the harmless Ctrl+C.
+mkdir -p "$tmp/no-sound"
+set -m
+env -u SDL_AUDIODRIVER -u PULSE_SERVER -u AUDIODEV XDG_RUNTIME_DIR="$tmp/no-sound" \
+  KEYSTRELLE_DISPLAY=window KSSPEC="$tmp/data" "$exe" >"$tmp/app.log" 2>&1 &
+app_pid=$!
+set +m
+win=$(timeout 20 xdotool search --sync --name '^Keystrelle$' | head -n 1)
+[ -n "$win" ] || fail "no window named Keystrelle appeared without a sound device"
+xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+xdotool key --window "$win" Return Return Return
+sleep 1
+xdotool key --window "$win" ctrl+c ctrl+c
+sleep 1
+kill -INT "$app_pid"
+wait_for 5 ended || fail "the program still runs 5 s after SIGINT"
+wait "$app_pid"
+app_pid=
+[ -s "$tmp/app.log" ] && fail "without a sound device the program wrote on standard error"
 echo "PASS"

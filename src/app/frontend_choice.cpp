@@ -14,6 +14,8 @@
 
 namespace {
 
+std::string switched;  // "window" or "terminal" from the command line; "" for none
+
 bool set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -40,10 +42,24 @@ FrontEnd* open_terminal(std::string& error) {
 
 }  // namespace
 
+void take_front_end_switches(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--window") || !std::strcmp(argv[i], "--terminal"))
+      switched = argv[i] + 2;
+    else
+      argv[kept++] = argv[i];
+  }
+  if (argc > 0) {
+    argc = kept;
+    argv[argc] = nullptr;
+  }
+}
+
 FrontEnd* choose_front_end(std::string& error, int& status) {
   status = 3;
   const char* choice = std::getenv("KEYSTRELLE_DISPLAY");
-  std::string kind = choice && *choice ? choice : "";
+  std::string kind = !switched.empty() ? switched : choice && *choice ? choice : "";
   if (kind.empty()) {
     // A display that does not open, or opens only where nothing shows, is no display.
     std::string window_error;

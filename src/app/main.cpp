@@ -9,10 +9,12 @@
 #include "app/shell_options.h"
 #include "control/main_loop.h"
 #include "control/startup.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
 #include "platform/shell_messages.h"
 #include "platform/signals.h"
+#include "services/sound_cues.h"
 #include "state/reset.h"
 
 namespace {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   // The command line is decided before any front end touches the screen, so that what it
   // prints stays in the shell.
   if (answer_shell_options(argc, argv)) return 0;
+  take_front_end_switches(argc, argv);
   reset_state();  // the state the command line and start-up fill in
   if (parse_command_line(argc, argv) == -1) {
     print_usage_text();
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   std::atexit(stop_machine_at_exit);
-  set_quit_handler(leave_on_quit);  // the records are saved without waiting for any key
+  set_quit_handler(leave_on_quit);      // the records are saved without waiting for any key
+  set_full_buffer_handler(error_beep);  // keys typed or pasted past the full buffer beep
   keystrelle_main();
 }

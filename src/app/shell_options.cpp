@@ -17,10 +17,13 @@ const char* const help_text = R"(
                     chosen as your own text: F10 types it
   --help            this text
   --version         the version
+  --window, --terminal
+                    the front end, over KEYSTRELLE_DISPLAY
 
 Front ends (KEYSTRELLE_DISPLAY=window|terminal|headless):
   window    a window, when DISPLAY or WAYLAND_DISPLAY is set and one opens
-  terminal  a terminal of 80x25 or more, when standard input and output are one
+  terminal  a terminal of 80x24 or more, when standard input and output are one;
+            Alt+1 ... Alt+0 stand in for F1 ... F10 where the terminal takes those
   headless  no output device: keys from a script, screens saved as files
 With neither a window nor a terminal, Keystrelle ends with exit status 3.
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+void (*full_buffer_handler)() = nullptr;
+
 KeyboardState& kb() {
   return machine.kb;
 }
@@ -17,7 +19,10 @@ bool buffer_empty() {
 
 void push_word(uint16_t word) {
   int next = (kb().tail + 1) % hw::key_buffer_slots;
-  if (next == kb().head) return;  // full: the BIOS drops the key (and beeps; we stay quiet)
+  if (next == kb().head) {  // full: the BIOS drops the key, and beeps
+    kb().dropped = true;
+    return;
+  }
   kb().buffer[kb().tail] = word;
   kb().tail = next;
   machine.clock.idle_waits = 0;  // a key ends an idle spell
@@ -30,10 +35,22 @@ uint16_t pop_word() {
   return w;
 }
 
+// The program hears of dropped keys once; keys dropped while it answers are told next time.
+void tell_dropped() {
+  static bool telling = false;
+  if (telling) return;
+  kb().dropped = false;
+  if (!full_buffer_handler) return;
+  telling = true;
+  full_buffer_handler();
+  telling = false;
+}
+
 // Looks for a key: lets the front end deliver what is due first.
 bool look_for_key() {
   if (machine.front) machine.front->pump();
   machine_check_quit();
+  if (kb().dropped) tell_dropped();
   return !buffer_empty();
 }
 
@@ -81,6 +98,10 @@ void machine_set_caps_lock(bool on) {
 }
 
 // --- Program side ----------------------------------------------------------------------
+
+void set_full_buffer_handler(void (*handler)()) {
+  full_buffer_handler = handler;
+}
 
 uint16_t read_key() {
   while (!look_for_key()) {

@@ -53,6 +53,7 @@ struct KeyboardState {
   int head = 0, tail = 0;  // ring of BIOS key words (scan * 256 + character)
   uint8_t flags = 0;       // BIOS flag byte 0x40:0x17
   uint8_t flags_ext = 0;   // left/right Ctrl and Alt bits, high byte of service 0x12
+  bool dropped = false;    // a key came to the full buffer and was dropped, not yet told
 };
 
 struct ClockState {

@@ -34,6 +34,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/x11_areas.h"
 #include "platform/signals.h"
+#include "platform/sound_device.h"
 
 namespace {
 
@@ -230,7 +231,11 @@ bool SdlFrontEnd::open(std::string& error) {
     return false;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    // The display the user named, in the program's words; SDL's reason after it.
+    std::string on = wayland && *wayland      ? std::string(" on WAYLAND_DISPLAY=") + wayland
+                     : std::getenv("DISPLAY") ? std::string(" on DISPLAY=") + std::getenv("DISPLAY")
+                                              : "";
+    error = "cannot open the window" + on + " (" + SDL_GetError() + ")";
     return false;
   }
   sdl_up_ = true;
@@ -295,18 +300,22 @@ bool SdlFrontEnd::open(std::string& error) {
   return true;
 }
 
+// A tone may open the device: what the sound system says then goes nowhere.
 void SdlFrontEnd::sound(int hz) {
   if (hz > 0) start_audio();
-  sdl_audio_tone(hz);
+  if (hz > 0)
+    without_stderr([&] { sdl_audio_tone(hz); });
+  else
+    sdl_audio_tone(hz);
 }
 
 // Starting SDL's audio probes the sound system for tens of milliseconds: it is done in the
-// first wait after the first frame, or at the first tone if that comes sooner. Without a
-// sound device the program carries on silently.
+// first wait after the first frame, or at the first tone if that comes sooner, and only where
+// there is a sound device; without one the program carries on silently, and quietly.
 void SdlFrontEnd::start_audio() {
   if (audio_started_) return;
   audio_started_ = true;
-  sdl_audio_open();
+  if (sound_device_present()) without_stderr([] { sdl_audio_open(); });
 }
 
 void SdlFrontEnd::close() {

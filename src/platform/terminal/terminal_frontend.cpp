@@ -7,8 +7,6 @@
 #include "platform/terminal/terminal_frontend.h"
 
 #include <curses.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,6 +29,7 @@
 #include "platform/machine.h"
 #include "platform/sdl_module.h"
 #include "platform/signals.h"
+#include "platform/sound_device.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_output.h"
@@ -58,29 +57,6 @@ extern "C" void on_winch(int) {
 // Back from a stop: curses has repainted the screen it knows of, which is not the one shown.
 extern "C" void on_cont(int) {
   continued = 1;
-}
-
-bool set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
-// Something to play on: a sound card, a sound server's socket, or a driver the user chose.
-bool sound_device_present() {
-  if (set("SDL_AUDIODRIVER") || set("PULSE_SERVER") || set("AUDIODEV")) return true;
-  if (DIR* d = opendir("/dev/snd")) {
-    bool any = false;
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') any = true;
-    closedir(d);
-    if (any) return true;
-  }
-  if (set("XDG_RUNTIME_DIR")) {
-    std::string run = std::getenv("XDG_RUNTIME_DIR");
-    for (const char* socket : {"/pulse/native", "/pipewire-0"})
-      if (access((run + socket).c_str(), F_OK) == 0) return true;
-  }
-  return false;
 }
 
 uint64_t monotonic_ms() {
@@ -201,6 +177,8 @@ class TerminalFrontEnd final : public FrontEnd {
   void press(const TermInput& in, uint8_t mods);
   void check_signals();
   void take_new_size();
+  bool too_small() const;
+  void hold_while_too_small();
   void write_screen();
   OutCell out_cell(const TermCell& cell) const;
   void close();
@@ -216,6 +194,7 @@ class TerminalFrontEnd final : public FrontEnd {
   bool audio_started_ = false;        // starting it was tried
   bool playing_ = false;              // the sound device is open
   bool first_noted_ = false;
+  bool holding_ = false;  // the terminal is too small: the program is held
   uint64_t last_pump_ms_ = UINT64_MAX;
   uint64_t last_bell_ms_ = 0;
   bool rang_ = false;
@@ -406,6 +385,10 @@ void TerminalFrontEnd::deliver(const TermInput& in) {
     machine_set_modifiers(flags, ext);
   }
   if (in.kind != InputKind::key || is_modifier_scan(in.scan)) return;
+  if (holding_) {  // no key reaches the program; Esc leaves it
+    if (in.scan == hw::scan::esc && !in.repeat) request_quit();
+    return;
+  }
   if (in.scan == hw::scan::caps_lock) {
     // The machine's Caps Lock is the one that counts: the program may have switched it.
     if (!in.repeat) machine_set_caps_lock(!(machine.kb.flags & hw::kf_caps_lock));
@@ -452,6 +435,33 @@ void TerminalFrontEnd::take_new_size() {
   present();
 }
 
+bool TerminalFrontEnd::too_small() const {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  return terminal_too_small(cols, rows);
+}
+
+// While the terminal is too small to show the program, the program is held where it is:
+// the request to make the terminal larger is shown, the program's clock stands still, keys
+// are not delivered, and Esc leaves through the program's exit path. A resize or a quit
+// signal wakes the wait; it looks again a few times a second all the same.
+void TerminalFrontEnd::hold_while_too_small() {
+  if (holding_ || !too_small()) return;
+  holding_ = true;
+  uint64_t from = monotonic_ms();
+  present();
+  for (;;) {
+    check_signals();
+    decode_input();
+    if (machine.quit_requested || !too_small()) break;
+    read_input(unfinished_ ? escape_ms_ : 250);
+  }
+  start_ms_ += monotonic_ms() - from;
+  last_pump_ms_ = UINT64_MAX;
+  holding_ = false;
+  present();
+}
+
 // The program polls the keyboard many times a millisecond while it redraws; looking at
 // standard input more than once a millisecond finds nothing new and costs a system call.
 void TerminalFrontEnd::pump() {
@@ -460,6 +470,7 @@ void TerminalFrontEnd::pump() {
   if (now == last_pump_ms_) return;
   last_pump_ms_ = now;
   check_signals();
+  hold_while_too_small();
   while (read_input(0)) {
   }
   decode_input();
@@ -471,6 +482,7 @@ void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
   for (;;) {
     if (playing_) playing_ = audio_->audio_idle();
     check_signals();
+    hold_while_too_small();
     if (decode_input() || machine.quit_requested) return;
     uint64_t now = now_ms();
     if (now >= deadline_ms) return;
@@ -487,17 +499,6 @@ void TerminalFrontEnd::wait_until(uint64_t deadline_ms) {
 }
 
 // --- Sound --------------------------------------------------------------------------------
-
-// Whatever the sound system says on standard error would land on the screen: it goes nowhere.
-template <typename F>
-void without_stderr(F f) {
-  int err = dup(STDERR_FILENO), null = ::open("/dev/null", O_WRONLY);
-  if (err >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-  f();
-  if (err >= 0) dup2(err, STDERR_FILENO);
-  if (err >= 0) ::close(err);
-  if (null >= 0) ::close(null);
-}
 
 // Starting the sound system loads SDL and probes for tens of milliseconds: it is done in the
 // first wait after the first screen, or at the first tone if that comes sooner, and only

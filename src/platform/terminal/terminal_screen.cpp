@@ -33,6 +33,8 @@ void compose_too_small(TermGrid& g) {
       std::to_string(min_term_cols) + " columns and " + std::to_string(min_term_rows) + " lines.",
       "This one has " + std::to_string(g.cols) + " x " + std::to_string(g.rows) + ":",
       "please make it larger.",
+      "",
+      "Keystrelle waits until then; Esc leaves it.",
   };
   // Lines wider than the terminal are cut into pieces that fit.
   std::vector<std::string> shown;
@@ -52,24 +54,58 @@ void compose_too_small(TermGrid& g) {
 
 // --- Text mode -------------------------------------------------------------------------
 
-void compose_text(TermGrid& g) {
+// Whether text-screen row `r` shows nothing of its own: blanks on one background, or one
+// shade of background across.
+bool row_plain(const TextScreen& t, int r) {
+  const uint16_t* row = &t.cells[size_t(r) * hw::text_cols];
+  auto blank = [](uint16_t c) {
+    uint8_t ch = uint8_t(c & 0xFF);
+    return ch == 0 || ch == ' ' || ch == 0xFF;
+  };
+  auto ground = [](uint16_t c) { return c >> 12 & 7; };
+  if (blank(row[0]))
+    return std::all_of(row, row + hw::text_cols,
+                       [&](uint16_t c) { return blank(c) && ground(c) == ground(row[0]); });
+  uint8_t ch = uint8_t(row[0] & 0xFF);
+  return ch >= 0xB0 && ch <= 0xB2 &&
+         std::all_of(row, row + hw::text_cols, [&](uint16_t c) { return c == row[0]; });
+}
+
+bool rows_same(const TextScreen& t, int a, int b) {
+  return b >= 0 && b < hw::text_rows &&
+         std::memcmp(&t.cells[size_t(a) * hw::text_cols], &t.cells[size_t(b) * hw::text_cols],
+                     hw::text_cols * sizeof(uint16_t)) == 0;
+}
+
+bool row_can_go(const TextScreen& t, int r, int cursor_row) {
+  return r != cursor_row && (row_plain(t, r) || rows_same(t, r, r - 1) || rows_same(t, r, r + 1));
+}
+
+void compose_text(TermGrid& g, GraphicsMemory& m) {
   g.touch_all();
   const TextScreen& t = machine.text;
-  int left = (g.cols - hw::text_cols) / 2, top = (g.rows - hw::text_rows) / 2;
-  for (int r = 0; r < hw::text_rows; ++r)
+  bool hidden = (t.cursor_start & 0x20) || t.cursor_row >= hw::text_rows || t.cursor_row < 0 ||
+                !machine.cursor_shown;
+  // On a terminal of 24 lines one row is left out; the rows below it move up a line.
+  int out = -1;
+  if (g.rows < hw::text_rows)
+    out = m.text_left_out = text_row_left_out(t, hidden ? -1 : t.cursor_row, m.text_left_out);
+  auto line = [&](int r) { return out >= 0 && r > out ? r - 1 : r; };
+  int left = (g.cols - hw::text_cols) / 2, top = std::max(0, (g.rows - hw::text_rows) / 2);
+  for (int r = 0; r < hw::text_rows; ++r) {
+    if (r == out) continue;
     for (int c = 0; c < hw::text_cols; ++c) {
       uint16_t cell = t.cells[size_t(r) * hw::text_cols + size_t(c)];
       uint8_t attr = uint8_t(cell >> 8);
-      TermCell& out = g.at(top + r, left + c);
-      out.ch = cp437_to_unicode(uint8_t(cell & 0xFF));
-      out.fg = vga_default_rgb[attr & 15];
-      out.bg = vga_default_rgb[attr >> 4 & 7];
-      out.blink = attr & 0x80;
+      TermCell& shown = g.at(top + line(r), left + c);
+      shown.ch = cp437_to_unicode(uint8_t(cell & 0xFF));
+      shown.fg = vga_default_rgb[attr & 15];
+      shown.bg = vga_default_rgb[attr >> 4 & 7];
+      shown.blink = attr & 0x80;
     }
-  bool hidden = (t.cursor_start & 0x20) || t.cursor_row >= hw::text_rows || t.cursor_row < 0 ||
-                !machine.cursor_shown;
-  if (!hidden) {
-    g.cursor_row = top + t.cursor_row;
+  }
+  if (!hidden && t.cursor_row != out) {
+    g.cursor_row = top + line(t.cursor_row);
     g.cursor_col = left + std::clamp(t.cursor_col, 0, hw::text_cols - 1);
     // The BIOS's scan lines count 0-7 (or 0-15): four lines or more make a block.
     int start = t.cursor_start & 0x1F, end = t.cursor_end & 0x1F;
@@ -562,7 +598,8 @@ const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
 // Phase 3: the legends' cells: the column under the middle of each glyph's font cell, the
 // row under the middle of its capitals (so that the letters of a word share a row). When
 // two lines of a key fall on one row, the upper one moves up or the lower one down,
-// whichever moves less.
+// whichever moves less; the letters of a word that were split so follow the ones that
+// moved, where their cells are free.
 std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
                                        const std::vector<RowSpan>& spans, int left, int top,
                                        int cols) {
@@ -572,7 +609,7 @@ std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
   auto centre = [&](int r) { return (spans[size_t(r)].y0 + spans[size_t(r)].y1) / 2; };
   struct Placed {
     const LegendMatch* l;
-    int row, col, mid;
+    int row, col, mid, first_row;  // first_row: before it moved
   };
   std::vector<Placed> placed;
   std::vector<const LegendMatch*> order;
@@ -603,7 +640,21 @@ std::vector<LegendPlace> place_legends(const std::vector<LegendMatch>& legends,
       else
         ++row;
     }
-    placed.push_back({l, row, col, mid});
+    placed.push_back({l, row, col, mid, row_of_y[size_t(mid)]});
+  }
+  auto free_cell = [&](int r, int c) {
+    return std::none_of(placed.begin(), placed.end(),
+                        [&](const Placed& o) { return o.row == r && o.col == c; });
+  };
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (Placed& a : placed)
+      for (const Placed& b : placed)
+        if (a.row == a.first_row && b.row != b.first_row && a.mid == b.mid &&
+            a.first_row == b.first_row && std::abs(a.col - b.col) == 1 && free_cell(b.row, a.col)) {
+          a.row = b.row;
+          moved = true;
+        }
   }
   std::vector<LegendPlace> out;
   for (const Placed& pl : placed)
@@ -805,6 +856,13 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
 
 }  // namespace
 
+int text_row_left_out(const TextScreen& t, int cursor_row, int before) {
+  if (before >= 0 && before < hw::text_rows && row_can_go(t, before, cursor_row)) return before;
+  for (int r = hw::text_rows - 1; r >= 0; --r)
+    if (row_can_go(t, r, cursor_row)) return r;
+  return cursor_row == 0 ? hw::text_rows - 1 : 0;
+}
+
 CellSource cell_source(bool changed, bool showed_legend, bool legend_here, bool text_shown) {
   if (legend_here && !text_shown) return CellSource::legend;  // a text character keeps its cell
   if (!changed && !showed_legend) return CellSource::kept;
@@ -827,7 +885,7 @@ void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, Graph
   if (fresh_grid || !graphics || !memory.valid) grid.resize(cols, rows);
   grid.cursor_row = grid.cursor_col = -1;
   grid.cursor_block = false;
-  if (cols < min_term_cols || rows < min_term_rows) {
+  if (terminal_too_small(cols, rows)) {
     memory = GraphicsMemory{};
     compose_too_small(grid);
     return;
@@ -835,8 +893,9 @@ void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, Graph
   if (!graphics) {
     memory.valid = false;
     memory.text_rows_used = 0;
-    compose_text(grid);
+    compose_text(grid, memory);
     return;
   }
+  memory.text_left_out = -1;
   compose_graphics(grid, blocks, memory, fresh_grid);
 }

@@ -8,7 +8,9 @@
 // becomes block characters in the palette's colours (quadrants, or halves where the
 // terminal's font has only code page 437's blocks). On a terminal of 30 lines or more the
 // screen is shown 16 pixels a line; on fewer the part below the text is drawn closer.
-// A terminal below 80x25 shows a request to make it larger.
+// On a terminal of 24 lines the 25-row text screen leaves out one row that shows nothing
+// of its own (see text_row_left_out). A terminal below 80x24 shows a request to make it
+// larger.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -20,7 +22,9 @@
 #include "platform/terminal/legend_glyphs.h"
 #include "platform/terminal/terminal_grid.h"
 
-inline constexpr int min_term_cols = hw::text_cols, min_term_rows = hw::text_rows;
+struct TextScreen;
+
+inline constexpr int min_term_cols = hw::text_cols, min_term_rows = hw::text_rows - 1;
 
 enum class BlockChars : uint8_t { quadrants, halves };
 
@@ -98,10 +102,28 @@ struct GraphicsMemory {
   std::vector<LegendMatch> found;      // the matches found in the changed areas
   std::vector<RowSpan> planned;        // the spans of the picture being made
   std::vector<PixelRect> areas, runs;  // the changed areas, and their runs of tiles
+
+  // On a terminal of 24 lines: the row of the text screen the last text picture left out
+  // (-1: none yet), kept while it can go so that a screen that stays up does not move.
+  int text_left_out = -1;
 };
+
+// Whether a terminal of `cols` x `rows` is too small to show the program: the request to make
+// it larger is shown instead.
+inline bool terminal_too_small(int cols, int rows) {
+  return cols < min_term_cols || rows < min_term_rows;
+}
 
 // Fills `grid` (resized to cols x rows) with the machine's screen.
 void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory);
+
+// The row of the text screen `t` that a terminal of 24 lines leaves out: the one left out
+// before (`before`, -1 for none) while it still can go, else the bottom-most that can. A row can
+// go when it does not hold the cursor (`cursor_row`, -1 for none) and shows nothing of its
+// own: blanks on one background or one shade across, or the same
+// cells as the row above or below it. Where no row can, the top row goes (the bottom one
+// when the cursor is on the top row), as if the screen were scrolled by a line.
+int text_row_left_out(const TextScreen& t, int cursor_row, int before);
 
 // --- The phases of a graphics picture, for their tests --------------------------------------
 

@@ -18,16 +18,7 @@ class ExitRecords : public HeadlessProgram {
  protected:
   void SetUp() override {
     HeadlessProgram::SetUp();
-    options_data o = default_options();
-    o.save_settings_flag = 1;
-    std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&o), sizeof o);
-  }
-  settings_data saved() const {
-    settings_data s{};
-    std::ifstream(data_ / "SETTINGS.SAV", std::ios::binary)
-        .read(reinterpret_cast<char*>(&s), sizeof s);
-    return s;
+    save_settings_at_exit();
   }
   static bool ticked(const settings_data& s, int menu, int entry) {
     const uint16_t* end = s.checked_items + checked_items_count;
@@ -53,8 +44,8 @@ TEST_F(ExitRecords, AQuitWhileHelpIsUpSavesTheSelection) {
     write_settings(f_drill(20));
     ASSERT_EQ(run(std::string(past_the_title) + c.keys + "wait 500\nsnap a\n"), 0)
         << read_text(dir_ / "stderr");
-    EXPECT_EQ(saved().exercise_kind, 0) << snap("a");
-    EXPECT_STREQ(saved().drill_letters, "ff");
+    EXPECT_EQ(saved_settings().exercise_kind, 0) << snap("a");
+    EXPECT_STREQ(saved_settings().drill_letters, "ff");
   }
 }
 
@@ -66,7 +57,7 @@ TEST_F(ExitRecords, AQuitInASubmenuAppliesItsTicks) {
                 "wait 500\nsnap a\n"),
             0);
   ASSERT_NE(snap("a").find("ADD MORE LETTERS"), std::string::npos) << snap("a");
-  settings_data s = saved();
+  settings_data s = saved_settings();
   EXPECT_STREQ(s.drill_letters, "asdfjkl; ru");
   EXPECT_TRUE(ticked(s, 6, 5));  // "r u"
   EXPECT_TRUE(ticked(s, 2, 3));  // "Add More Letters..."
@@ -90,7 +81,7 @@ TEST_F(ExitRecords, AQuitInAnEditorKeepsTheFieldAsItWas) {
     std::strcpy(before.own_text_name, "old.txt");
     write_settings(before);
     ASSERT_EQ(run(std::string(past_the_title) + c.keys + "wait 500\nsnap a\n"), 0);
-    settings_data s = saved();
+    settings_data s = saved_settings();
     EXPECT_STREQ(s.own_chars, "abc") << snap("a");
     EXPECT_STREQ(s.own_text_name, "old.txt") << snap("a");
   }
@@ -135,7 +126,7 @@ TEST_F(ExitRecords, AQuitAfterF9InAnEditorSavesWhatEscLeaves) {
     before.checked_items[0] = uint16_t(c.menu << 8 | c.entry);
     write_settings(before);
     ASSERT_EQ(run(std::string(past_the_title) + c.keys + "wait 500\nsnap a\n"), 0);
-    settings_data s = saved();
+    settings_data s = saved_settings();
     EXPECT_FALSE(ticked(s, c.menu, c.entry)) << snap("a");
     EXPECT_EQ(s.own_choice, 0);
   }

@@ -53,6 +53,19 @@ class HeadlessProgram : public testing::Test {
     std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
         .write(reinterpret_cast<const char*>(&s), sizeof s);
   }
+  // Options that save the settings at the exit, and the settings the run saved.
+  void save_settings_at_exit() {
+    options_data o = default_options();
+    o.save_settings_flag = 1;
+    std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&o), sizeof o);
+  }
+  settings_data saved_settings() const {
+    settings_data s{};
+    std::ifstream(data_ / "SETTINGS.SAV", std::ios::binary)
+        .read(reinterpret_cast<char*>(&s), sizeof s);
+    return s;
+  }
   // A drill of `count` characters whose every target is an f.
   static settings_data f_drill(int count) {
     settings_data s = default_settings();

@@ -22,16 +22,7 @@ class PracticeStart : public HeadlessProgram {
  protected:
   void SetUp() override {
     HeadlessProgram::SetUp();
-    options_data o = default_options();
-    o.save_settings_flag = 1;
-    std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&o), sizeof o);
-  }
-  settings_data saved_settings() const {
-    settings_data s{};
-    std::ifstream(data_ / "SETTINGS.SAV", std::ios::binary)
-        .read(reinterpret_cast<char*>(&s), sizeof s);
-    return s;
+    save_settings_at_exit();
   }
 };
 

@@ -19,21 +19,7 @@ check "SDL" '#include *[<"]SDL' platform/sdl
 check "ncurses" '#include *[<"](n?curses|ncursesw)' platform/terminal
 check "the machine's state" '#include *"platform/(machine|render|font)\.h"' 'platform|app'
 
-# The ranks, lowest first. keystrelle-report stands on the data files and the statistics.
-declare -A rank=(
-  [platform]=0
-  [state]=1
-  [services]=2
-  [datafiles]=3
-  [keyboard]=4 [stats]=4
-  [report]=5 [editors]=5
-  [engine]=6
-  [menus]=7 [help]=7
-  [control]=8
-  [app]=9
-)
-# The folders that the report may include besides its own.
-report_allowed='platform|state|services|datafiles|stats'
+. "$(dirname "$0")/layer_ranks.sh"
 
 for dir in "$src"/*/; do
   folder=$(basename "$dir")
@@ -44,25 +30,45 @@ for dir in "$src"/*/; do
   fi
 done
 
+# Every include, however written: spaces or tabs around the "#", <folder/...> as well as
+# "folder/...", and a path that climbs out of the file's folder ("../control/x.h"). An include
+# through a macro cannot be followed, so it is refused.
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
 while IFS= read -r hit; do
   file=${hit%%:*}
   rel=${file#"$src"/}
   from=${rel%%/*}
-  header=$(sed -E 's/.*#include *"([^"]+)".*/\1/' <<<"${hit#*:}")
+  line=${hit#*:}
+  if ! grep -qE "${include_re}[<\"]" <<<"$line"; then
+    echo "$rel includes through a macro: $line"
+    status=1
+    continue
+  fi
+  header=$(sed -E "s/${include_re}[<\"]([^>\"]+)[>\"].*/\1/" <<<"$line")
+  case $header in
+    ./* | ../*) header=$(realpath -m --relative-to="$src" "$(dirname "$file")/$header") ;;
+  esac
+  [[ $header == */* ]] || continue  # a file of the same folder, or a system header
   to=${header%%/*}
+  if [ "$to" = .. ]; then
+    echo "$rel includes $header from outside src/"
+    status=1
+    continue
+  fi
+  [ -z "${rank[$to]+set}" ] && [ ! -d "$src/$to" ] && continue  # a system header
   [ "$from" = "$to" ] && continue
   [ -z "${rank[$from]+set}" ] && continue  # reported above
   if [ -z "${rank[$to]+set}" ]; then
     echo "$rel includes $header: src/$to has no rank"
     status=1
-  elif [ "$from" = report ] && ! grep -qE "^($report_allowed)$" <<<"$to"; then
+  elif [ "$from" = report ] && ! layer_allows report "$to"; then
     echo "$rel includes $header: the report stands on $report_allowed only"
     status=1
-  elif [ "${rank[$to]}" -ge "${rank[$from]}" ]; then
+  elif ! layer_allows "$from" "$to"; then
     echo "$rel (rank ${rank[$from]}) includes $header (rank ${rank[$to]})"
     status=1
   fi
-done < <(grep -rHE '^ *# *include *"[a-z_]+/' "$src" --include='*.cpp' --include='*.h')
+done < <(grep -rHE "${include_re}" "$src" --include='*.cpp' --include='*.h')
 
 [ $status -eq 0 ] && echo "layering OK"
 exit $status

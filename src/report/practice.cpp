@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/regular_open.h"
 #include "report/report_files.h"
@@ -133,7 +134,7 @@ std::string digit_group(char digit, std::mt19937& random) {
 // A word, or two, with `symbol` where it is usually typed.
 std::string with_symbol(char symbol, const std::string& word, const std::string& other,
                         std::mt19937& random) {
-  static const std::string after = ",.;:!?", openers = "([{<", closers = ")]}>";
+  static constexpr std::string_view after = ",.;:!?", openers = "([{<", closers = ")]}>";
   if (after.find(symbol) != std::string::npos) return word + symbol;
   if (size_t i = openers.find(symbol); i != std::string::npos) return symbol + word + closers[i];
   if (size_t i = closers.find(symbol); i != std::string::npos) return openers[i] + word + symbol;

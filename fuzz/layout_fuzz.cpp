@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (load_keyboard_layout() == 0) {
     static std::vector<uint8_t> buffers[4];
     for (auto& b : buffers) b.assign(size_t(keyboard_layout.key_image_size) + 4, 0);
-    TempKey = buffers[0].data();
-    TempWrongKey = buffers[1].data();
-    TempShiftKey = buffers[2].data();
-    TempCapsLockKey = buffers[3].data();
+    prompt_key_image = buffers[0].data();
+    wrong_key_image = buffers[1].data();
+    shift_key_image = buffers[2].data();
+    caps_lock_key_image = buffers[3].data();
     caps_lock_indicator(2);
     caps_lock_indicator(1);
     caps_lock_indicator(0);

@@ -8,7 +8,7 @@
 
 #include "control/startup.h"
 #include "control_fixture.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "state/program_paths.h"
 
 namespace {

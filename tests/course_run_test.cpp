@@ -44,10 +44,10 @@ class CourseFixture : public EngineTest {
     ASSERT_EQ(load_keyboard_layout(), 0);
     ASSERT_EQ(load_message_table(keyboard_layout), 0);
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
-    TempKey = buffers_[0].data();
-    TempWrongKey = buffers_[1].data();
-    TempShiftKey = buffers_[2].data();
-    TempCapsLockKey = buffers_[3].data();
+    prompt_key_image = buffers_[0].data();
+    wrong_key_image = buffers_[1].data();
+    shift_key_image = buffers_[2].data();
+    caps_lock_key_image = buffers_[3].data();
     compute_screen_areas();
     follow_layout_letter_groups();
     std::memset(settings_record.drill_letters, 0, sizeof settings_record.drill_letters);

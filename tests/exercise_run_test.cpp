@@ -76,7 +76,7 @@ TEST_F(ExerciseRun, TheTextIsTypedToItsEnd) {
   std::vector<int> t = tones_without_clicks();
   EXPECT_TRUE(has_run(t, {1760, 1700})) << "cue 9";
   EXPECT_EQ(gfx_row(12).substr(9), "Splendid - you have typed the whole text!  Press any key.");
-  EXPECT_EQ(WindowLines, nullptr);  // given back after the run
+  EXPECT_EQ(line_store, nullptr);  // given back after the run
 }
 
 TEST_F(ExerciseRun, TheWindowShowsLinesWithTypingRowsBetween) {
@@ -95,7 +95,7 @@ TEST_F(ExerciseRun, TheWindowShowsLinesWithTypingRowsBetween) {
   EXPECT_EQ(gfx_colour(3, 11), 15);
   // Two spaces after a sentence end, one after other words.
   std::string all;
-  for (int i = 0; i < 4; ++i) all += std::string(WinLinePtr[i]);
+  for (int i = 0; i < 4; ++i) all += std::string(line_pointers[i]);
   EXPECT_NE(all.find("see it.  Then"), std::string::npos);
   EXPECT_EQ(all.find("fox  jumps"), std::string::npos);
 }
@@ -106,7 +106,7 @@ TEST_F(ExerciseRun, WithWordWrapSpaceAndEnterEndALine) {
   typist([&](int) -> std::optional<uint16_t> {
     if (target_char != ' ') return std::nullopt;
     // The line end is a space to type: Enter is right there, and for any other space.
-    bool at_line_end = WinLinePtr[cursor_line][cursor_col] == 0;
+    bool at_line_end = line_pointers[cursor_line][cursor_col] == 0;
     line_ends += at_line_end;
     return (++spaces % 2 || at_line_end) ? word_enter : word_space;
   });

@@ -24,10 +24,10 @@ const key_shape& shape(int c) {
 void present(uint8_t c) {
   fill_prompt_key(prompt_key, c);
   use_area(keyboard_area);
-  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, TempKey);
+  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, prompt_key_image);
   if (prompt_key.shift_code) {
     const key_shape& s = shape(prompt_key.shift_code);
-    get_image(s.x1, s.y1, s.x2, s.y2, TempShiftKey);
+    get_image(s.x1, s.y1, s.x2, s.y2, shift_key_image);
   }
   shift_shown = 0;
   prompt_phase = 0;

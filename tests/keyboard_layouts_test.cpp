@@ -361,10 +361,10 @@ class HomeKeysDrill : public EngineTest, public testing::WithParamInterface<ship
     use_layout(GetParam().name);
     ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
-    TempKey = buffers_[0].data();
-    TempWrongKey = buffers_[1].data();
-    TempShiftKey = buffers_[2].data();
-    TempCapsLockKey = buffers_[3].data();
+    prompt_key_image = buffers_[0].data();
+    wrong_key_image = buffers_[1].data();
+    shift_key_image = buffers_[2].data();
+    caps_lock_key_image = buffers_[3].data();
     compute_screen_areas();
     caps_lock_indicator(2);
     statistics_shown = 0;

@@ -11,7 +11,7 @@
 #include "control_fixture.h"
 #include "engine/typing_run.h"
 #include "menus/menu_table.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"

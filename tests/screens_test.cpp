@@ -13,7 +13,7 @@
 #include "control/title_sequence.h"
 #include "control_fixture.h"
 #include "platform/dos.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "state/program_paths.h"
 
 namespace {

@@ -44,8 +44,8 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   net_wpm_sum = 1234;
   std::strcpy(typable_chars, "asdf");
   drill_set = "asdf";
-  WindowLines = new char[8]();
-  WinLinePtr = new char*[2]();
+  line_store = new char[8]();
+  line_pointers = new char*[2]();
   cursor_row = 6;
   last_loaded_name = "ks32.typ";
   text_count = 3;
@@ -60,7 +60,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   settings_loaded = true;
   last_error_message = "DEVICE ERROR; Drive not ready";
   uint8_t image[4] = {};
-  TempKey = image;
+  prompt_key_image = image;
   caps_shown = 1;
   last_time_choice = 7;
   open_typing_intro_due = 0;
@@ -84,8 +84,8 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_EQ(net_wpm_sum, 0);
   EXPECT_STREQ(typable_chars, "");
   EXPECT_EQ(drill_set, "");
-  EXPECT_EQ(WindowLines, nullptr);  // given back, not dropped: the sanitizer build sees a leak
-  EXPECT_EQ(WinLinePtr, nullptr);
+  EXPECT_EQ(line_store, nullptr);  // given back, not dropped: the sanitizer build sees a leak
+  EXPECT_EQ(line_pointers, nullptr);
   EXPECT_EQ(cursor_row, 2);
   EXPECT_EQ(last_loaded_name, "");
   EXPECT_EQ(text_count, 0);
@@ -100,7 +100,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_EQ(history_count, 0);
   EXPECT_FALSE(settings_loaded);
   EXPECT_EQ(last_error_message, "");
-  EXPECT_EQ(TempKey, nullptr);
+  EXPECT_EQ(prompt_key_image, nullptr);
   EXPECT_EQ(caps_shown, 0);
   EXPECT_EQ(last_time_choice, 3);
   EXPECT_EQ(open_typing_intro_due, -1);

@@ -496,7 +496,7 @@ TEST_F(TimedDispatch, LongParagraphsFromTheLoop) {
   EXPECT_EQ(statistics_shown, 1);
   EXPECT_EQ(typing_help_flag, 0);
   EXPECT_EQ(open_typing_intro_due, -1);
-  EXPECT_EQ(WindowLines, nullptr);
+  EXPECT_EQ(line_store, nullptr);
 
   std::strcpy(s.exercise_file, "missing.typ");
   s.selection_code = 15;

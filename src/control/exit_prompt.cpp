@@ -45,6 +45,6 @@ int ask_exit() {
     if (ch == 'Y' || ch == key_char::enter) return -1;
     if (ch == 'N' || ch == key_char::esc) return 0;
     if (ch == 'H') return 93;
-    play_cue(7);
+    play_cue(cue_no_key);
   }
 }

@@ -13,7 +13,7 @@
 #include "report/practice.h"
 #include "report/report_files.h"
 #include "services/error_box.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "state/program_paths.h"
 #include "state/settings_record.h"
 #include "stats/key_record_format.h"

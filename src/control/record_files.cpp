@@ -12,7 +12,7 @@
 #include "keyboard/layout.h"
 #include "platform/clock.h"
 #include "services/error_box.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"

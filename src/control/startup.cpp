@@ -35,7 +35,7 @@
 #include "platform/shell_messages.h"
 #include "platform/video.h"
 #include "services/error_box.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "services/random.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
@@ -49,10 +49,10 @@ void obtain_key_images() {
   struct {
     uint8_t*& buffer;
     const char* name;
-  } buffers[] = {{TempKey, "TempKey"},
-                 {TempWrongKey, "TempWrongKey"},
-                 {TempShiftKey, "TempShiftKey"},
-                 {TempCapsLockKey, "TempCapsLockKey"}};
+  } buffers[] = {{prompt_key_image, "TempKey"},
+                 {wrong_key_image, "TempWrongKey"},
+                 {shift_key_image, "TempShiftKey"},
+                 {caps_lock_key_image, "TempCapsLockKey"}};
   size_t size = keyboard_layout.key_image_size;
   for (int i = 0; i < 4; ++i) {
     key_image_store[i].reset(new (std::nothrow) uint8_t[size]());

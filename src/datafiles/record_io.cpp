@@ -11,7 +11,7 @@
 #include "datafiles/regular_file.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "services/shown_path.h"
 
 namespace {

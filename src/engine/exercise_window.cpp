@@ -102,7 +102,7 @@ uint8_t step_forward() {
       cursor_row += 2;
       ++cursor_line;
     }
-    cursor_ptr = WinLinePtr[cursor_line];
+    cursor_ptr = line_pointers[cursor_line];
     ch = uint8_t(*cursor_ptr);
   }
   return to_type(ch);
@@ -121,7 +121,7 @@ uint8_t step_back() {
   } else {  // to the end of the previous line
     cursor_row -= 2;
     --cursor_line;
-    const char* line = WinLinePtr[cursor_line];
+    const char* line = line_pointers[cursor_line];
     cursor_col = int(std::strlen(line));
     cursor_ptr = line + cursor_col - 1;
     // With word wrap the invisible line end is passed over to the character before it.
@@ -146,16 +146,16 @@ void select_exercise_window() {
 }
 
 int setup_exercise_window(int rows, int top, int cols, int left, int last_row, int mode) {
-  bool new_text = mode == mode_new_text || !WindowLines;
+  bool new_text = mode == mode_new_text || !line_store;
   if (new_text) {
     free_exercise_window();
-    WindowLines = new (std::nothrow) char[size_t(rows) * (size_t(cols) + 4)]();
-    if (!WindowLines) {
+    line_store = new (std::nothrow) char[size_t(rows) * (size_t(cols) + 4)]();
+    if (!line_store) {
       error_box("MEMORY ERROR\nNo heap space for WindowLines");
       return 3;
     }
-    WinLinePtr = new (std::nothrow) char*[size_t(rows / 2)];
-    if (!WinLinePtr) {
+    line_pointers = new (std::nothrow) char*[size_t(rows / 2)];
+    if (!line_pointers) {
       error_box("MEMORY ERROR\nNo heap space for WinLinePtr");
       return 3;
     }
@@ -163,8 +163,8 @@ int setup_exercise_window(int rows, int top, int cols, int left, int last_row, i
   exercise_window.window_top = top, exercise_window.window_left = left;
   window_rows = rows, window_cols = cols, last_cursor_row = last_row;
   if (new_text)
-    for (int i = 0; i < rows / 2; ++i) WinLinePtr[i] = WindowLines + size_t(i) * line_stride();
-  for (int i = 0; i < rows / 2; ++i) WinLinePtr[i][0] = 0;
+    for (int i = 0; i < rows / 2; ++i) line_pointers[i] = line_store + size_t(i) * line_stride();
+  for (int i = 0; i < rows / 2; ++i) line_pointers[i][0] = 0;
   select_exercise_window();
   set_wrap(true);
   clear_screen(clear_text_window);
@@ -178,12 +178,12 @@ int setup_exercise_window(int rows, int top, int cols, int left, int last_row, i
   for (int i = 0; i < rows / 2; ++i) {
     const char* line = build_line(current_text, cols);
     if (!line) break;
-    store_line(WinLinePtr[i], line);
+    store_line(line_pointers[i], line);
     set_text_position(2 * i + 1, 1);
     out_line(line);
   }
   cursor_line = 0;
-  cursor_ptr = WinLinePtr[0];
+  cursor_ptr = line_pointers[0];
   cursor_row = 2;
   cursor_col = 0;
   text_ended = 0;
@@ -195,9 +195,9 @@ int scroll_exercise_window() {
   const char* line = build_line(current_text, window_cols);
   if (!line) return 1;
   int lines = window_rows / 2;
-  char* first = WinLinePtr[0];
-  std::memmove(WinLinePtr, WinLinePtr + 1, sizeof(char*) * size_t(lines - 1));
-  WinLinePtr[lines - 1] = first;
+  char* first = line_pointers[0];
+  std::memmove(line_pointers, line_pointers + 1, sizeof(char*) * size_t(lines - 1));
+  line_pointers[lines - 1] = first;
   store_line(first, line);
 
   // A line feed in the last row moves the window up one row; the new line's own line feed

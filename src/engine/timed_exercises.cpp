@@ -43,7 +43,6 @@ constexpr int status_size = 81;
 constexpr int clock_col = 73, remaining_col = 54;
 constexpr uint8_t status_attr = attr(colour::green, colour::black),
                   rule_attr = attr(colour::yellow, colour::black);
-constexpr int cue_wrong = 2, cue_time_up = 5, cue_no_key = 7, cue_margin_bell = 8;
 constexpr int mode_same_text = 6, mode_new_text = 7;
 
 // The typing window of Open Typing sits framed at row 1, column 0: its interior starts at
@@ -288,7 +287,7 @@ int open_typing_page(int rows, int cols, int first) {
       bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
     chars_done += step.chars_done;
     error_count += step.errors;
-    if (step.margin_bell) play_cue(cue_margin_bell);
+    if (step.margin_bell) play_cue(cue_double_bell);
     at = step.to;
     wn_locate(typing_win, at.row, at.col);
   }
@@ -406,7 +405,7 @@ int long_paragraphs_loop(int first) {
       if (scan == scan::f10) return timed_new_text;
       // A wrong key: the position is marked and the cursor moves on.
       error = 1;
-      play_cue(has_key(typed) ? cue_wrong : cue_no_key);
+      play_cue(has_key(typed) ? cue_wrong_key : cue_no_key);
       break;
     }
   }

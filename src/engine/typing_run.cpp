@@ -61,10 +61,10 @@ void start_prompting() {
 void present_target() {
   fill_prompt_key(prompt_key, target_char);
   use_area(keyboard_area);
-  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, TempKey);
+  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, prompt_key_image);
   if (prompt_key.shift_code != 0) {
     const key_shape& s = keyboard_layout.key_shapes[prompt_key.shift_code];
-    get_image(s.x1, s.y1, s.x2, s.y2, TempShiftKey);
+    get_image(s.x1, s.y1, s.x2, s.y2, shift_key_image);
   }
   prompt_elapsed = 0;
 }
@@ -246,7 +246,7 @@ void exercise_run() {
     if (target_char == 0) {  // typed to its end
       elapsed_clock(0);
       wait_hundredths(20);
-      play_cue(9);
+      play_cue(cue_exercise_done);
       use_text_window(message_line_window);
       out_at(1, 10, msg(messages::exercise_done));
       wait_any_key();

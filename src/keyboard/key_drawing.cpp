@@ -84,9 +84,9 @@ void fill_prompt_key(prompt_key_record& record, uint8_t character) {
 
 void restore_prompt(int with_shift) {
   use_area(keyboard_area);
-  if (prompt_phase == 1) put_image(prompt_key.x1, prompt_key.y1, TempKey, put_pset);
+  if (prompt_phase == 1) put_image(prompt_key.x1, prompt_key.y1, prompt_key_image, put_pset);
   if (prompt_key.shift_code != 0 && with_shift)
-    put_image(prompt_key.shift_x1, prompt_key.shift_y1, TempShiftKey, put_pset);
+    put_image(prompt_key.shift_x1, prompt_key.shift_y1, shift_key_image, put_pset);
   prompt_phase = 1;
 }
 
@@ -106,7 +106,7 @@ void prompt_step() {
       tone(25, 1);
     else
       wait_hundredths(4 / p);
-    put_image(k.x1, k.y1, TempKey, put_pset);
+    put_image(k.x1, k.y1, prompt_key_image, put_pset);
     // A prompted key shows its letter even while the legends are hidden.
     if (settings_record.hidden_keys)
       put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, legend(k.character), put_and);
@@ -119,15 +119,15 @@ void prompt_step() {
 void flash_wrong_key(uint8_t character) {
   const key_shape& k = shape(character);
   use_area(keyboard_area);
-  get_image(k.x1, k.y1, k.x2, k.y2, TempWrongKey);
+  get_image(k.x1, k.y1, k.x2, k.y2, wrong_key_image);
   int dx = (k.x2 - k.x1 - keyboard_layout.wrong_mark_width) / 2;
   put_image(k.x1 + dx, k.y1 + 1, layout_image(keyboard_layout.wrong_mark_1), put_or);
   put_image(k.x1 + dx, k.y1 + 1, layout_image(keyboard_layout.wrong_mark_2), put_and);
   if (settings_record.beep_errors && !settings_record.quiet_mode)
-    play_cue(2);
+    play_cue(cue_wrong_key);
   else
     wait_hundredths(36 / pace());
-  put_image(k.x1, k.y1, TempWrongKey, put_pset);
+  put_image(k.x1, k.y1, wrong_key_image, put_pset);
 }
 
 void caps_lock_indicator(int action) {
@@ -135,11 +135,11 @@ void caps_lock_indicator(int action) {
   use_area(keyboard_area);
   switch (action) {
     case 0:
-      put_image(c.x1, c.y1, TempCapsLockKey, put_pset);
+      put_image(c.x1, c.y1, caps_lock_key_image, put_pset);
       caps_shown = 0;
       break;
     case 1:
-      get_image(c.x1, c.y1, c.x2, c.y2, TempCapsLockKey);
+      get_image(c.x1, c.y1, c.x2, c.y2, caps_lock_key_image);
       draw_cap(c.x1, c.y1, c.cap_class, cap_down, caps_lock_code, c.down_offset);
       caps_shown = 1;
       key_event.caps_lock_on = 0;  // the next poll reads it again
@@ -161,8 +161,8 @@ void hide_legends() {
         k.character == 0 || k.shift_code > 0)
       continue;
     get_image(blank.x1, blank.y1, blank.x1 + k.legend_width - 1, blank.y1 + k.legend_height - 1,
-              TempKey);
-    put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, TempKey, put_pset);
+              prompt_key_image);
+    put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, prompt_key_image, put_pset);
   }
 }
 

@@ -32,8 +32,8 @@ inline bool has_key(uint8_t c) {
 // Copies the layout data of the key of `character` (below 128) and of its shift key;
 // prompt_phase becomes 1. Character 27 changes nothing.
 void fill_prompt_key(prompt_key_record& record, uint8_t character);
-// Puts the prompted key back from TempKey (when prompt_phase is 1) and, with `with_shift`,
-// its shift key from TempShiftKey; prompt_phase becomes 1.
+// Puts the prompted key back from prompt_key_image (when prompt_phase is 1) and, with `with_shift`,
+// its shift key from shift_key_image; prompt_phase becomes 1.
 void restore_prompt(int with_shift);
 // One half of a blink: the key pressed or released, then the pauses, then the run's clock.
 void prompt_step();

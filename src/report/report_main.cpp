@@ -26,7 +26,7 @@
 #include "report/progress_page.h"
 #include "report/report_files.h"
 #include "report/trend_chart.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "state/settings_record.h"
 #include "stats/course_progress.h"
 #include "stats/key_record_format.h"

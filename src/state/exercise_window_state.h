@@ -5,17 +5,17 @@
 
 struct exercise_window_state {
   // rows x (cols + 4) bytes; line i starts at byte i x (cols + 4), shows on row 2i + 1 of the
-  // window and is typed on row 2i + 2. WinLinePtr holds rows / 2 pointers into it, in the
+  // window and is typed on row 2i + 2. line_pointers holds rows / 2 pointers into it, in the
   // order the lines stand on the screen. Both are owned by the record.
-  char* WindowLines = nullptr;
-  char** WinLinePtr = nullptr;
+  char* line_store = nullptr;
+  char** line_pointers = nullptr;
 
   int window_top = 1, window_left = 0;   // where the window stands on the screen
   int window_rows = 0, window_cols = 0;  // the window's text rows and columns
   int last_cursor_row = 0;               // lowest typing row before the text scrolls
   int cursor_row = 2;                    // typing row of the cursor (even, from 2)
   int cursor_col = 0;                    // column of the cursor, from 1
-  int cursor_line = 0;                   // index into WinLinePtr
+  int cursor_line = 0;                   // index into line_pointers
   uint8_t cursor_char = 0;               // what the user must type now
   int16_t text_ended = 0;                // no further line can be loaded
 
@@ -23,8 +23,8 @@ struct exercise_window_state {
 };
 extern exercise_window_state exercise_window;
 
-inline char*& WindowLines = exercise_window.WindowLines;
-inline char**& WinLinePtr = exercise_window.WinLinePtr;
+inline char*& line_store = exercise_window.line_store;
+inline char**& line_pointers = exercise_window.line_pointers;
 inline int& window_rows = exercise_window.window_rows;
 inline int& window_cols = exercise_window.window_cols;
 inline int& last_cursor_row = exercise_window.last_cursor_row;

@@ -5,11 +5,11 @@
 struct key_drawing_state {
   // Key-image buffers, key_image_size bytes each; start-up obtains them and keeps them
   // until the program ends.
-  uint8_t* TempKey = nullptr;
-  uint8_t* TempWrongKey = nullptr;
-  uint8_t* TempShiftKey = nullptr;
-  uint8_t* TempCapsLockKey = nullptr;
-  // 1 while the prompted key may be shown pressed and must be put back from TempKey before
+  uint8_t* prompt_key_image = nullptr;
+  uint8_t* wrong_key_image = nullptr;
+  uint8_t* shift_key_image = nullptr;
+  uint8_t* caps_lock_key_image = nullptr;
+  // 1 while the prompted key may be shown pressed and must be put back from prompt_key_image before
   // anything else is drawn on it.
   int16_t prompt_phase = 0;
   int16_t shift_shown = 0;  // the prompted character's shift key is drawn pressed
@@ -17,10 +17,10 @@ struct key_drawing_state {
 };
 extern key_drawing_state key_drawing;
 
-inline uint8_t*& TempKey = key_drawing.TempKey;
-inline uint8_t*& TempWrongKey = key_drawing.TempWrongKey;
-inline uint8_t*& TempShiftKey = key_drawing.TempShiftKey;
-inline uint8_t*& TempCapsLockKey = key_drawing.TempCapsLockKey;
+inline uint8_t*& prompt_key_image = key_drawing.prompt_key_image;
+inline uint8_t*& wrong_key_image = key_drawing.wrong_key_image;
+inline uint8_t*& shift_key_image = key_drawing.shift_key_image;
+inline uint8_t*& caps_lock_key_image = key_drawing.caps_lock_key_image;
 inline int16_t& prompt_phase = key_drawing.prompt_phase;
 inline int16_t& shift_shown = key_drawing.shift_shown;
 inline int16_t& caps_shown = key_drawing.caps_shown;

@@ -34,10 +34,10 @@ timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
 
 void free_window_lines() {
-  delete[] WindowLines;
-  delete[] WinLinePtr;
-  WindowLines = nullptr;
-  WinLinePtr = nullptr;
+  delete[] line_store;
+  delete[] line_pointers;
+  line_store = nullptr;
+  line_pointers = nullptr;
 }
 
 void free_history_records() {

@@ -13,8 +13,8 @@
 #include "message_offsets.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
+#include "services/file_locations.h"
 #include "services/messages.h"
-#include "services/program_paths.h"
 #include "services/shown_path.h"
 #include "state/settings_record.h"
 

@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "services/error_box.h"
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 #include "state/settings_record.h"
 #include "stats/key_record_format.h"
 

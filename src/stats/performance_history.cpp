@@ -26,7 +26,6 @@ constexpr int name_size = 14, last_selection_code = 15;
 constexpr int list_rows = 19;
 constexpr int leave = 99, leave_for_menu = 98, go_home = 97, go_end = 96, print = 95;
 constexpr int lines_per_page = 49;
-constexpr int cue_other_key = 8;
 
 Window* list_win = nullptr;
 char history_line[160];
@@ -114,7 +113,7 @@ int history_key() {
     case scan::pgdn:
       return list_rows;
     default:
-      play_cue(cue_other_key);
+      play_cue(cue_double_bell);
       return 0;
   }
 }

@@ -34,7 +34,6 @@ std::string (*selection_heading)() = nullptr;
 namespace {
 
 constexpr uint8_t window_attr = 0x20, bright_attr = 0x2F;
-constexpr int cue_statistics = 6, cue_no_key = 7;
 
 // A line of the window from a message-table format and one or two values; a plural line
 // gets an "s" when its value is not 1.

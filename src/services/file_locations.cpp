@@ -1,5 +1,5 @@
 // Finding the program's two folders and the start date.
-#include "services/program_paths.h"
+#include "services/file_locations.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "keyboard/layout.h"
+#include "platform/keyboard.h"
 #include "services/error_box.h"
 
 int load_keyboard_layout() {
   std::string failure = read_keyboard_layout();
-  if (failure.empty()) return 0;
+  if (failure.empty()) {
+    set_altgr_key(layout_has_altgr());
+    return 0;
+  }
   error_box("%s", failure.c_str());
   return 3;
 }

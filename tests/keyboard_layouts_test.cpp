@@ -83,6 +83,15 @@ const shipped_layout layouts[] = {
       {'\xe1', '-'},   // ß
       {'+', ']'}},
      "\x8e\x99\x9a"},  // Ä Ö Ü
+    {"fr",
+     "qsdfjklm",
+     {{'a', 'q'}, {'z', 'w'}, {'q', 'a'}, {'m', ';'}, {'\x97', '\''}, {'\x82', '2'}},  // ù é
+     ""},
+    {"es", "asdfjkl\xa4", {{'\xa4', ';'}, {'\'', '-'}, {'+', ']'}}, "\xa5\x80\x90"},  // Ñ Ç É
+    {"sv",
+     "asdfjkl\x94",
+     {{'\x94', ';'}, {'\x84', '\''}, {'\x86', '['}, {'+', '-'}},  // ö ä å
+     "\x8f\x8e\x99"},                                             // Å Ä Ö
 };
 
 // Test names and messages name a layout by its file.
@@ -204,10 +213,11 @@ std::vector<ink_run> legend_runs(int c) {
 // pair is printed side by side, each mark at the height a text gives it.
 TEST_P(ShippedLayout, PairsOfMarksReadAsThemselves) {
   auto same_key = [](int a, int b) { return key(a).x1 == key(b).x1 && key(a).y1 == key(b).y1; };
-  ASSERT_TRUE(same_key('-', '_'));
-  std::vector<ink_run> dash = legend_runs('-');
-  ASSERT_EQ(dash.size(), 2u) << "_ and - side by side";
-  EXPECT_GT(dash[0].first_row, dash[1].last_row) << "the underscore lies below the minus";
+  if (same_key('-', '_')) {  // the French keyboard has them on the 6 and the 8
+    std::vector<ink_run> dash = legend_runs('-');
+    ASSERT_EQ(dash.size(), 2u) << "_ and - side by side";
+    EXPECT_GT(dash[0].first_row, dash[1].last_row) << "the underscore lies below the minus";
+  }
   if (!same_key('\'', '"')) return;  // the UK keyboard has " over 2
   std::vector<ink_run> quotes = legend_runs('\'');
   ASSERT_EQ(quotes.size(), 3u) << "the two strokes of \" and the '";

@@ -63,6 +63,7 @@ struct key_desc {
   // Which of lower, upper and third are dead keys: their character is only the legend, and
   // the key types nothing by itself.
   bool dead[3] = {false, false, false};
+  bool lone = false;  // a key of one character printed: its shifted level types nothing
   std::vector<std::string> words;  // printed lines of a named key
   bool left = false;               // words at the face's left edge
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -252,7 +253,8 @@ description read_description(const std::string& path) {
         if (level_char(w[4], k.dead[0]) >= 0) {
           need(6);
           k.lower = level_char(w[4], k.dead[0]);
-          k.upper = level_char(w[5], k.dead[1]);
+          k.lone = w[5] == "none";
+          k.upper = k.lone ? 0 : level_char(w[5], k.dead[1]);
           if (k.upper < 0) throw build_error("a key of two characters names both");
           if (w.size() > 6 && (k.third = level_char(w[6], k.dead[2])) < 0)
             throw build_error("the AltGr character of a key is one character");
@@ -273,7 +275,7 @@ description read_description(const std::string& path) {
         }
         if (k.shift != 'L' && k.shift != 'R' && k.shift != '-')
           throw build_error("the shift side is L, R or -");
-        if ((k.shift == '-') != (k.upper == 0))
+        if ((k.shift == '-') != (k.upper == 0 && !k.lone))
           throw build_error("a key with an upper character names its shift key");
         pos += k.units;
         d.keys.push_back(k);
@@ -483,21 +485,27 @@ mask key_legend(const key_desc& k) {
 
 mask two_level_legend(const key_desc& k) {
   auto glyph = [](int c) { return std::string(1, char(c)); };
+  if (k.lone) return text_line(glyph(k.lower), 1, rows::capital);
   if (k.upper == 0) {
     std::vector<mask> lines;
     for (const std::string& w : k.words) lines.push_back(text_line(w, 1, rows::capital));
     if (lines.empty()) return mask{8, 8, std::vector<uint8_t>(64, 0)};  // the space bar
     return stack(lines, k.left);
   }
-  if (cp437_has_capital(uint8_t(k.lower)) && k.upper == cp437_capital(uint8_t(k.lower)))
-    return text_line(glyph(k.upper), 2, rows::large_letter);
+  // A letter key shows its capital enlarged; a capital whose accent reaches too high for
+  // that (Ñ) is printed as its two letters.
+  constexpr int tallest_large_letter = 26;
+  if (cp437_has_capital(uint8_t(k.lower)) && k.upper == cp437_capital(uint8_t(k.lower))) {
+    mask large = text_line(glyph(k.upper), 2, rows::large_letter);
+    if (large.h <= tallest_large_letter) return large;
+  }
   // Two small marks one over the other read as one sign: " over ' as a semicolon, _ over
   // - as an equals sign. Such a pair is printed side by side, the upper character first,
   // each at its height in the line as a text shows it.
   auto [upper_top, upper_bottom] = ink_rows(k.upper);
   auto [lower_top, lower_bottom] = ink_rows(k.lower);
   if (upper_bottom - upper_top < mark_rows && lower_bottom - lower_top < mark_rows)
-    return text_line(glyph(k.upper) + " " + glyph(k.lower), 1, rows::capital);
+    return text_line(glyph(k.upper) + (k.third ? "" : " ") + glyph(k.lower), 1, rows::capital);
   return stack(
       {text_line(glyph(k.upper), 1, rows::capital), text_line(glyph(k.lower), 1, rows::capital)},
       false);

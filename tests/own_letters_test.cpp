@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "datafiles/text_file.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
 #include "headless_program.h"
@@ -164,6 +166,79 @@ TEST_F(GermanPrompts, ADeadKeyCharacterIsPromptedAsTwoStrokesAndCountsAsOne) {
   // Typed as the plain e it is one error, as any wrong key.
   drill(e_circumflex, word_for('e'), 1);
   EXPECT_EQ(error_count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each layout's exercise files in its language: every character of their texts has a key on
+// that layout, the files are the program's own set, and the words exercise types them.
+class LanguageTexts : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    reset_program_state();
+    start_machine(nullptr);
+    program_dir = KS_SHARE_DIR "/";
+  }
+  void TearDown() override {
+    std::strcpy(keyboard_name, "vgakybd");
+    machine_stop();
+  }
+};
+
+TEST_P(LanguageTexts, EveryCharacterHasItsKey) {
+  std::strcpy(keyboard_name, GetParam());
+  ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+  EXPECT_EQ(text_language, GetParam());
+  for (int number : {32, 33, 34, 35, 36, 42, 43, 44, 45}) {
+    std::string name = "ks" + std::to_string(number) + ".typ";
+    SCOPED_TRACE(name);
+    std::string text = read_text(std::string(KS_SHARE_DIR "/") + GetParam() + "/" + name);
+    text.resize(text_mode_translate(text.data(), text.size()));
+    size_t first = text.find("@TEXT@");
+    ASSERT_NE(first, std::string::npos);
+    int texts = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+      if (text.compare(i, 6, "@TEXT@") == 0) {
+        ++texts, i += 5;
+        continue;
+      }
+      uint8_t c = uint8_t(text[i]);
+      if (c == '\n' || c == paragraph_mark) continue;
+      EXPECT_TRUE(has_key(c)) << "character " << int(c) << " at " << text.substr(i, 20);
+    }
+    EXPECT_GE(texts, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LanguageTexts, testing::Values("de", "fr", "es", "sv"));
+
+// INTERMEDIATE's words on the German keyboard come from the German file, on the US keyboard
+// from the program's own: the first line shown is a line of that file.
+TEST_F(GermanKeyboard, TheExercisesTypeTheKeyboardsLanguage) {
+  settings_data s = default_settings();
+  s.exercise_kind = 1;
+  s.selection_code = 8;  // More WORDS
+  std::strcpy(s.exercise_file, "ks35.typ");
+  write_settings(s);
+  const std::string script = std::string(to_the_menus) +
+                             "key F10\nwait 3000\nsnap words\nkey Esc\nkey Esc\nkey Esc\nkey y\n"
+                             "key x\nkey x\n";
+  auto first_line = [this] {
+    std::istringstream screen(snap("words"));
+    std::string line;
+    for (int row = 0; row < 3; ++row) std::getline(screen, line);
+    return line.substr(line.find_first_not_of(' '));
+  };
+  const std::string german = read_text(KS_SHARE_DIR "/de/ks35.typ"),
+                    english = read_text(KS_SHARE_DIR "/ks35.typ");
+  ASSERT_EQ(run(script, "", "-Kde"), 0) << output();
+  std::string shown = first_line();
+  EXPECT_NE(german.find("\n" + shown + "\n"), std::string::npos) << shown;
+  ASSERT_EQ(run(script), 0) << output();
+  shown = first_line();
+  EXPECT_NE(english.find("\n" + shown + "\n"), std::string::npos) << shown;
 }
 
 }  // namespace

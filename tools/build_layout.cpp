@@ -83,6 +83,7 @@ struct description {
   std::string letters, numbers, symbols, capitals;
   std::vector<std::string> groups;  // the ADD MORE LETTERS groups, when the layout has its own
   bool high_keys = false;           // records for the code page 437 characters 128 to 255
+  std::string language;             // the folder of the exercise texts, in a high-key layout
   // The characters a dead key makes: the dead key's legend, then each made character with
   // the character of the key typed after it.
   struct composed {
@@ -281,6 +282,12 @@ description read_description(const std::string& path) {
         d.keys.push_back(k);
       } else if (word == "high_keys") {
         d.high_keys = true;
+      } else if (word == "language") {
+        need(2);
+        if (w[1].size() != 2 || !std::isalpha(static_cast<unsigned char>(w[1][0])) ||
+            !std::isalpha(static_cast<unsigned char>(w[1][1])))
+          throw build_error("the language is two letters");
+        d.language = w[1];
       } else if (word == "compose") {
         // compose dead:X MADE BASE MADE BASE ...
         bool dead = false;
@@ -807,6 +814,9 @@ built build(description& d, const std::string& table_name_path) {
   h.key_shapes[13].legend_width = h.key_shapes[13].legend_height = 1;
   write_compositions(out, d);
   if (d.high_keys) std::memcpy(h.high_keys_tag, high_keys_mark, sizeof high_keys_mark);
+  if (!d.language.empty() && !d.high_keys)
+    throw build_error("a language is given only in a layout with high_keys");
+  if (!d.language.empty()) std::memcpy(h.text_language, d.language.data(), 2);
 
   // The blank patch (code 3) inside a key's face, as large as every hidden legend.
   const key_desc& bk = key_for(d, d.blank_key);

@@ -93,7 +93,9 @@ struct layout_header {
   int16_t wrong_mark_width;
   image_ref shift_mark;  // drawn on a prompted shift key, 55, 15 pixels from its corner
   char table_name_field[table_name_size];
-  uint16_t reserved3;
+  // The language of the layout's exercise texts in a layout with high keys: two letters of
+  // the name of their folder in program_dir ("de"), or 0 for the program's own texts.
+  char text_language[2];
   pixel_box home_key_boxes[2];
   char high_keys_tag[4];  // high_keys_mark when high_key_block follows the image block
   int16_t finger_pitch;
@@ -123,7 +125,7 @@ static_assert(offsetof(layout_header, wrong_mark_2) == 4528);
 static_assert(offsetof(layout_header, wrong_mark_width) == 4532);
 static_assert(offsetof(layout_header, shift_mark) == 4534);
 static_assert(offsetof(layout_header, table_name_field) == 4538);
-static_assert(offsetof(layout_header, reserved3) == 4574);
+static_assert(offsetof(layout_header, text_language) == 4574);
 static_assert(offsetof(layout_header, home_key_boxes) == 4576);
 static_assert(offsetof(layout_header, high_keys_tag) == 4592);
 static_assert(offsetof(layout_header, finger_pitch) == 4596);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -107,6 +108,11 @@ std::string read_keyboard_layout() {
   // Only a layout that passed every check replaces the one in use.
   keyboard_layout = *header;
   keyboard_high_keys = *high;
+  const char* language = keyboard_layout.text_language;
+  text_language = has_high && std::isalpha(static_cast<unsigned char>(language[0])) &&
+                          std::isalpha(static_cast<unsigned char>(language[1]))
+                      ? std::string(language, 2)
+                      : std::string();
   picture_store = std::move(picture);
   block_store = std::move(block);
   keyboard_picture = picture_store.get();

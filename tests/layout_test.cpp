@@ -235,7 +235,7 @@ TEST_F(Layout, DamagedHighKeysAreRefused) {
     const char* message;
   };
   const high_corruption cases[] = {
-      {"block cut short", [](auto& b) { b.resize(b.size() - 34); }, "its header says"},
+      {"block cut short", [](auto& b) { b.erase(b.end() - 34, b.end()); }, "its header says"},
       {"record of another character",
        [&](auto& b) { high_of(b).key_shapes[0x84 - 128].character = 0x85; },
        "Key record 132 names\ncharacter 133"},

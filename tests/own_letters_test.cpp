@@ -107,6 +107,7 @@ class GermanPrompts : public EngineTest {
   void TearDown() override {
     statistics_screen = nullptr;
     std::strcpy(keyboard_name, "vgakybd");
+    read_keyboard_layout();  // the layout the other tests expect
     EngineTest::TearDown();
   }
   // Drills `count` of character `c`; each is typed as `typed` after 3 seconds of blinks.
@@ -183,6 +184,7 @@ class LanguageTexts : public testing::TestWithParam<const char*> {
   }
   void TearDown() override {
     std::strcpy(keyboard_name, "vgakybd");
+    read_keyboard_layout();  // the layout the other tests expect
     machine_stop();
   }
 };

@@ -246,6 +246,9 @@ TEST_F(Layout, DamagedHighKeysAreRefused) {
        "Character 136 names\ndead key 9"},
       {"dead stroke off the picture", [&](auto& b) { high_of(b).dead_strokes[0].x2 = 700; },
        "Dead Key of character 0"},
+      {"dead stroke's legend larger than a key",
+       [&](auto& b) { high_of(b).dead_strokes[0].legend_width = 4000; },
+       "Legend area of dead key 0"},
   };
   for (const high_corruption& c : cases) {
     SCOPED_TRACE(c.name);

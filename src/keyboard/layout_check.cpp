@@ -45,6 +45,11 @@ std::string check_image(const layout_header& h, const uint8_t* block, image_ref 
   return {};
 }
 
+bool dead_stroke_unused(const key_shape& d) {
+  static const key_shape zero{};
+  return std::memcmp(&d, &zero, sizeof d) == 0;
+}
+
 bool list_terminated(const char* list) {
   return std::memchr(list, 0, master_list_size) != nullptr;
 }
@@ -101,13 +106,16 @@ std::string check_keyboard_layout(const layout_header& h, const uint8_t* picture
       return describe("Key of character %d\nnames shift key %d", k, s.shift_code);
     return {};
   };
-  // A dead stroke and the legend on its key.
+  // A dead stroke and the legend on its key; one of all zeros is not used.
   if (high)
     for (int i = 0; i < dead_stroke_count; ++i) {
       const key_shape& d = high->dead_strokes[i];
-      if (d.x2 == 0 && d.y2 == 0) continue;  // not used
+      if (dead_stroke_unused(d)) continue;
       if (auto e = check_key(d, i); !e.empty()) return "Dead " + e;
       if (auto e = check_image(h, block, d.legend, "Legend of dead key", i); !e.empty()) return e;
+      if (d.legend_width < 1 || d.legend_height < 1 ||
+          image_bytes(d.legend_width, d.legend_height) > h.key_image_size)
+        return describe("Legend area of dead key %d\nis %d pixels wide", i, d.legend_width);
     }
 
   // Every record is checked, also those without a key: the drawing copies a record's
@@ -121,7 +129,7 @@ std::string check_keyboard_layout(const layout_header& h, const uint8_t* picture
     if (high && s.dead_stroke != 0) {
       const key_shape* d =
           s.dead_stroke <= dead_stroke_count ? &high->dead_strokes[s.dead_stroke - 1] : nullptr;
-      if (!d || (d->x2 == 0 && d->y2 == 0))
+      if (!d || dead_stroke_unused(*d))
         return describe("Character %d names\ndead key %d", k, s.dead_stroke);
     }
     if (s.character == 0) continue;

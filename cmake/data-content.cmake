@@ -16,3 +16,18 @@ foreach(src ${KS_CONTENT_SOURCES})
     COMMENT "Copying ${name}")
   list(APPEND KS_DATA_OUTPUTS ${KS_SHARE_DIR}/${name})
 endforeach()
+
+# The exercise files in the languages of the layouts that have their own, each language in a
+# folder of its own (data/exercises/de/ks32.typ becomes de/ks32.typ).
+file(GLOB KS_LANGUAGE_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/exercises/*/*.typ)
+foreach(src ${KS_LANGUAGE_TEXTS})
+  get_filename_component(name ${src} NAME)
+  get_filename_component(folder ${src} DIRECTORY)
+  get_filename_component(language ${folder} NAME)
+  add_custom_command(
+    OUTPUT ${KS_SHARE_DIR}/${language}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${KS_SHARE_DIR}/${language}/${name}
+    DEPENDS ${src}
+    COMMENT "Copying ${language}/${name}")
+  list(APPEND KS_DATA_OUTPUTS ${KS_SHARE_DIR}/${language}/${name})
+endforeach()

@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     caps_lock_indicator(1);
     caps_lock_indicator(0);
     prompt_phase = 0;
-    for (int c = 0; c < layout_chars; ++c) {
+    // Every key, the high keys too; a character made with a dead key blinks both strokes.
+    for (int c = 0; c < layout_chars + high_chars; ++c) {
       if (!has_key(uint8_t(c)) || c == 27) continue;
       fill_prompt_key(prompt_key, uint8_t(c));
-      prompt_step();
-      prompt_step();
+      for (int step = prompt_key.strokes ? 4 : 2; step > 0; --step) prompt_step();
       restore_prompt(1);
       flash_wrong_key(uint8_t(c));
     }

@@ -152,7 +152,7 @@ class EngineTest : public testing::Test {
   }
   // Pixels of a key's rectangle that differ from the picture.
   static int changed_pixels(int code) {
-    const key_shape& k = keyboard_layout.key_shapes[code];
+    const key_shape& k = layout_key(uint8_t(code));
     int n = 0;
     for (int y = k.y1; y <= k.y2; ++y)
       for (int x = k.x1; x <= k.x2; ++x) n += key_pixel(x, y) != picture_pixel(x, y);

@@ -40,6 +40,7 @@ struct Screens {
   std::vector<const char*> snaps;  // the kept screens, by the script's snapshot names
   int status;                      // the program's exit status
   bool pictures;                   // the graphics screens: their pictures are kept too
+  const char* arguments = "";      // the command line, such as a layout's -K
 };
 
 const Screens cases[] = {
@@ -97,6 +98,35 @@ const Screens cases[] = {
      {"drill_helpers"},
      0,
      true},
+    // The drill of the home keys on each keyboard of its own country's letters.
+    {"GermanDrill",
+     first_run,
+     TO_THE_MENUS "key F10\nwait 2000\nsnap de_drill\nkey Esc\nkey Esc\n" TO_THE_END,
+     {"de_drill"},
+     0,
+     true,
+     "-Kde"},
+    {"FrenchDrill",
+     first_run,
+     TO_THE_MENUS "key F10\nwait 2000\nsnap fr_drill\nkey Esc\nkey Esc\n" TO_THE_END,
+     {"fr_drill"},
+     0,
+     true,
+     "-Kfr"},
+    {"SpanishDrill",
+     first_run,
+     TO_THE_MENUS "key F10\nwait 2000\nsnap es_drill\nkey Esc\nkey Esc\n" TO_THE_END,
+     {"es_drill"},
+     0,
+     true,
+     "-Kes"},
+    {"SwedishDrill",
+     first_run,
+     TO_THE_MENUS "key F10\nwait 2000\nsnap sv_drill\nkey Esc\nkey Esc\n" TO_THE_END,
+     {"sv_drill"},
+     0,
+     true,
+     "-Ksv"},
     // A drill of f's typed to its end, and its statistics.
     {"Statistics",
      drill_of_fs,
@@ -229,12 +259,13 @@ class GoldenScreens : public HeadlessProgram, public testing::WithParamInterface
   }
   // The fixture's run, but with the data folder named relative to the run's folder, so that
   // a message naming a file in it reads the same wherever the temporary folder lies.
-  int run_here(const std::string& script) {
+  int run_here(const std::string& script, const std::string& arguments) {
     std::ofstream(dir_ / "script") << script;
     std::string command = "cd '" + dir_.string() +
                           "' && timeout 120 env KSSPEC=data KEYSTRELLE_CLOCK='2026-03-05 14:00:00' "
                           "KEYSTRELLE_DISPLAY=headless KEYSTRELLE_SCRIPT=script KEYSTRELLE_OUT=out "
-                          "'" KS_BIN_DIR "/keystrelle' </dev/null >stdout 2>stderr";
+                          "'" KS_BIN_DIR "/keystrelle' " +
+                          arguments + " </dev/null >stdout 2>stderr";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -243,7 +274,7 @@ class GoldenScreens : public HeadlessProgram, public testing::WithParamInterface
 TEST_P(GoldenScreens, AreAsKept) {
   const Screens& c = GetParam();
   put(c.files);
-  EXPECT_EQ(run_here(c.script), c.status) << read_text(dir_ / "stderr");
+  EXPECT_EQ(run_here(c.script, c.arguments), c.status) << read_text(dir_ / "stderr");
   for (const char* snap : c.snaps) {
     SCOPED_TRACE(snap);
     expect_golden_screen(out_, snap, snap);

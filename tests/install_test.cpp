@@ -62,7 +62,7 @@ TEST_F(Installed, ProgramStartsFromAnotherFolderAndShowsItsFirstScreen) {
   EXPECT_TRUE(fs::exists(elsewhere / "out" / "first.png"));
 
   // The layouts are installed and chosen by name.
-  for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"})
+  for (const char* name : {"vgakybd", "uk", "dvorak", "colemak", "de", "fr", "es", "sv"})
     EXPECT_TRUE(fs::exists(prefix_ / "share" / "keystrelle" / (std::string(name) + ".fil")))
         << name;
   o.out = "out2";

@@ -26,6 +26,7 @@
 #include "menus/menu_commands.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
+#include "platform/cp437.h"
 #include "platform/font.h"
 #include "services/error_box.h"
 
@@ -33,12 +34,14 @@ namespace {
 
 constexpr int left_shift = 27, right_shift = 28;
 
-// A layout, its home keys left to right, and characters whose key lies where another
-// character's key lies on the US layout.
+// A layout, its home keys left to right (in code page 437), characters whose key lies where
+// another character's key lies on the US layout, and the capitals of its letters beyond A to
+// Z.
 struct shipped_layout {
   const char* name;
   const char* home;
   std::vector<std::pair<char, char>> placed_as_us;
+  const char* own_capitals = "";
 };
 
 const shipped_layout layouts[] = {
@@ -71,6 +74,24 @@ const shipped_layout layouts[] = {
       {'d', 'g'},
       {'q', 'q'}}},
     {"uk", "asdfjkl;", {{'q', 'q'}, {'a', 'a'}, {'l', 'l'}, {'1', '1'}, {'"', '2'}}},
+    {"de",
+     "asdfjkl\x94",
+     {{'z', 'y'},
+      {'\x94', ';'},   // ö
+      {'\x84', '\''},  // ä
+      {'\x81', '['},   // ü
+      {'\xe1', '-'},   // ß
+      {'+', ']'}},
+     "\x8e\x99\x9a"},  // Ä Ö Ü
+    {"fr",
+     "qsdfjklm",
+     {{'a', 'q'}, {'z', 'w'}, {'q', 'a'}, {'m', ';'}, {'\x97', '\''}, {'\x82', '2'}},  // ù é
+     ""},
+    {"es", "asdfjkl\xa4", {{'\xa4', ';'}, {'\'', '-'}, {'+', ']'}}, "\xa5\x80\x90"},  // Ñ Ç É
+    {"sv",
+     "asdfjkl\x94",
+     {{'\x94', ';'}, {'\x84', '\''}, {'\x86', '['}, {'+', '-'}},  // ö ä å
+     "\x8f\x8e\x99"},                                             // Å Ä Ö
 };
 
 // Test names and messages name a layout by its file.
@@ -79,7 +100,7 @@ void PrintTo(const shipped_layout& layout, std::ostream* out) {
 }
 
 const key_shape& key(int c) {
-  return keyboard_layout.key_shapes[c];
+  return layout_key(uint8_t(c));
 }
 
 bool inside_any_key(int x, int y) {
@@ -192,10 +213,11 @@ std::vector<ink_run> legend_runs(int c) {
 // pair is printed side by side, each mark at the height a text gives it.
 TEST_P(ShippedLayout, PairsOfMarksReadAsThemselves) {
   auto same_key = [](int a, int b) { return key(a).x1 == key(b).x1 && key(a).y1 == key(b).y1; };
-  ASSERT_TRUE(same_key('-', '_'));
-  std::vector<ink_run> dash = legend_runs('-');
-  ASSERT_EQ(dash.size(), 2u) << "_ and - side by side";
-  EXPECT_GT(dash[0].first_row, dash[1].last_row) << "the underscore lies below the minus";
+  if (same_key('-', '_')) {  // the French keyboard has them on the 6 and the 8
+    std::vector<ink_run> dash = legend_runs('-');
+    ASSERT_EQ(dash.size(), 2u) << "_ and - side by side";
+    EXPECT_GT(dash[0].first_row, dash[1].last_row) << "the underscore lies below the minus";
+  }
   if (!same_key('\'', '"')) return;  // the UK keyboard has " over 2
   std::vector<ink_run> quotes = legend_runs('\'');
   ASSERT_EQ(quotes.size(), 3u) << "the two strokes of \" and the '";
@@ -226,7 +248,9 @@ TEST_P(ShippedLayout, TheLetterGroupsHoldEveryLetterOnceEachInOneRow) {
     EXPECT_EQ(rows.size(), 1u) << group;
   }
   std::sort(letters.begin(), letters.end());
-  EXPECT_EQ(letters, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  std::string expected = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + GetParam().own_capitals;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(letters, expected);
 }
 
 TEST_P(ShippedLayout, EveryTypableCharacterHasItsKeyWithTheOtherHandsShift) {
@@ -249,6 +273,7 @@ TEST_P(ShippedLayout, EveryTypableCharacterHasItsKeyWithTheOtherHandsShift) {
         line = &h.finger_segments[s];
     ASSERT_NE(line, nullptr) << char(c);
     bool left_hand = k.x2 < line->x1 + between_hands;
+    if (k.shift_code == right_alt_code) continue;  // AltGr, the one key of the third level
     EXPECT_EQ(k.shift_code, left_hand ? right_shift : left_shift) << "'" << char(c) << "'";
   }
 }
@@ -387,7 +412,7 @@ TEST_P(HomeKeysDrill, PromptsOnlyTheHomeRowOfTheLayout) {
   fe_.next_key = [&]() -> std::optional<uint16_t> {
     if (target_char == 0 || int(targets.size()) >= 100) return word_esc;
     targets += char(target_char);
-    const key_shape& k = keyboard_layout.key_shapes[target_char];
+    const key_shape& k = layout_key(target_char);
     if (prompt_key.x1 != k.x1 || prompt_key.y1 != k.y1) ++misplaced;
     return word_for(target_char);
   };
@@ -424,7 +449,7 @@ TEST_P(ChosenLayout, BeginTypingDrillsItsHomeKeys) {
   std::ifstream in(dir / "out" / "drill.txt");
   std::ostringstream screen;
   screen << in.rdbuf();
-  EXPECT_NE(screen.str().find(std::string("Letters:  ") + GetParam().home + "\n"),
+  EXPECT_NE(screen.str().find("Letters:  " + cp437_to_utf8(GetParam().home) + "\n"),
             std::string::npos)
       << screen.str();
   std::error_code ec;

@@ -224,6 +224,50 @@ TEST_F(Layout, DamagedFilesAreRefused) {
   }
 }
 
+// The high keys of a layout that carries them (the German one), damaged; the header's tag
+// on a layout without the block makes it one block short.
+TEST_F(Layout, DamagedHighKeysAreRefused) {
+  const std::vector<uint8_t> good = read_bytes(KS_SHARE_DIR "/de.fil");
+  const size_t high_at = good.size() - sizeof(high_key_block);
+  auto high_of = [&](std::vector<uint8_t>& b) -> high_key_block& {
+    return *reinterpret_cast<high_key_block*>(b.data() + high_at);
+  };
+  struct high_corruption {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> change;
+    const char* message;
+  };
+  const high_corruption cases[] = {
+      {"block cut short", [](auto& b) { b.erase(b.end() - 34, b.end()); }, "its header says"},
+      {"record of another character",
+       [&](auto& b) { high_of(b).key_shapes[0x84 - 128].character = 0x85; },
+       "Key record 132 names\ncharacter 133"},
+      {"high key off the picture", [&](auto& b) { high_of(b).key_shapes[0x94 - 128].y2 = 900; },
+       "character 148 lies\noutside"},
+      {"dead stroke that does not exist",
+       [&](auto& b) { high_of(b).key_shapes[0x88 - 128].dead_stroke = 9; },
+       "Character 136 names\ndead key 9"},
+      {"dead stroke off the picture", [&](auto& b) { high_of(b).dead_strokes[0].x2 = 700; },
+       "Dead Key of character 0"},
+      {"dead stroke's legend larger than a key",
+       [&](auto& b) { high_of(b).dead_strokes[0].legend_width = 4000; },
+       "Legend area of dead key 0"},
+  };
+  for (const high_corruption& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    c.change(bytes);
+    last_error_message.clear();
+    EXPECT_EQ(load_bytes(bytes), 3);
+    EXPECT_NE(last_error_message.find(c.message), std::string::npos) << last_error_message;
+  }
+  EXPECT_EQ(load_bytes(good), 0) << last_error_message;
+  std::vector<uint8_t> us = shipped();
+  std::memcpy(header_of(us).high_keys_tag, high_keys_mark, sizeof high_keys_mark);
+  EXPECT_EQ(load_bytes(us), 3);
+  EXPECT_NE(last_error_message.find("its header says"), std::string::npos) << last_error_message;
+}
+
 TEST_F(Layout, UnchangedCopyLoads) {
   EXPECT_EQ(load_bytes(shipped()), 0) << last_error_message;
 }

@@ -203,7 +203,10 @@ TEST_F(ProgramRun, MissingKeyboardLayoutStopsStartUp) {
   EXPECT_EQ(run("snap box\nkey x\n", "-Knone"), 3);
   EXPECT_NE(read_text(out_ / "box.txt").find("Open for READ of KEYBOARD failed"),
             std::string::npos);
-  EXPECT_EQ(stderr_, "abnormal program termination\n");
+  // The shell is told which file was missing (layout_choice_test has the words), then the
+  // fatal message as ever.
+  EXPECT_EQ(stderr_.rfind("keystrelle: there is no keyboard layout ", 0), 0u) << stderr_;
+  EXPECT_TRUE(stderr_.ends_with(")\nabnormal program termination\n")) << stderr_;
 }
 
 // An install folder and a data folder far longer than the 65 characters DOS allowed.

@@ -21,7 +21,9 @@ std::string mods_text(uint8_t mods) {
 std::string key_text(const ScriptKey& k) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "%02x", k.scan);
-  return k.mods ? std::string(hex) + ":" + mods_text(k.mods) : std::string(hex);
+  std::string text = k.mods ? std::string(hex) + ":" + mods_text(k.mods) : std::string(hex);
+  if (k.ch) std::snprintf(hex, sizeof hex, "=%02x", k.ch), text += hex;  // the character alone
+  return text;
 }
 
 // The commands in a compact form: "key 1e; key 1e:LShift; wait 300".
@@ -108,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
              "key 02:LShift"},
         Case{"type  #1", "key 39; key 04:LShift; key 02"},
         Case{"burst a B Enter", "burst 1e 30:LShift 1c"},
+        // Code page 437's characters above 127 arrive as themselves, in keys and texts.
+        Case{"key \xc3\xa4 \xc3\x9f", "key 00=84; key 00=e1"},
+        Case{"type Ma\xc3\x9f!", "key 32:LShift; key 1e; key 00=e1; key 02:LShift"},
         Case{"wait 40000\npace 0\npace 120", "wait 40000; pace 0; pace 120"},
         Case{"hold LShift\nhold RCtrl\nrelease LShift\nhold LAlt\nrelease RAlt",
              "hold LShift; hold RCtrl; release LShift; hold LAlt; release RAlt"},
@@ -142,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"key a Bogus", "line 1: unknown key \"Bogus\": key a Bogus"},
         BadCase{"key", "line 1: no key given: key"},
         BadCase{"key Ctrl+", "line 1: unknown key \"Ctrl+\": key Ctrl+"},
-        BadCase{"burst \xc3\xa9", "line 1: unknown key \"\xc3\xa9\": burst \xc3\xa9"},
-        BadCase{"\ntype caf\xc3\xa9", "line 2: no US key types \"\xc3\xa9\": type caf\xc3\xa9"},
+        BadCase{"burst \xe2\x82\xac", "line 1: unknown key \"\xe2\x82\xac\": burst \xe2\x82\xac"},
+        BadCase{"\ntype 5\xe2\x82\xac",
+                "line 2: no key types \"\xe2\x82\xac\": type 5\xe2\x82\xac"},
         BadCase{"type", "line 1: no text to type: type"},
         BadCase{"type ab\xff", "line 1: not UTF-8: type ab\xff"},
         BadCase{"wait", "line 1: expected one number of milliseconds: wait"},

@@ -58,10 +58,17 @@ struct key_desc {
   int rows = 1;               // rows the key spans downwards: 2 for an ISO Enter key
   int cap_class = 0;
   char shift = '-';
-  int lower = 0, upper = 0;        // characters; upper 0 for a named key
+  int lower = 0, upper = 0;  // characters; upper 0 for a named key
+  int third = 0;             // the character typed with AltGr, 0 for none
+  // Which of lower, upper and third are dead keys: their character is only the legend, and
+  // the key types nothing by itself.
+  bool dead[3] = {false, false, false};
+  bool lone = false;  // a key of one character printed: its shifted level types nothing
   std::vector<std::string> words;  // printed lines of a named key
   bool left = false;               // words at the face's left edge
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  image_ref legend{};  // where the key's legend lies in the image block
+  offset_pair rest{};  // and where on the key it is drawn at rest
 };
 
 struct description {
@@ -75,6 +82,14 @@ struct description {
   int finger_width = 2;
   std::string letters, numbers, symbols, capitals;
   std::vector<std::string> groups;  // the ADD MORE LETTERS groups, when the layout has its own
+  bool high_keys = false;           // records for the code page 437 characters 128 to 255
+  std::string language;             // the folder of the exercise texts, in a high-key layout
+  // The characters a dead key makes: the dead key's legend, then each made character with
+  // the character of the key typed after it.
+  struct composed {
+    int dead_legend, made, base, line;
+  };
+  std::vector<composed> compositions;
 };
 
 std::vector<std::string> split(const std::string& line) {
@@ -138,6 +153,12 @@ std::string key_words_cp437(const std::string& text) {
     out += char(c);
   }
   return out;
+}
+
+// A character word of a key line: "dead:X" names a dead key whose legend is X.
+int level_char(const std::string& word, bool& dead) {
+  dead = word.rfind("dead:", 0) == 0 && word.size() > 5;
+  return single_char(dead ? word.substr(5) : word);
 }
 
 int char_code(const std::string& word) {
@@ -230,13 +251,18 @@ description read_description(const std::string& path) {
         k.units = std::stod(size);
         k.cap_class = to_int(w[2]);
         k.shift = w[3][0];
-        if (single_char(w[4]) >= 0) {
+        if (level_char(w[4], k.dead[0]) >= 0) {
           need(6);
-          if (single_char(w[5]) < 0) throw build_error("a key of two characters names both");
-          k.lower = single_char(w[4]);
-          k.upper = single_char(w[5]);
-          if (k.lower >= layout_chars)
-            throw build_error("the unshifted character of a key needs a code below 128");
+          k.lower = level_char(w[4], k.dead[0]);
+          k.lone = w[5] == "none";
+          k.upper = k.lone ? 0 : level_char(w[5], k.dead[1]);
+          if (k.upper < 0) throw build_error("a key of two characters names both");
+          if (w.size() > 6 && (k.third = level_char(w[6], k.dead[2])) < 0)
+            throw build_error("the AltGr character of a key is one character");
+          if (!d.high_keys && (k.lower >= layout_chars || k.third != 0))
+            throw build_error(
+                "a key types a character above 127 or with AltGr only in a layout "
+                "with high_keys");
         } else {
           k.lower = char_code(w[4]);
           std::string words = key_words_cp437(rest_after(line, 5));
@@ -250,10 +276,29 @@ description read_description(const std::string& path) {
         }
         if (k.shift != 'L' && k.shift != 'R' && k.shift != '-')
           throw build_error("the shift side is L, R or -");
-        if ((k.shift == '-') != (k.upper == 0))
+        if ((k.shift == '-') != (k.upper == 0 && !k.lone))
           throw build_error("a key with an upper character names its shift key");
         pos += k.units;
         d.keys.push_back(k);
+      } else if (word == "high_keys") {
+        d.high_keys = true;
+      } else if (word == "language") {
+        need(2);
+        if (w[1].size() != 2 || !std::isalpha(static_cast<unsigned char>(w[1][0])) ||
+            !std::isalpha(static_cast<unsigned char>(w[1][1])))
+          throw build_error("the language is two letters");
+        d.language = w[1];
+      } else if (word == "compose") {
+        // compose dead:X MADE BASE MADE BASE ...
+        bool dead = false;
+        int legend = w.size() > 1 ? level_char(w[1], dead) : -1;
+        if (!dead || legend < 0 || w.size() < 4 || w.size() % 2 != 0)
+          throw build_error("compose names a dead key and pairs of made and base characters");
+        for (size_t i = 2; i + 1 < w.size(); i += 2) {
+          int made = single_char(w[i]), base = w[i + 1] == "space" ? ' ' : single_char(w[i + 1]);
+          if (made < 0 || base < 0) throw build_error("compose pairs are single characters");
+          d.compositions.push_back({legend, made, base, line_no});
+        }
       } else if (word == "blank") {
         need(4), d.blank_key = char_code(w[1]), d.blank_dx = to_int(w[2]),
                  d.blank_dy = to_int(w[3]);
@@ -264,15 +309,15 @@ description read_description(const std::string& path) {
       } else if (word == "finger_width") {
         need(2), d.finger_width = to_int(w[1]);
       } else if (word == "letters") {
-        d.letters = unescape(rest_after(line, 1));
+        d.letters = key_words_cp437(unescape(rest_after(line, 1)));
       } else if (word == "groups") {
-        for (size_t i = 1; i < w.size(); ++i) d.groups.push_back(unescape(w[i]));
+        for (size_t i = 1; i < w.size(); ++i) d.groups.push_back(key_words_cp437(unescape(w[i])));
       } else if (word == "numbers") {
-        d.numbers = unescape(rest_after(line, 1));
+        d.numbers = key_words_cp437(unescape(rest_after(line, 1)));
       } else if (word == "symbols") {
-        d.symbols = unescape(rest_after(line, 1));
+        d.symbols = key_words_cp437(unescape(rest_after(line, 1)));
       } else if (word == "capitals") {
-        d.capitals = unescape(rest_after(line, 1));
+        d.capitals = key_words_cp437(unescape(rest_after(line, 1)));
       } else {
         throw build_error("unknown word \"" + word + "\"");
       }
@@ -424,23 +469,50 @@ image legend_image(const description& d, const mask& m) {
 // A glyph whose ink is a mark of at most this many rows (a quote, a dash, a tilde).
 constexpr int mark_rows = 4;
 
+// Two legends side by side, the second at the bottom: the AltGr character right of the
+// others, as keyboards print it.
+mask beside(const mask& a, const mask& b) {
+  mask m;
+  m.w = a.w + 2 + b.w, m.h = std::max(a.h, b.h);
+  m.ink.assign(size_t(m.w * m.h), 0);
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) m.ink[size_t(((m.h - a.h) / 2 + y) * m.w + x)] = a.at(x, y);
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x) m.ink[size_t((m.h - b.h + y) * m.w + a.w + 2 + x)] = b.at(x, y);
+  return m;
+}
+
+mask two_level_legend(const key_desc& k);
+
 mask key_legend(const key_desc& k) {
+  if (k.third == 0) return two_level_legend(k);
+  mask third = text_line(std::string(1, char(k.third)), 1, rows::capital);
+  return beside(two_level_legend(k), third);
+}
+
+mask two_level_legend(const key_desc& k) {
   auto glyph = [](int c) { return std::string(1, char(c)); };
+  if (k.lone) return text_line(glyph(k.lower), 1, rows::capital);
   if (k.upper == 0) {
     std::vector<mask> lines;
     for (const std::string& w : k.words) lines.push_back(text_line(w, 1, rows::capital));
     if (lines.empty()) return mask{8, 8, std::vector<uint8_t>(64, 0)};  // the space bar
     return stack(lines, k.left);
   }
-  if (k.lower >= 'a' && k.lower <= 'z' && k.upper == k.lower - 'a' + 'A')
-    return text_line(glyph(k.upper), 2, rows::large_letter);
+  // A letter key shows its capital enlarged; a capital whose accent reaches too high for
+  // that (Ñ) is printed as its two letters.
+  constexpr int tallest_large_letter = 26;
+  if (cp437_has_capital(uint8_t(k.lower)) && k.upper == cp437_capital(uint8_t(k.lower))) {
+    mask large = text_line(glyph(k.upper), 2, rows::large_letter);
+    if (large.h <= tallest_large_letter) return large;
+  }
   // Two small marks one over the other read as one sign: " over ' as a semicolon, _ over
   // - as an equals sign. Such a pair is printed side by side, the upper character first,
   // each at its height in the line as a text shows it.
   auto [upper_top, upper_bottom] = ink_rows(k.upper);
   auto [lower_top, lower_bottom] = ink_rows(k.lower);
   if (upper_bottom - upper_top < mark_rows && lower_bottom - lower_top < mark_rows)
-    return text_line(glyph(k.upper) + " " + glyph(k.lower), 1, rows::capital);
+    return text_line(glyph(k.upper) + (k.third ? "" : " ") + glyph(k.lower), 1, rows::capital);
   return stack(
       {text_line(glyph(k.upper), 1, rows::capital), text_line(glyph(k.lower), 1, rows::capital)},
       false);
@@ -491,7 +563,9 @@ int16_t i16(int v) {
 
 const key_desc& key_for(const description& d, int code) {
   for (const key_desc& k : d.keys)
-    if (k.lower == code || k.upper == code) return k;
+    if ((k.lower == code && !k.dead[0]) || (k.upper == code && !k.dead[1]) ||
+        (k.third == code && !k.dead[2]))
+      return k;
   throw build_error("no key types character " + std::to_string(code));
 }
 
@@ -582,7 +656,31 @@ struct built {
   layout_header header{};
   image picture;
   image block;
+  high_key_block high{};
+  std::vector<int> dead_legends;  // the legend of each dead stroke, in their order
 };
+
+// The characters made with a dead key: the base key's record, typed after the dead stroke.
+void write_compositions(built& out, const description& d) {
+  for (const auto& c : d.compositions) {
+    auto at = std::find(out.dead_legends.begin(), out.dead_legends.end(), c.dead_legend);
+    std::string where = "line " + std::to_string(c.line) + ": ";
+    if (at == out.dead_legends.end()) throw build_error(where + "compose names no dead key");
+    auto record = [&](int code) -> key_shape& {
+      return code < layout_chars ? out.header.key_shapes[code]
+                                 : out.high.key_shapes[code - layout_chars];
+    };
+    const key_shape base = record(c.base);
+    key_shape& made = record(c.made);
+    if (base.character == 0 || base.dead_stroke != 0)
+      throw build_error(where + "no key types the base character " + std::to_string(c.base));
+    if (made.character != 0)
+      throw build_error(where + "a key types character " + std::to_string(c.made));
+    made = base;
+    made.character = uint8_t(c.made);
+    made.dead_stroke = uint8_t(at - out.dead_legends.begin() + 1);
+  }
+}
 
 built build(description& d, const std::string& table_name_path) {
   place_keys(d);
@@ -647,7 +745,10 @@ built build(description& d, const std::string& table_name_path) {
   h.shift_mark = block.add(grab(scratch_x + shift_mark_x, scratch_y + shift_mark_y,
                                 scratch_x + shift_mark_x + arrow_w - 1,
                                 scratch_y + shift_mark_y + arrow_h - 1));
-  for (int code : {left_shift_code, right_shift_code}) {
+  bool altgr = std::any_of(d.keys.begin(), d.keys.end(), [](const key_desc& k) { return k.third; });
+  std::vector<int> shift_keys = {left_shift_code, right_shift_code};
+  if (altgr) shift_keys.push_back(right_alt_code);
+  for (int code : shift_keys) {
     const key_desc& k = key_for(d, code);
     face_box f = face_of(k.x2 - k.x1 + 1, k.y2 - k.y1 + 1, cap_down);
     if (shift_mark_x + arrow_w - 1 > f.x2 || shift_mark_y < f.y1 ||
@@ -657,7 +758,7 @@ built build(description& d, const std::string& table_name_path) {
 
   // Legends and key records.
   int max_legend_w = 0, max_legend_h = 0;
-  for (const key_desc& k : d.keys) {
+  for (key_desc& k : d.keys) {
     mask m = key_legend(k);
     image legend = legend_image(d, m);
     image_ref ref = block.add(legend);
@@ -669,17 +770,32 @@ built build(description& d, const std::string& table_name_path) {
                         "x" + std::to_string(lh) + ") is larger than the key face (" +
                         std::to_string(fw) + "x" + std::to_string(fh) + ")");
     offset_pair rest{i16(k.left ? f.x1 + 2 : f.x1 + (fw - lw) / 2), i16(f.y1 + (fh - lh) / 2)};
-    for (int code : {k.lower, k.upper}) {
-      // A character above 127 (the pound sign of a UK keyboard) is printed on its key but
-      // has no record: the records cover the codes 0 to 127.
-      if (code == 0 || code >= layout_chars) continue;
-      key_shape& s = h.key_shapes[code];
-      if (s.character) throw build_error("two keys type character " + std::to_string(code));
-      s.character = uint8_t(code);
+    k.legend = ref, k.rest = rest;
+    const int codes[3] = {k.lower, k.upper, k.third};
+    for (int level = 0; level < 3; ++level) {
+      int code = codes[level];
+      // Without high keys a character above 127 (the pound sign of a UK keyboard) is printed
+      // on its key but has no record: the records cover the codes 0 to 127.
+      if (code == 0 || (code >= layout_chars && !d.high_keys)) continue;
+      int shift = level == 0       ? 0
+                  : level == 2     ? right_alt_code
+                  : k.shift == 'L' ? left_shift_code
+                                   : right_shift_code;
+      key_shape* slot = nullptr;
+      if (k.dead[level]) {
+        if (out.dead_legends.size() == size_t(dead_stroke_count))
+          throw build_error("line " + std::to_string(k.line) + ": more than 8 dead keys");
+        out.dead_legends.push_back(code);
+        slot = &out.high.dead_strokes[out.dead_legends.size() - 1];
+      } else {
+        slot = code < layout_chars ? &h.key_shapes[code] : &out.high.key_shapes[code - 128];
+        if (slot->character) throw build_error("two keys type character " + std::to_string(code));
+        slot->character = uint8_t(code);
+      }
+      key_shape& s = *slot;
       s.legend = ref;
       s.legend_width = i16(lw), s.legend_height = i16(lh);
-      s.shift_code =
-          i16(code == k.upper ? (k.shift == 'L' ? left_shift_code : right_shift_code) : 0);
+      s.shift_code = i16(shift);
       s.cap_class = i16(k.cap_class);
       s.x1 = i16(k.x1), s.y1 = i16(k.y1), s.x2 = i16(k.x2), s.y2 = i16(k.y2);
       s.rest_offset = rest;
@@ -696,6 +812,11 @@ built build(description& d, const std::string& table_name_path) {
   h.key_shapes[13] = h.key_shapes[enter_code];
   h.key_shapes[13].character = 13;
   h.key_shapes[13].legend_width = h.key_shapes[13].legend_height = 1;
+  write_compositions(out, d);
+  if (d.high_keys) std::memcpy(h.high_keys_tag, high_keys_mark, sizeof high_keys_mark);
+  if (!d.language.empty() && !d.high_keys)
+    throw build_error("a language is given only in a layout with high_keys");
+  if (!d.language.empty()) std::memcpy(h.text_language, d.language.data(), 2);
 
   // The blank patch (code 3) inside a key's face, as large as every hidden legend.
   const key_desc& bk = key_for(d, d.blank_key);
@@ -762,10 +883,8 @@ built build(description& d, const std::string& table_name_path) {
   rectangle(rect_border, inset, inset, d.width - 1 - inset, d.height - 1 - inset);
   rectangle(rect_border, inset + 2, inset + 2, d.width - 3 - inset, d.height - 3 - inset);
   for (const key_desc& k : d.keys) {
-    const key_shape& s = h.key_shapes[k.lower];
     put_image(k.x1, k.y1, caps[k.cap_class][cap_rest].data(), put_pset);
-    put_image(k.x1 + s.rest_offset.dx, k.y1 + s.rest_offset.dy,
-              block.bytes.data() + s.legend.offset, put_and);
+    put_image(k.x1 + k.rest.dx, k.y1 + k.rest.dy, block.bytes.data() + k.legend.offset, put_and);
   }
   out.picture = grab(0, 0, d.width - 1, d.height - 1);
   h.picture_width = i16(d.width), h.picture_height = i16(d.height);
@@ -773,9 +892,12 @@ built build(description& d, const std::string& table_name_path) {
   h.image_block_size = uint16_t(block.bytes.size());
   out.block = std::move(block.bytes);
 
-  long long file_size = sizeof h + out.picture.size() + out.block.size();
+  long long file_size =
+      sizeof h + out.picture.size() + out.block.size() + (d.high_keys ? sizeof out.high : 0);
   std::string reason = check_layout_sizes(h, file_size);
-  if (reason.empty()) reason = check_keyboard_layout(h, out.picture.data(), out.block.data());
+  if (reason.empty())
+    reason = check_keyboard_layout(h, out.picture.data(), out.block.data(),
+                                   d.high_keys ? &out.high : nullptr);
   if (reason.empty()) reason = check_letter_groups(h);
   if (!reason.empty()) throw build_error("the layout fails the program's checks: " + reason);
   return out;
@@ -798,7 +920,8 @@ int main(int argc, char** argv) {
     if (!f) throw build_error(std::string("cannot write ") + temp);
     bool ok = std::fwrite(&b.header, sizeof b.header, 1, f) == 1 &&
               std::fwrite(b.picture.data(), b.picture.size(), 1, f) == 1 &&
-              std::fwrite(b.block.data(), b.block.size(), 1, f) == 1;
+              std::fwrite(b.block.data(), b.block.size(), 1, f) == 1 &&
+              (!d.high_keys || std::fwrite(&b.high, sizeof b.high, 1, f) == 1);
     ok = std::fclose(f) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), argv[4]) != 0) {
       std::remove(temp.c_str());

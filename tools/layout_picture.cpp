@@ -60,12 +60,17 @@ void draw_states() {
 void hide_legends() {
   const key_shape& b = key(blank_patch_code);
   std::vector<uint8_t> patch(keyboard_layout.key_image_size);
-  for (int c = 0; c < layout_chars; ++c) {
-    const key_shape& k = key(c);
-    if (c == 3 || c == 10 || c == 27 || c == 28 || k.character == 0 || k.shift_code > 0) continue;
+  auto cover = [&](const key_shape& k) {
     get_image(b.x1, b.y1, b.x1 + k.legend_width - 1, b.y1 + k.legend_height - 1, patch.data());
     put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, patch.data(), put_pset);
+  };
+  for (int c = 0; c < layout_chars + high_chars; ++c) {
+    const key_shape& k = layout_key(uint8_t(c));
+    if (c == 3 || c == 10 || c == 27 || c == 28 || k.character == 0 || k.shift_code > 0) continue;
+    cover(k);
   }
+  for (const key_shape& k : keyboard_high_keys.dead_strokes)
+    if (k.legend_width > 0 && k.shift_code == 0) cover(k);
 }
 
 void show_picture(int x, int y) {

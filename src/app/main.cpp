@@ -3,18 +3,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/frontend_choice.h"
 #include "app/shell_options.h"
 #include "control/main_loop.h"
 #include "control/startup.h"
+#include "control/system_layout.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/paths.h"
 #include "platform/shell_messages.h"
 #include "platform/signals.h"
+#include "services/file_locations.h"
 #include "services/sound_cues.h"
+#include "state/program_paths.h"
 #include "state/reset.h"
 
 namespace {
@@ -24,6 +28,18 @@ namespace {
 void stop_machine_at_exit() {
   machine_stop();
   release_shell_messages();
+}
+
+// Without -K the layout follows the system's keyboard. A headless run does so only when
+// KEYSTRELLE_SYSTEM_KEYBOARD names a keyboard file to read instead of the system's, so that
+// its screens never depend on the machine it runs on.
+void choose_layout_of_system(const FrontEnd& front) {
+  if (keyboard_named) return;
+  const char* file = std::getenv("KEYSTRELLE_SYSTEM_KEYBOARD");
+  if (file && *file)
+    choose_system_layout(file, false, find_program_dir());
+  else if (std::strcmp(front.name(), "headless") != 0)
+    choose_system_layout(system_keyboard_file, true, find_program_dir());
 }
 
 }  // namespace
@@ -48,6 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());
     return status;
   }
+  choose_layout_of_system(*front);
   hold_shell_messages();
   if (!machine_start(front, share_dir() + "font8x16.psf", error)) {
     front->shutdown();  // the machine never took it over

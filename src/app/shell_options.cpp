@@ -4,12 +4,16 @@
 #include <cstring>
 
 #include "control/startup.h"
+#include "keyboard/layout_names.h"
+#include "services/file_locations.h"
 
 namespace {
 
 const char* const help_text = R"(
   -Kname            the keyboard layout name.fil: vgakybd (US, the default),
-                    uk, dvorak or colemak
+                    uk, dvorak, colemak, de, fr, es or sv; without -K the
+                    layout that matches the system's keyboard
+  --list-layouts    the layouts installed, with their keyboards
   -MPAINT, -MFLASH  accepted; they change nothing
   --course          the course: lessons from the home keys to timed typing,
                     with targets, progress kept in COURSE.TXT
@@ -58,6 +62,10 @@ bool answer_shell_options(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::fputs(version_text, stdout);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--list-layouts") == 0) {
+      std::fputs(layout_list(find_program_dir()).c_str(), stdout);
       return true;
     }
   }

@@ -92,6 +92,7 @@ int parse_command_line(int argc, char** argv) {
       size_t len = std::strlen(arg + 2);
       if (len == 0 || len >= keyboard_name_size) return -1;
       std::memcpy(keyboard_name, arg + 2, len + 1);
+      keyboard_named = true;
     } else if (arg[1] == 'M') {
       if (strcasecmp(arg + 2, "PAINT") != 0 && strcasecmp(arg + 2, "FLASH") != 0) return -1;
     } else {

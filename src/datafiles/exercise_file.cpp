@@ -45,8 +45,12 @@ void set_exercise_file(int number) {
 
 std::string exercise_file_path() {
   std::string name = field_text();
-  if (program_file_chosen() && !name.empty() && name.find('/') == std::string::npos)
+  if (program_file_chosen() && !name.empty() && name.find('/') == std::string::npos) {
+    // The layout's own language, when its folder holds the file.
+    if (!text_language.empty() && exists(program_dir + text_language + "/" + name))
+      return program_dir + text_language + "/" + name;
     return program_dir + name;
+  }
   return name;
 }
 

@@ -8,8 +8,9 @@
 void set_exercise_file(int number);
 
 // The path of exercise_file to open: as stored, or in program_dir for a bare name of one
-// of the program's exercises (selection_code 5 to 13). A name the user typed is kept as
-// typed, relative to the current folder.
+// of the program's exercises (selection_code 5 to 13), in the folder of the layout's
+// text_language when it has the file. A name the user typed is kept as typed, relative to
+// the current folder.
 std::string exercise_file_path();
 
 // After a settings load: a path to one of the program's exercise files that is no longer

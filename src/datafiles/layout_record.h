@@ -29,7 +29,9 @@ static_assert(sizeof(pixel_box) == 8);
 // Record k describes character code k. Coordinates are pixels from the picture's corner.
 struct key_shape {
   uint8_t character;  // k when the keyboard has a key for it, else 0
-  uint8_t reserved;
+  // In a layout with high keys: 1 + the index of the dead stroke typed before this key (a
+  // character made with a dead key), 0 for none. 0 in every other layout.
+  uint8_t dead_stroke;
   image_ref legend;  // drawn with AND over the caps
   int16_t legend_height;
   int16_t legend_width;
@@ -42,6 +44,7 @@ struct key_shape {
 };
 static_assert(sizeof(key_shape) == 34);
 static_assert(offsetof(key_shape, character) == 0);
+static_assert(offsetof(key_shape, dead_stroke) == 1);
 static_assert(offsetof(key_shape, legend) == 2);
 static_assert(offsetof(key_shape, legend_height) == 6);
 static_assert(offsetof(key_shape, legend_width) == 8);
@@ -90,9 +93,11 @@ struct layout_header {
   int16_t wrong_mark_width;
   image_ref shift_mark;  // drawn on a prompted shift key, 55, 15 pixels from its corner
   char table_name_field[table_name_size];
-  uint16_t reserved3;
+  // The language of the layout's exercise texts in a layout with high keys: two letters of
+  // the name of their folder in program_dir ("de"), or 0 for the program's own texts.
+  char text_language[2];
   pixel_box home_key_boxes[2];
-  uint8_t reserved4[4];
+  char high_keys_tag[4];  // high_keys_mark when high_key_block follows the image block
   int16_t finger_pitch;
   uint16_t reserved5;
   pixel_box finger_segments[finger_segment_count];
@@ -120,9 +125,9 @@ static_assert(offsetof(layout_header, wrong_mark_2) == 4528);
 static_assert(offsetof(layout_header, wrong_mark_width) == 4532);
 static_assert(offsetof(layout_header, shift_mark) == 4534);
 static_assert(offsetof(layout_header, table_name_field) == 4538);
-static_assert(offsetof(layout_header, reserved3) == 4574);
+static_assert(offsetof(layout_header, text_language) == 4574);
 static_assert(offsetof(layout_header, home_key_boxes) == 4576);
-static_assert(offsetof(layout_header, reserved4) == 4592);
+static_assert(offsetof(layout_header, high_keys_tag) == 4592);
 static_assert(offsetof(layout_header, finger_pitch) == 4596);
 static_assert(offsetof(layout_header, reserved5) == 4598);
 static_assert(offsetof(layout_header, finger_segments) == 4600);
@@ -136,3 +141,18 @@ static_assert(offsetof(layout_header, master_capitals) == 4792);
 // and counted the rest in 16 bits.
 inline constexpr uint32_t min_picture_size = 64000;
 inline constexpr uint32_t max_picture_size = 129535;
+
+// A layout whose header carries high_keys_mark in high_keys_tag has, right after its image
+// block, the key records of the code page 437 characters 128 to 255 and the strokes of its
+// dead keys. The layouts without the mark hold the codes 0 to 127 only, as they always did.
+inline constexpr char high_keys_mark[4] = {'C', 'P', '4', '7'};
+inline constexpr int high_chars = 128;  // codes 128 to 255
+inline constexpr int dead_stroke_count = 8;
+struct high_key_block {
+  key_shape key_shapes[high_chars];  // record k describes character code 128 + k
+  // The dead keys' strokes: where each lies, its legend, and the shift key it is typed with.
+  // The character field is 0, as a dead key types nothing by itself.
+  key_shape dead_strokes[dead_stroke_count];
+};
+static_assert(sizeof(high_key_block) == 4624);
+static_assert(offsetof(high_key_block, dead_strokes) == 4352);

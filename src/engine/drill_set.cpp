@@ -7,6 +7,7 @@
 #include "engine/typing_run.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/layout.h"
+#include "platform/cp437.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
@@ -40,8 +41,7 @@ int build_typable_chars() {
 int compose_drill_set() {
   std::string letters = list_of(settings_record.drill_letters);
   if (settings_record.caps_for_kids)
-    for (char& c : letters)
-      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (char& c : letters) c = char(cp437_capital(static_cast<unsigned char>(c)));
   std::memset(drill_work_letters, 0, sizeof drill_work_letters);
   letters.copy(drill_work_letters, drill_work_size - 1);
   // The capitals list is never converted, and nothing removes a repeated character.

@@ -17,6 +17,7 @@
 #include "keyboard/typing_screen.h"
 #include "message_offsets.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "services/clocks.h"
@@ -34,6 +35,9 @@
 namespace {
 
 constexpr int message_colour = 3, run_colour = 13;
+
+// The layout types characters with AltGr: holding the right Alt key is no mistake.
+bool altgr_typing = false;
 
 bool is_menu_key(int scan) {
   return scan >= scan::f1 && scan <= scan::f5;
@@ -63,7 +67,7 @@ void present_target() {
   use_area(keyboard_area);
   get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, prompt_key_image);
   if (prompt_key.shift_code != 0) {
-    const key_shape& s = keyboard_layout.key_shapes[prompt_key.shift_code];
+    const key_shape& s = layout_key(uint8_t(prompt_key.shift_code));
     get_image(s.x1, s.y1, s.x2, s.y2, shift_key_image);
   }
   prompt_elapsed = 0;
@@ -89,7 +93,9 @@ void follow_caps_lock() {
 // A held Alt or Ctrl flashes its key, without counting an error; true when it did, and the
 // key loop then starts again from the poll.
 bool flash_held_alt_or_ctrl() {
-  int code = key_event.alt_key ? key_event.alt_key : key_event.ctrl_key;
+  int alt = key_event.alt_key;
+  if (alt == right_alt_code && altgr_typing) alt = 0;  // AltGr is a shift key there
+  int code = alt ? alt : key_event.ctrl_key;
   if (code == 0) return false;
   restore_prompt(0);
   if (has_key(uint8_t(code))) flash_wrong_key(uint8_t(code));
@@ -170,6 +176,7 @@ const char* drill_run() {
   first_key_pending = 1;
   key_record_start();
   chars_done = 0;
+  altgr_typing = layout_has_altgr();
   start_prompting();
   int previous = -1;
   // A set without a character that has a key would never give a target.
@@ -190,7 +197,7 @@ const char* drill_run() {
         first_key_pending = 0;
         ++keystrokes;
         uint8_t& typed = key_event.key_char;
-        if (s.caps_for_kids && typed >= 'a' && typed <= 'z') typed = uint8_t(typed - 'a' + 'A');
+        if (s.caps_for_kids) typed = cp437_capital(typed);
         if (typed != key_char::esc && !is_menu_key(key_event.key_scan))
           key_record_note(target_char, typed);
         if (typed == target_char) {
@@ -236,6 +243,7 @@ void exercise_run() {
   const settings_data& s = settings_record;
   first_key_pending = 1;
   key_record_start();
+  altgr_typing = layout_has_altgr();
   int step = 1, error = 0;
   use_text_window(typing_window);
   start_prompting();

@@ -30,38 +30,34 @@ constexpr int remaining_row = 1, remaining_col = 23;
 char shown_elapsed[clock_text_size] = "";
 
 const key_shape& shape(int code) {
-  return keyboard_layout.key_shapes[code];
+  return layout_key(uint8_t(code));
 }
 const uint8_t* cap(int cap_class, int column) {
   return layout_image(keyboard_layout.cap_images[cap_class][column]);
 }
-const uint8_t* legend(int code) {
-  return layout_image(shape(code).legend);
-}
 
 // Draws a key cap with its legend over it: the two images of one state of a key.
-void draw_cap(int x, int y, int cap_class, int column, int code, offset_pair legend_at) {
+void draw_cap(int x, int y, int cap_class, int column, image_ref legend, offset_pair legend_at) {
   put_image(x, y, cap(cap_class, column), put_pset);
-  put_image(x + legend_at.dx, y + legend_at.dy, legend(code), put_and);
+  put_image(x + legend_at.dx, y + legend_at.dy, layout_image(legend), put_and);
 }
 
 void press_shift_key() {
   const prompt_key_record& k = prompt_key;
   int p = pace();
-  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_half, k.shift_code, k.shift_half_offset);
+  image_ref shift_legend = shape(k.shift_code).legend;
+  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_half, shift_legend, k.shift_half_offset);
   wait_hundredths(3 / p);
-  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_down, k.shift_code, k.shift_down_offset);
+  draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_down, shift_legend, k.shift_down_offset);
   put_image(k.shift_x1 + shift_mark_dx, k.shift_y1 + shift_mark_dy,
             layout_image(keyboard_layout.shift_mark), put_pset);
   shift_shown = 1;
 }
 
-}  // namespace
-
-void fill_prompt_key(prompt_key_record& record, uint8_t character) {
-  if (character == key_char::esc) return;
-  const key_shape& k = shape(character);
+// Copies the key `k` of `character` (the character's own, or its dead key's) and its shift key.
+void fill_stroke(prompt_key_record& record, uint8_t character, const key_shape& k) {
   record.character = character;
+  record.legend = k.legend;
   record.cap_class = k.cap_class;
   record.x1 = k.x1, record.y1 = k.y1, record.x2 = k.x2, record.y2 = k.y2;
   record.rest_offset = k.rest_offset;
@@ -79,6 +75,30 @@ void fill_prompt_key(prompt_key_record& record, uint8_t character) {
     // The shift cap class and offsets keep what the previous key left in them.
     record.shift_x1 = record.shift_y1 = record.shift_x2 = record.shift_y2 = -1;
   }
+}
+
+// The next stroke of a dead-key character, after the key was released and put back: the
+// shift key of the stroke before is put back too, and the new key and shift key are saved.
+void next_stroke() {
+  prompt_key_record& k = prompt_key;
+  if (k.shift_code != 0 && shift_shown)
+    put_image(k.shift_x1, k.shift_y1, shift_key_image, put_pset);
+  shift_shown = 0;
+  k.stroke ^= 1;
+  const key_shape* dead = layout_dead_stroke(k.character);
+  fill_stroke(k, k.character, k.stroke == 0 && dead ? *dead : shape(k.character));
+  get_image(k.x1, k.y1, k.x2, k.y2, prompt_key_image);
+  if (k.shift_code != 0) get_image(k.shift_x1, k.shift_y1, k.shift_x2, k.shift_y2, shift_key_image);
+}
+
+}  // namespace
+
+void fill_prompt_key(prompt_key_record& record, uint8_t character) {
+  if (character == key_char::esc) return;
+  const key_shape* dead = layout_dead_stroke(character);
+  fill_stroke(record, character, dead ? *dead : shape(character));
+  record.strokes = dead ? 2 : 0;
+  record.stroke = 0;
   prompt_phase = 1;
 }
 
@@ -97,11 +117,11 @@ void prompt_step() {
   use_area(keyboard_area);
   if (prompt_phase == 1) {  // press
     if (k.shift_code != 0 && !shift_shown && !settings_record.caps_for_kids) press_shift_key();
-    draw_cap(k.x1, k.y1, k.cap_class, cap_half, k.character, k.half_offset);
+    draw_cap(k.x1, k.y1, k.cap_class, cap_half, k.legend, k.half_offset);
     wait_hundredths(3 / p);
-    draw_cap(k.x1, k.y1, k.cap_class, cap_down, k.character, k.down_offset);
+    draw_cap(k.x1, k.y1, k.cap_class, cap_down, k.legend, k.down_offset);
   } else {  // release, with a click
-    draw_cap(k.x1, k.y1, k.cap_class, cap_half, k.character, k.half_offset);
+    draw_cap(k.x1, k.y1, k.cap_class, cap_half, k.legend, k.half_offset);
     if (!settings_record.quiet_mode)
       tone(25, 1);
     else
@@ -109,7 +129,8 @@ void prompt_step() {
     put_image(k.x1, k.y1, prompt_key_image, put_pset);
     // A prompted key shows its letter even while the legends are hidden.
     if (settings_record.hidden_keys)
-      put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, legend(k.character), put_and);
+      put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, layout_image(k.legend), put_and);
+    if (k.strokes) next_stroke();
   }
   wait_hundredths(3 / p);
   if (prompt_phase == 0) wait_hundredths(12 / p);
@@ -140,7 +161,7 @@ void caps_lock_indicator(int action) {
       break;
     case 1:
       get_image(c.x1, c.y1, c.x2, c.y2, caps_lock_key_image);
-      draw_cap(c.x1, c.y1, c.cap_class, cap_down, caps_lock_code, c.down_offset);
+      draw_cap(c.x1, c.y1, c.cap_class, cap_down, c.legend, c.down_offset);
       caps_shown = 1;
       key_event.caps_lock_on = 0;  // the next poll reads it again
       break;
@@ -154,12 +175,19 @@ void caps_lock_indicator(int action) {
 
 void hide_legends() {
   const key_shape& blank = shape(blank_patch_code);
-  for (int code = 0; code < layout_chars; ++code) {
+  for (int code = 0; code < layout_chars + high_chars; ++code) {
     const key_shape& k = shape(code);
     // A shifted character's legend is covered through its unshifted record.
     if (code == blank_patch_code || code == enter_code || code == 27 || code == 28 ||
         k.character == 0 || k.shift_code > 0)
       continue;
+    get_image(blank.x1, blank.y1, blank.x1 + k.legend_width - 1, blank.y1 + k.legend_height - 1,
+              prompt_key_image);
+    put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, prompt_key_image, put_pset);
+  }
+  // A key whose unshifted character is a dead key has no record of its own to cover it.
+  for (const key_shape& k : keyboard_high_keys.dead_strokes) {
+    if (k.legend_width < 1 || k.shift_code > 0) continue;
     get_image(blank.x1, blank.y1, blank.x1 + k.legend_width - 1, blank.y1 + k.legend_height - 1,
               prompt_key_image);
     put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, prompt_key_image, put_pset);

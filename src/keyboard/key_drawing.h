@@ -20,22 +20,29 @@ struct prompt_key_record {
   int16_t shift_code;                              // 0 when no shift key is needed
   int16_t shift_x1, shift_y1, shift_x2, shift_y2;  // all -1 when there is none
   offset_pair shift_rest_offset, shift_half_offset, shift_down_offset;
+  image_ref legend;  // the legend of the key drawn: the dead key's while its stroke is prompted
+  // A character made with a dead key is prompted as two strokes, the dead key first: the
+  // stroke shown (0 the dead key, 1 the base key), and 0 for a character of one stroke.
+  uint8_t strokes;
+  uint8_t stroke;
 };
 extern prompt_key_record prompt_key;     // the key the typing runs prompt
 extern prompt_key_record caps_lock_key;  // filled once at start-up for code 5
 
 // True when the keyboard picture has a key for character code `c`.
 inline bool has_key(uint8_t c) {
-  return c < layout_chars && keyboard_layout.key_shapes[c].character != 0;
+  return layout_key(c).character != 0;
 }
 
-// Copies the layout data of the key of `character` (below 128) and of its shift key;
-// prompt_phase becomes 1. Character 27 changes nothing.
+// Copies the layout data of the key of `character` and of its shift key (for a character
+// made with a dead key, of the dead key first); prompt_phase becomes 1. Character 27
+// changes nothing.
 void fill_prompt_key(prompt_key_record& record, uint8_t character);
 // Puts the prompted key back from prompt_key_image (when prompt_phase is 1) and, with `with_shift`,
 // its shift key from shift_key_image; prompt_phase becomes 1.
 void restore_prompt(int with_shift);
 // One half of a blink: the key pressed or released, then the pauses, then the run's clock.
+// After a release of one stroke of a dead-key character the other stroke is prompted next.
 void prompt_step();
 // Marks the key of `character` as wrong, sounds the error cue or pauses, and restores it.
 void flash_wrong_key(uint8_t character);

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -18,6 +20,7 @@
 layout_header keyboard_layout;
 const uint8_t* keyboard_picture = nullptr;
 const uint8_t* key_image_block = nullptr;
+high_key_block keyboard_high_keys{};
 
 namespace {
 
@@ -58,6 +61,23 @@ std::string damaged(const std::string& reason) {
 
 }  // namespace
 
+bool layout_has_high_keys(const layout_header& header) {
+  return std::memcmp(header.high_keys_tag, high_keys_mark, sizeof high_keys_mark) == 0;
+}
+
+const key_shape* layout_dead_stroke(uint8_t code) {
+  if (!layout_has_high_keys(keyboard_layout)) return nullptr;
+  int n = layout_key(code).dead_stroke;
+  return n >= 1 && n <= dead_stroke_count ? &keyboard_high_keys.dead_strokes[n - 1] : nullptr;
+}
+
+bool layout_has_altgr() {
+  for (int c = 0; c < layout_chars + high_chars; ++c)
+    if (layout_key(uint8_t(c)).character && layout_key(uint8_t(c)).shift_code == right_alt_code)
+      return true;
+  return false;
+}
+
 std::string keyboard_layout_path() {
   return program_dir + std::string(keyboard_name) + ".fil";
 }
@@ -84,13 +104,25 @@ std::string read_keyboard_layout() {
   if (!block) return "No Memory for malloc of key shapes";
   if (!file.read(block.get(), block_size)) return damaged("The key images cannot be read");
 
-  if (std::string reason = check_keyboard_layout(*header, picture.get(), block.get());
+  auto high = std::make_unique<high_key_block>();
+  bool has_high = layout_has_high_keys(*header);
+  if (has_high && !file.read(high.get(), sizeof(high_key_block)))
+    return damaged("The high keys cannot be read");
+
+  if (std::string reason = check_keyboard_layout(*header, picture.get(), block.get(),
+                                                 has_high ? high.get() : nullptr);
       !reason.empty())
     return damaged(reason);
   if (std::string reason = check_letter_groups(*header); !reason.empty()) return damaged(reason);
 
   // Only a layout that passed every check replaces the one in use.
   keyboard_layout = *header;
+  keyboard_high_keys = *high;
+  const char* language = keyboard_layout.text_language;
+  text_language = has_high && std::isalpha(static_cast<unsigned char>(language[0])) &&
+                          std::isalpha(static_cast<unsigned char>(language[1]))
+                      ? std::string(language, 2)
+                      : std::string();
   picture_store = std::move(picture);
   block_store = std::move(block);
   keyboard_picture = picture_store.get();

@@ -12,6 +12,22 @@
 extern layout_header keyboard_layout;
 extern const uint8_t* keyboard_picture;
 extern const uint8_t* key_image_block;
+// The records of the codes 128 to 255 and the dead strokes: all 0 for a layout without them.
+extern high_key_block keyboard_high_keys;
+
+// True when the header says that the high-key block follows its image block.
+bool layout_has_high_keys(const layout_header& header);
+
+// The key record of character code `code` (0 to 255) in the loaded layout.
+inline const key_shape& layout_key(uint8_t code) {
+  return code < layout_chars ? keyboard_layout.key_shapes[code]
+                             : keyboard_high_keys.key_shapes[code - layout_chars];
+}
+// True when some character of the loaded layout is typed with AltGr (the right Alt key).
+bool layout_has_altgr();
+// The dead stroke typed before the key of `code`, or nullptr when the character takes one
+// stroke.
+const key_shape* layout_dead_stroke(uint8_t code);
 
 // The image an image_ref names in the loaded key-image block.
 inline const uint8_t* layout_image(image_ref ref) {
@@ -35,5 +51,6 @@ std::string check_layout_sizes(const layout_header& header, long long file_size)
 // lies inside the image block, every key rectangle inside the picture and within
 // key_image_size, every cap class and shift key exists, the Enter key, the space bar and every
 // master-list character have a key.
+// `high` is the high-key block when the header announces one.
 std::string check_keyboard_layout(const layout_header& header, const uint8_t* picture,
-                                  const uint8_t* image_block);
+                                  const uint8_t* image_block, const high_key_block* high = nullptr);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/cp437.h"
+
 namespace {
 
 constexpr char enter_in_list = 0x11;  // the Enter key in the master lists
@@ -10,11 +12,11 @@ constexpr char enter_in_list = 0x11;  // the Enter key in the master lists
 constexpr size_t drill_letters_room = 31, drill_capitals_room = 29;
 
 bool is_letter(char c) {
-  return c >= 'a' && c <= 'z';
+  return cp437_has_capital(static_cast<unsigned char>(c));
 }
 
 char upper(char c) {
-  return is_letter(c) ? char(c - 'a' + 'A') : c;
+  return char(cp437_capital(static_cast<unsigned char>(c)));
 }
 
 bool is_key_char(char c) {
@@ -100,8 +102,10 @@ std::string check_letter_groups(const layout_header& h) {
     capitals += caps;
   }
   if (capitals.size() > drill_capitals_room) return "The letter groups make too\nmany capitals";
+  // The capitals of code page 437's own letters lie in the high keys, checked with the lists.
   for (char c : capitals)
-    if (h.key_shapes[static_cast<unsigned char>(c)].character == 0)
+    if (static_cast<unsigned char>(c) < layout_chars &&
+        h.key_shapes[static_cast<unsigned char>(c)].character == 0)
       return "A capital of the letter groups\nhas no key";
   return {};
 }
@@ -121,7 +125,7 @@ std::string group_label_text(const std::string& group) {
 std::string group_capitals(const std::string& group) {
   std::string caps;
   for (char c : group)
-    if (is_letter(c)) caps += char(c - 'a' + 'A');
+    if (is_letter(c)) caps += upper(c);
   return caps;
 }
 

@@ -254,3 +254,12 @@ void append_utf8(std::string& out, char32_t cp) {
     out += char(0x80 | (cp & 0x3F));
   }
 }
+
+uint8_t cp437_capital(uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') return uint8_t(ch - 'a' + 'A');
+  static constexpr uint8_t pairs[][2] = {{0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0x86, 0x8F},
+                                         {0x91, 0x92}, {0x82, 0x90}, {0x87, 0x80}, {0xA4, 0xA5}};
+  for (const auto& p : pairs)
+    if (ch == p[0]) return p[1];
+  return ch;
+}

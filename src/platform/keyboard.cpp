@@ -64,6 +64,9 @@ void machine_key_word(uint16_t word) {
 
 void machine_key_press(uint8_t scan, uint8_t ch, bool host_caps) {
   uint8_t flags = kb().flags;
+  // AltGr alone is a shift key: the key gives its character, not an Alt combination.
+  uint8_t alts = kb().flags_ext & (hw::kx_left_alt | hw::kx_right_alt);
+  if (kb().altgr && alts == hw::kx_right_alt && ch) flags = uint8_t(flags & ~hw::kf_alt);
   if (scan == hw::scan::caps_lock) return;  // the front end toggles Caps Lock itself
   // The BIOS forms letters with its own Caps Lock, which the program may have changed.
   bool machine_caps = flags & hw::kf_caps_lock;
@@ -139,6 +142,10 @@ uint16_t keyboard_service(int function) {
 uint8_t read_keyboard_flags() {
   if (machine.front) machine.front->pump();
   return kb().flags;
+}
+
+void set_altgr_key(bool is_altgr) {
+  kb().altgr = is_altgr;
 }
 
 void write_keyboard_flags(uint8_t flags) {

@@ -18,3 +18,6 @@ uint16_t keyboard_service(int function);
 // The flag byte at 0x40:0x17 (Shift, Ctrl, Alt, locks); Caps Lock (0x40) is writable.
 uint8_t read_keyboard_flags();
 void write_keyboard_flags(uint8_t flags);
+
+// Whether the right Alt key is AltGr, as the keyboard layout in use says.
+void set_altgr_key(bool is_altgr);

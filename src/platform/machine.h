@@ -54,6 +54,9 @@ struct KeyboardState {
   uint8_t flags = 0;       // BIOS flag byte 0x40:0x17
   uint8_t flags_ext = 0;   // left/right Ctrl and Alt bits, high byte of service 0x12
   bool dropped = false;    // a key came to the full buffer and was dropped, not yet told
+  // The right Alt key is AltGr, a shift key that types the third character of a key: the
+  // front ends let the characters it types through instead of taking them as Alt combinations.
+  bool altgr = false;
 };
 
 struct ClockState {

@@ -13,6 +13,10 @@ struct program_paths {
   std::string program_dir;
   std::string data_dir;
   char keyboard_name[keyboard_name_size] = "vgakybd";
+  bool keyboard_named = false;  // the command line named the layout with -K
+  // The folder of program_dir whose exercise files are in the layout's language ("de"); empty
+  // for the program's own, in English.
+  std::string text_language;
   // The date at start-up: "MM/DD/YYYY", "MMDDYYYY" and the number YYYYMMDD.
   char start_date_text[11] = "";
   char start_date_compact[9] = "";
@@ -24,6 +28,8 @@ extern program_paths paths;
 inline std::string& program_dir = paths.program_dir;
 inline std::string& data_dir = paths.data_dir;
 inline char (&keyboard_name)[keyboard_name_size] = paths.keyboard_name;
+inline bool& keyboard_named = paths.keyboard_named;
+inline std::string& text_language = paths.text_language;
 inline char (&start_date_text)[11] = paths.start_date_text;
 inline char (&start_date_compact)[9] = paths.start_date_compact;
 inline int32_t& date_number = paths.date_number;

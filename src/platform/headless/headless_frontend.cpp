@@ -151,7 +151,10 @@ class HeadlessFrontEnd final : public FrontEnd {
     uint8_t mods = held_ | key.mods;
     set_modifiers(mods);
     bool shifted = (mods & (mod_lshift | mod_rshift)) != 0;
-    machine_key_press(key.scan, us_char(key.scan, shifted), false);
+    if (key.ch)
+      machine_key_word(key.ch);
+    else
+      machine_key_press(key.scan, us_char(key.scan, shifted), false);
     set_modifiers(held_);
   }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/keymap.h"
 
 namespace {
@@ -42,6 +43,27 @@ std::optional<ScriptKey> key_for_char(uint8_t ch) {
   return ScriptKey{us->scan, us->shift ? mod_lshift : uint8_t(0)};
 }
 
+// Decodes one UTF-8 sequence at `i`; nullopt for a malformed one.
+std::optional<char32_t> next_code_point(std::string_view s, size_t& i) {
+  uint8_t b = uint8_t(s[i++]);
+  if (b < 0x80) return b;
+  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (extra < 0 || b > 0xF4) return std::nullopt;
+  char32_t cp = b & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i == s.size() || (uint8_t(s[i]) & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (uint8_t(s[i++]) & 0x3F);
+  }
+  return cp;
+}
+
+// A code page 437 character above 127 as a key of its own.
+std::optional<ScriptKey> high_char_key(char32_t cp) {
+  int ch = cp >= 0x80 ? unicode_to_cp437(cp) : -1;
+  if (ch < 0x80) return std::nullopt;
+  return ScriptKey{0, 0, uint8_t(ch)};
+}
+
 // One key word of `key` or `burst`.
 std::optional<ScriptKey> parse_key(std::string_view word) {
   uint8_t mods = 0;
@@ -56,7 +78,11 @@ std::optional<ScriptKey> parse_key(std::string_view word) {
       break;
   }
   std::optional<ScriptKey> key;
-  if (word.size() == 1) {
+  size_t used = 0;
+  std::optional<char32_t> cp = word.size() > 1 ? next_code_point(word, used) : std::nullopt;
+  if (cp && used == word.size()) {
+    key = high_char_key(*cp);
+  } else if (word.size() == 1) {
     uint8_t ch = uint8_t(word[0]);
     // Ctrl+A names the A key; its Shift comes only from a Shift+ prefix.
     if ((mods & (mod_lctrl | mod_lalt)) && ch >= 'A' && ch <= 'Z') ch = uint8_t(ch - 'A' + 'a');
@@ -93,20 +119,6 @@ bool valid_snap_name(std::string_view name) {
     if (!ok) return false;
   }
   return true;
-}
-
-// Decodes one UTF-8 sequence at `i`; nullopt for a malformed one.
-std::optional<char32_t> next_code_point(std::string_view s, size_t& i) {
-  uint8_t b = uint8_t(s[i++]);
-  if (b < 0x80) return b;
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (extra < 0 || b > 0xF4) return std::nullopt;
-  char32_t cp = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i == s.size() || (uint8_t(s[i]) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (uint8_t(s[i++]) & 0x3F);
-  }
-  return cp;
 }
 
 struct LineParser {
@@ -150,10 +162,8 @@ struct LineParser {
       size_t start = i;
       std::optional<char32_t> cp = next_code_point(text, i);
       if (!cp) return fail("not UTF-8");
-      std::optional<ScriptKey> key;
-      if (*cp < 0x80) key = key_for_char(uint8_t(*cp));
-      if (!key)
-        return fail("no US key types \"" + std::string(text.substr(start, i - start)) + "\"");
+      std::optional<ScriptKey> key = *cp < 0x80 ? key_for_char(uint8_t(*cp)) : high_char_key(*cp);
+      if (!key) return fail("no key types \"" + std::string(text.substr(start, i - start)) + "\"");
       keys.push_back(*key);
     }
     for (const ScriptKey& key : keys) add(ScriptOp::key).keys = {key};

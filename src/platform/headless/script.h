@@ -14,6 +14,9 @@ inline constexpr uint8_t mod_lshift = 0x01, mod_rshift = 0x02, mod_lctrl = 0x04,
 struct ScriptKey {
   uint8_t scan = 0;  // set 1 make code
   uint8_t mods = 0;  // modifiers held for this key alone
+  // A code page 437 character above 127 that no US key types (ä, é, ß...): it arrives as the
+  // character alone, as from a keyboard of its own country; scan is then 0.
+  uint8_t ch = 0;
   bool operator==(const ScriptKey&) const = default;
 };
 
@@ -39,5 +42,6 @@ struct ScriptCommand {
 //   `Shift+` prefixes (Ctrl+C, Alt+F4, Ctrl+Alt+Del). A letter behind Ctrl or Alt names
 //   the key, so Ctrl+A and Ctrl+a are the same press.
 // - `type TEXT`: everything after the one space following `type`, each character as the
-//   US key (and Shift) that types it.
+//   US key (and Shift) that types it; a character of code page 437 above 127 as itself.
+// - A single character of code page 437 above 127 (written in UTF-8: ä, é, ß) is a key too.
 bool parse_script(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error);

@@ -74,6 +74,13 @@ char32_t next_code_point(const unsigned char*& s) {
   return cp;
 }
 
+// The right Alt key alone is AltGr where the layout types characters with it: then it is a
+// shift key whose characters come as text, not an Alt combination.
+bool alt_held(uint16_t mod) {
+  bool altgr = machine.kb.altgr && (mod & KMOD_RALT) && !(mod & (KMOD_LALT | KMOD_CTRL));
+  return (mod & KMOD_ALT) && !altgr;
+}
+
 void set_modifiers(uint16_t mod) {
   uint8_t flags = 0, ext = 0;
   if (mod & KMOD_LSHIFT) flags |= hw::kf_left_shift;
@@ -548,7 +555,7 @@ bool SdlFrontEnd::handle(const SDL_Event& e) {
 void SdlFrontEnd::key_down(const SDL_KeyboardEvent& k) {
   uint8_t scan = sdl_scancode_to_pc(k.keysym.scancode);
   bool caps = k.keysym.mod & KMOD_CAPS;
-  bool ctrl = k.keysym.mod & KMOD_CTRL, alt = k.keysym.mod & KMOD_ALT;
+  bool ctrl = k.keysym.mod & KMOD_CTRL, alt = alt_held(k.keysym.mod);
   if (scan == 0 || is_shift_key(scan)) return;
   if (scan == hw::scan::caps_lock) {
     // The machine's Caps Lock is the one that counts: the program may have switched it.
@@ -591,7 +598,7 @@ void SdlFrontEnd::text_input(const char* utf8) {
       if (p.takes_text && ch > 0) machine_key_press(p.scan, uint8_t(ch), p.host_caps);
       continue;
     }
-    if ((mod & KMOD_ALT) || ch <= 0) continue;
+    if (alt_held(mod) || ch <= 0) continue;
     // Text that no key press of its own brought (an input method's): the US key that types
     // it, else the character alone, as the BIOS gives a character typed on the keypad.
     if (auto key = us_key_for(uint8_t(ch)))

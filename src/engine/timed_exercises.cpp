@@ -12,6 +12,7 @@
 #include "editors/file_name_editor.h"
 #include "engine/exercise_window.h"
 #include "engine/time_limits.h"
+#include "engine/typed_key.h"
 #include "engine/typing_dispatch.h"
 #include "engine/typing_page_cursor.h"
 #include "engine/typing_run.h"
@@ -119,10 +120,6 @@ void switch_time_limit() {
 void take_menu_key() {
   menu_key = int16_t(key_event.key_scan);
   settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
-}
-
-bool is_menu_key(int scan) {
-  return scan >= scan::f1 && scan <= scan::f5;
 }
 
 // The box that ends a timed exercise, kept for `hundredths`; keys typed meanwhile are lost.
@@ -376,11 +373,7 @@ int long_paragraphs_loop(int first) {
       }
       ++keystrokes;
       uint8_t typed = key_event.key_char;
-      bool right = typed == target_char ||
-                   (typed == key_char::carriage_return && target_char == ' ' && s.word_wrap) ||
-                   (typed == key_char::carriage_return && target_char == key_char::line_feed &&
-                    !s.word_wrap);
-      if (right) break;
+      if (is_right_key(typed, target_char, typing_rules{true, bool(s.word_wrap)})) break;
       int scan = key_event.key_scan;
       if (scan == scan::esc) {
         --keystrokes;

@@ -12,6 +12,7 @@
 
 #include "engine/drill_set.h"
 #include "engine/exercise_window.h"
+#include "engine/typed_key.h"
 #include "keyboard/key_drawing.h"
 #include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
@@ -39,8 +40,23 @@ constexpr int message_colour = 3, run_colour = 13;
 // The layout types characters with AltGr: holding the right Alt key is no mistake.
 bool altgr_typing = false;
 
-bool is_menu_key(int scan) {
-  return scan >= scan::f1 && scan <= scan::f5;
+// The key record's note of a typed key: a right key as its target, a wrong one as typed, a
+// Backspace that corrects a mistake noted already as nothing, the keys that leave not at all.
+void note_typed_key(typed_key_effect effect, uint8_t target, uint8_t typed) {
+  switch (effect) {
+    case typed_key_effect::right:
+      key_record_note(target, target);
+      break;
+    case typed_key_effect::wrong:
+      key_record_note(target, typed);
+      break;
+    case typed_key_effect::back:
+      key_record_pass();
+      break;
+    case typed_key_effect::leave:
+    case typed_key_effect::menu:
+      break;
+  }
 }
 
 // F1-F5 end the run and name the menu to show next.
@@ -198,19 +214,20 @@ const char* drill_run() {
         ++keystrokes;
         uint8_t& typed = key_event.key_char;
         if (s.caps_for_kids) typed = cp437_capital(typed);
-        if (typed != key_char::esc && !is_menu_key(key_event.key_scan))
-          key_record_note(target_char, typed);
-        if (typed == target_char) {
+        typed_key_effect effect =
+            typed_key_effect_at(typed, key_event.key_scan, target_char, typing_rules{});
+        note_typed_key(effect, target_char, typed);
+        if (effect == typed_key_effect::right) {
           show_remaining(s.drill_count - chars_done);
           break;
         }
-        if (typed == key_char::esc) {
+        if (effect == typed_key_effect::leave) {
           --keystrokes;
           --chars_done;
           ended = true;
           break;
         }
-        if (is_menu_key(key_event.key_scan)) {
+        if (effect == typed_key_effect::menu) {
           take_menu_key();
           ended = true;
           break;
@@ -273,32 +290,27 @@ void exercise_run() {
         first_key_pending = 0;
         ++keystrokes;
         uint8_t typed = key_event.key_char;
-        bool right = typed == target_char ||
-                     (typed == key_char::carriage_return && target_char == ' ' && s.word_wrap) ||
-                     (typed == key_char::carriage_return && target_char == key_char::line_feed &&
-                      !s.word_wrap);
-        if (typed == key_char::backspace && !right)
-          key_record_pass();  // the mistake it corrects is noted already
-        else if (typed != key_char::esc && !is_menu_key(key_event.key_scan))
-          key_record_note(target_char, right ? target_char : typed);
-        if (!right) {
-          if (typed == key_char::esc) {
-            elapsed_clock(0);
-            --keystrokes;
-            --chars_done;
-            restore_prompt(1);
-            leave = true;
-            break;
-          }
-          if (is_menu_key(key_event.key_scan)) {
-            take_menu_key();
-            leave = true;
-            break;
-          }
-          if (typed == key_char::backspace) {
-            step = -1;
-            break;
-          }
+        typed_key_effect effect = typed_key_effect_at(typed, key_event.key_scan, target_char,
+                                                      typing_rules{true, bool(s.word_wrap)});
+        note_typed_key(effect, target_char, typed);
+        if (effect == typed_key_effect::leave) {
+          elapsed_clock(0);
+          --keystrokes;
+          --chars_done;
+          restore_prompt(1);
+          leave = true;
+          break;
+        }
+        if (effect == typed_key_effect::menu) {
+          take_menu_key();
+          leave = true;
+          break;
+        }
+        if (effect == typed_key_effect::back) {
+          step = -1;
+          break;
+        }
+        if (effect == typed_key_effect::wrong) {
           error = 1;  // a wrong key moves on too; the position is marked
           wrong_key();
         }

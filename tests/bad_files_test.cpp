@@ -26,15 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write_text(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-template <typename T>
-std::string bytes_of(const T& record) {
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
-
 std::string good_settings() {
   settings_data s = default_settings();
   std::strcpy(s.drill_letters, "asdfjkl; ");

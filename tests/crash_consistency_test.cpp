@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 constexpr const char* record_files[] = {"SETTINGS.SAV", "KEYSTREL.INI"};
 constexpr const char* appended_files[] = {"HISTORY.HST", "KEYSTATS.CSV"};
 
-template <typename T>
-std::string bytes_of(const T& record) {
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
-
 // A data folder of an earlier session: both switches on, a drill of f's, two runs saved.
 std::map<std::string, std::string> earlier_session() {
   options_data o = default_options();

@@ -11,17 +11,11 @@
 
 namespace {
 
-int statistics_shown = 0;
-void count_statistics() {
-  ++statistics_shown;
-}
-
 class DrillRun : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    statistics_shown = 0;
-    statistics_screen = count_statistics;
+    count_statistics_screens();
     settings_record.exercise_kind = 0;
   }
   void TearDown() override {

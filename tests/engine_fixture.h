@@ -17,6 +17,7 @@
 #include "datafiles/message_table.h"
 #include "engine/drill_set.h"
 #include "engine/exercise_window.h"
+#include "engine/typing_dispatch.h"
 #include "engine/typing_run.h"
 #include "fake_frontend.h"
 #include "keyboard/key_drawing.h"
@@ -74,6 +75,14 @@ struct TypistFrontEnd : FakeFrontEnd {
     if (on_tone) on_tone(hz);
   }
 };
+
+// The statistics screens a run has opened, counted in place of the screen itself once a
+// test has called count_statistics_screens().
+inline int statistics_shown = 0;
+inline void count_statistics_screens() {
+  statistics_shown = 0;
+  statistics_screen = [] { ++statistics_shown; };
+}
 
 class EngineTest : public testing::Test {
  protected:

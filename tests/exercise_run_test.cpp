@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int statistics_shown = 0;
-void count_statistics() {
-  ++statistics_shown;
-}
-
 // Eight lines' worth of words in a 60-column window.
 constexpr const char* long_text =
     "Remarks before the first separator are never typed.\n"
@@ -36,8 +31,7 @@ class ExerciseRun : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    statistics_shown = 0;
-    statistics_screen = count_statistics;
+    count_statistics_screens();
     path_ = (fs::temp_directory_path() / ("ks-exercise-" + std::to_string(getpid()))).string();
     write_text(long_text);
     settings_record.exercise_kind = 1;

@@ -56,6 +56,23 @@ inline std::vector<uint8_t> picture_pixels(const std::filesystem::path& path, in
   return rgb;
 }
 
+// A snapshot's picture as 8-bit RGB: the three bytes of a pixel, or the pixel as 0xRRGGBB.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* at(int x, int y) const {
+    return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+  }
+  uint32_t rgb_at(int x, int y) const {
+    const uint8_t* p = at(x, y);
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+};
+inline bool read_png(const std::filesystem::path& path, Picture& pic) {
+  pic.rgb = picture_pixels(path, pic.width, pic.height);
+  return !pic.rgb.empty();
+}
+
 // The picture of the snapshot `snap` in `out` against the kept `golden`.png: the same size,
 // and where they differ, the first pixel that does.
 inline void expect_golden_picture(const std::filesystem::path& out, const std::string& snap,

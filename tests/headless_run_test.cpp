@@ -3,7 +3,6 @@
 // each other, runs that repeat byte for byte, the end of a script, and unusable scripts
 // or settings refused with exit status 2.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_files.h"
 #include "headless_program.h"
 #include "platform/hardware.h"
 #include "platform/render.h"
@@ -37,51 +37,6 @@ bool is_tone_line(const std::string& line) {
          !(in >> rest);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The code points of a line of well-formed UTF-8: one a cell.
-std::vector<char32_t> cells_of(const std::string& line) {
-  std::vector<char32_t> cells;
-  for (size_t i = 0; i < line.size();) {
-    uint8_t b = uint8_t(line[i]);
-    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + size_t(k) < line.size(); ++k)
-      cp = cp << 6 | (uint8_t(line[i + size_t(k)]) & 0x3F);
-    cells.push_back(cp);
-    i += size_t(extra) + 1;
-  }
-  return cells;
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  }
-};
-
-bool read_png(const fs::path& path, Picture& pic) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  pic.width = int(image.width);
-  pic.height = int(image.height);
-  pic.rgb.resize(PNG_IMAGE_SIZE(image));
-  bool ok = png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
-
 // NAME.txt, NAME.attr and NAME.png describe one screen: the same number of rows (25 for
 // text mode, 30 for the graphics text layer), a picture of that many 16-pixel rows,
 // every cell of .attr two hex digits or "..", a ".." cell blank in .txt, and in text
@@ -101,7 +56,7 @@ void check_snapshot(const fs::path& out, const std::string& name) {
   int off_colour_cells = 0;
   for (size_t row = 0; row < text.size(); ++row) {
     ASSERT_EQ(attr[row].size(), 160u) << "row " << row;
-    std::vector<char32_t> cells = cells_of(text[row]);
+    std::u32string cells = cells_of(text[row]);
     ASSERT_LE(cells.size(), 80u) << "row " << row;
     EXPECT_TRUE(cells.empty() || cells.back() != U' ') << "trailing space in row " << row;
     for (size_t col = 0; col < 80; ++col) {
@@ -118,7 +73,7 @@ void check_snapshot(const fs::path& out, const std::string& name) {
       bool off = false;
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x) {
-          uint32_t px = pic.at(int(col) * 8 + x, int(row) * 16 + y);
+          uint32_t px = pic.rgb_at(int(col) * 8 + x, int(row) * 16 + y);
           off |= px != bg && !(px == fg && ch != U' ');
         }
       off_colour_cells += off;

@@ -23,6 +23,7 @@
 #include "headless_program.h"
 #include "keyboard/layout.h"
 #include "keyboard/letter_groups.h"
+#include "layout_pictures.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
@@ -103,20 +104,8 @@ const key_shape& key(int c) {
   return layout_key(uint8_t(c));
 }
 
-bool inside_any_key(int x, int y) {
-  for (const key_shape& k : keyboard_layout.key_shapes)
-    if (k.character && x >= k.x1 && x <= k.x2 && y >= k.y1 && y <= k.y2) return true;
-  return false;
-}
-
 bool inside(const pixel_box& box, const key_shape& k) {
   return k.x1 > box.x1 + 3 && k.x2 < box.x2 - 3 && k.y1 > box.y1 + 3 && k.y2 < box.y2 - 3;
-}
-
-int image_pixel(const uint8_t* im, int x, int y) {
-  int w = im[0] | im[1] << 8;
-  uint8_t b = im[4 + size_t(y) * size_t((w + 1) / 2) + size_t(x / 2)];
-  return x % 2 ? b & 15 : b >> 4;
 }
 
 void use_layout(const char* name) {
@@ -374,11 +363,6 @@ TEST_F(UkLayout, ThreeKeyShowsThePoundSign) {
 
 // --- HOME Keys Only on each layout, typed end to end ---------------------------------------
 
-int statistics_shown = 0;
-void count_statistics() {
-  ++statistics_shown;
-}
-
 class HomeKeysDrill : public EngineTest, public testing::WithParamInterface<shipped_layout> {
  protected:
   void SetUp() override {
@@ -392,8 +376,7 @@ class HomeKeysDrill : public EngineTest, public testing::WithParamInterface<ship
     caps_lock_key_image = buffers_[3].data();
     compute_screen_areas();
     caps_lock_indicator(2);
-    statistics_shown = 0;
-    statistics_screen = count_statistics;
+    count_statistics_screens();
   }
   void TearDown() override {
     statistics_screen = nullptr;

@@ -15,6 +15,7 @@
 
 #include "control/layout_loading.h"
 #include "fake_frontend.h"
+#include "layout_pictures.h"
 #include "platform/video.h"
 #include "program_state.h"
 #include "services/error_box.h"
@@ -32,17 +33,6 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-int image_w(const uint8_t* im) {
-  return im[0] | im[1] << 8;
-}
-int image_h(const uint8_t* im) {
-  return im[2] | im[3] << 8;
-}
-int image_pixel(const uint8_t* im, int x, int y) {
-  uint8_t b = im[4 + size_t(y) * size_t((image_w(im) + 1) / 2) + size_t(x / 2)];
-  return x % 2 ? b & 15 : b >> 4;
-}
-
 const key_shape& key(int c) {
   return keyboard_layout.key_shapes[c];
 }
@@ -51,12 +41,6 @@ int key_w(const key_shape& k) {
 }
 int key_h(const key_shape& k) {
   return k.y2 - k.y1 + 1;
-}
-
-bool inside_any_key(int x, int y) {
-  for (const key_shape& k : keyboard_layout.key_shapes)
-    if (k.character && x >= k.x1 && x <= k.x2 && y >= k.y1 && y <= k.y2) return true;
-  return false;
 }
 
 // The legends that Hidden Keys covers with blank patches.

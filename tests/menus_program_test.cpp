@@ -29,27 +29,11 @@ constexpr const char* to_the_menus = "key Space\nkey Space\n";
 // so that the end of the script writes the settings file; the highlight stays there.
 constexpr const char* saving = "key Up\nkey Up\nkey Up\nkey Up\nkey Enter\n";
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+// A snapshot's text as its 25 rows, missing ones empty.
+std::vector<std::string> rows_of(const std::string& text) {
+  std::vector<std::string> lines = lines_of(text);
   lines.resize(25);
   return lines;
-}
-
-// A line of a snapshot as one code point a cell.
-std::u32string cells_of(const std::string& line) {
-  std::u32string cells;
-  for (size_t i = 0; i < line.size();) {
-    uint8_t b = uint8_t(line[i]);
-    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + size_t(k) < line.size(); ++k)
-      cp = cp << 6 | (uint8_t(line[i + size_t(k)]) & 0x3F);
-    cells.push_back(cp);
-    i += size_t(extra) + 1;
-  }
-  return cells;
 }
 
 std::string utf8_of(const std::u32string& cells) {
@@ -93,7 +77,7 @@ class MenusProgram : public testing::Test {
   }
 
   std::vector<std::string> screen(const std::string& snap) const {
-    return lines_of(read_text(dir_ / "out" / (snap + ".txt")));
+    return rows_of(read_text(dir_ / "out" / (snap + ".txt")));
   }
   // `width` cells of a row of a snapshot from column `col`, trailing spaces removed.
   std::string text(const std::string& snap, int row, int col, int width = 80) const {
@@ -104,12 +88,12 @@ class MenusProgram : public testing::Test {
   }
   // The attribute of a cell, as two hex digits.
   std::string attr(const std::string& snap, int row, int col) const {
-    std::vector<std::string> rows = lines_of(read_text(dir_ / "out" / (snap + ".attr")));
+    std::vector<std::string> rows = rows_of(read_text(dir_ / "out" / (snap + ".attr")));
     return rows[size_t(row)].substr(size_t(col) * 2, 2);
   }
   // The first row from `from` on whose cell at `col` is drawn highlighted; -1 when none.
   int highlighted_row(const std::string& snap, int col, int from = 1) const {
-    std::vector<std::string> rows = lines_of(read_text(dir_ / "out" / (snap + ".attr")));
+    std::vector<std::string> rows = rows_of(read_text(dir_ / "out" / (snap + ".attr")));
     for (int r = from; r < 25; ++r)
       if (rows[size_t(r)].substr(size_t(col) * 2, 2) == "0f") return r;
     return -1;

@@ -21,18 +21,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < s.size()) {
-    size_t end = s.find('\n', at);
-    if (end == std::string::npos) end = s.size();
-    lines.push_back(s.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
 std::u32string decode_utf8(const std::string& s) {
   std::u32string out;
   for (size_t i = 0; i < s.size();) {

@@ -29,11 +29,6 @@ struct box_watch {
   void run_ended(uint64_t now) { look(false, now); }
 };
 
-int statistics_shown = 0;
-void count_statistics() {
-  ++statistics_shown;
-}
-
 class TimedExercises : public TimedTest {
  protected:
   void SetUp() override {
@@ -45,9 +40,8 @@ class TimedExercises : public TimedTest {
     s.time_limit = -1;
     std::strcpy(s.time_limit_text, "00:00");
     open_typing_intro_due = 0;
-    statistics_shown = 0;
     saved_statistics_ = statistics_screen;
-    statistics_screen = count_statistics;
+    count_statistics_screens();
   }
   void TearDown() override {
     statistics_screen = saved_statistics_;

@@ -23,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // Past the title pause and the introduction to the main menu.
 constexpr const char* to_the_menus = "key Space\nkey Space\n";
 // From the main menu to Open Typing: ADVANCED EXERCISES, "Open Typing", Begin Typing; its

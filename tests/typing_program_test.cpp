@@ -2,7 +2,6 @@
 // typed right to its end, a wrong key heard in the speaker log, and an exercise. A settings
 // file whose drill letters are "ff" makes every drill target an f.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "control/layout_loading.h"
+#include "golden_files.h"
 #include "headless_program.h"
 #include "keyboard/layout.h"
 #include "read_text.h"
@@ -25,29 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A snapshot's picture as 8-bit RGB.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* at(int x, int y) const {
-    return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-  }
-};
-
-bool read_png(const fs::path& path, Picture& pic) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  pic.width = int(image.width);
-  pic.height = int(image.height);
-  pic.rgb.resize(PNG_IMAGE_SIZE(image));
-  bool ok = png_image_finish_read(&image, nullptr, pic.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
 
 // Past the title pause and the introduction to the menus.
 constexpr const char* to_the_menus = "key Space\nkey Space\n";

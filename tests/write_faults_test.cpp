@@ -22,10 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write_text(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // 146 records: 4,088 bytes, so the next one needs a further page of the tmpfs.
 std::string history_bytes() {
   history_data r{history_tag, 40, 38, 42,  97,       1,     300,        300,

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "datafiles/exercise_texts.h"
+#include "engine/line_builder.h"
+#include "state/reset.h"
 
-constexpr char paragraph_mark = 0x14;
+namespace {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,30 +58,13 @@ bool typable(char c) {
   return c >= ' ' && c < 0x7F && c != '^';
 }
 
-// How many window lines a text fills when refilled to `width` columns the way the exercise
-// window does it: a word and its space, one more space after a sentence, and a paragraph mark
-// ending the line.
-int window_lines(const std::string& text, size_t width) {
-  std::istringstream words(text);
+// How many window lines a text fills when the exercise window refills it to `width` columns.
+int window_lines(const std::string& text, int width) {
+  restart_line_builder();
   int lines = 0;
-  size_t line = 0;
-  for (std::string word; words >> word;) {
-    size_t mark = word.find(paragraph_mark);
-    bool paragraph = mark != std::string::npos;
-    if (paragraph) word.resize(mark + 1);
-    size_t length = std::min(word.size(), width - 1) + 1;
-    if (!paragraph && std::string_view(".?!").find(word.back()) != std::string_view::npos) ++length;
-    if (line > 0 && line + length - 1 >= width) {
-      ++lines;
-      line = 0;
-    }
-    line += length;
-    if (paragraph) {
-      ++lines;
-      line = 0;
-    }
-  }
-  return lines + (line > 0 ? 1 : 0);
+  while (build_line(text.c_str(), width)) ++lines;
+  reset_state();  // the builder counted the characters into the run's record
+  return lines;
 }
 
 struct ExerciseFile {
@@ -120,29 +105,12 @@ TEST_P(ExerciseFileTest, HoldsTypableTextsThatFitTheWindow) {
     for (std::string word; words >> word; ++count)
       EXPECT_LT(word.size(), file.window_cols - 1) << "text " << i << " cuts " << word;
     EXPECT_GT(count, 0) << "text " << i << " is empty";
-    EXPECT_GE(window_lines(texts[i], file.window_cols), file.min_lines) << "text " << i;
+    EXPECT_GE(window_lines(texts[i], int(file.window_cols)), file.min_lines) << "text " << i;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ExerciseFileTest, testing::ValuesIn(exercise_files),
                          [](const auto& info) { return std::string(info.param.name, 4); });
-
-TEST(ContentTest, WindowLinesFollowTheRefillRules) {
-  struct Case {
-    std::string text;
-    size_t width;
-    int lines;
-  };
-  const Case cases[] = {
-      {"aaaa bbbb", 10, 1},          // "aaaa bbbb " fits ten columns
-      {"aaaa bbbb c", 10, 2},        // the third word goes to the next line
-      {"aaa. bbb", 10, 1},           // two spaces after a sentence still fit
-      {"aaaa. bbb", 10, 2},          // ... until they do not
-      {"aa\x14 bb\x14 cc", 60, 3},   // each paragraph mark ends a line
-      {std::string(70, 'x'), 60, 1}  // a long word is cut, not wrapped
-  };
-  for (const Case& c : cases) EXPECT_EQ(window_lines(c.text, c.width), c.lines) << c.text;
-}
 
 struct Topic {
   int number;

@@ -3,8 +3,10 @@
 // start.
 #include <gtest/gtest.h>
 
+#include "control/main_loop.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
+#include "services/key_codes.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
 #include "stats/statistics.h"
@@ -252,10 +254,16 @@ TEST_F(DrillRun, AKeyLeftUntypedKeepsBlinking) {
   EXPECT_LT(longest_gap, 2000u);
 }
 
-TEST_F(DrillRun, TheMainLoopRunsTheDrillForKindZero) {
-  ASSERT_EQ(exercise_runs[0], drill_dispatch);
-  EXPECT_EQ(exercise_runs[1], window_exercise_dispatch);
-  EXPECT_EQ(exercise_runs[2], window_exercise_dispatch);
+TEST_F(DrillRun, APassOfTheMainLoopOfKindZeroTypesADrill) {
+  settings_record.drill_count = 5;
+  menu_key = scan::f10;  // the same kind again at once, without the menus
+  type_targets(5);
+  ASSERT_EQ(main_loop_pass(), 0);
+  EXPECT_EQ(gfx_row(1).substr(1, 16), "RANDOM KEY DRILL");
+  EXPECT_EQ(chars_done, 5);
+  EXPECT_EQ(keystrokes, 5);
+  EXPECT_EQ(statistics_shown, 1);
+  EXPECT_EQ(settings_record.exercise_kind, 0);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "control/main_loop.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
+#include "services/key_codes.h"
 #include "state/exercise_window_state.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
@@ -58,6 +60,22 @@ class ExerciseRun : public EngineTest {
 
   std::string path_;
 };
+
+// Kinds 1 and 2 are the exercises typed in the window.
+TEST_F(ExerciseRun, APassOfTheMainLoopOfKindOneOrTwoTypesTheText) {
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    settings_record.exercise_kind = int16_t(kind);
+    statistics_shown = 0;
+    menu_key = scan::f10;  // the same kind again at once, without the menus
+    typist();
+    ASSERT_EQ(main_loop_pass(), 0);
+    EXPECT_GT(target_chars, 300);
+    EXPECT_EQ(chars_done, target_chars);
+    EXPECT_EQ(statistics_shown, 1);
+    EXPECT_EQ(settings_record.exercise_kind, kind);
+  }
+}
 
 TEST_F(ExerciseRun, TheTextIsTypedToItsEnd) {
   typist();

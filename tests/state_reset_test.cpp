@@ -1,6 +1,7 @@
 // The one reset that start-up and every fixture call: whatever a run or a test left in the
 // state records, they start again from the values the program starts with.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstring>
 
@@ -23,12 +24,43 @@
 
 namespace {
 
+// Bytes the allocator has handed out and not had back. Under the sanitizers the allocator is
+// theirs and this stays still; their leak check sees a block that was not given back.
+size_t bytes_in_use() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 template <typename T>
 bool same_bytes(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Every record as the program starts with it, kept to compare with.
+struct start_records {
+  settings_data settings = settings_record;
+  options_data options = options_record, image = options_image;
+  program_paths the_paths = paths;
+  session_navigation the_navigation = navigation;
+  run_state run = current_run;
+  session_statistics totals = session_totals;
+  exercise_window_state window = exercise_window;
+  drill_characters drills = drill_chars;
+  exercise_texts_state texts = exercise_texts;
+  selection_state the_selection = selection;
+  key_event_fields key = key_event;
+  history_data record = history_record;
+  history_state history = saved_history;
+  error_report error = shown_error;
+  key_drawing_state drawing = key_drawing;
+  timed_exercises_state timed = timed_exercises;
+  typing_screen_state screen = typing_screen;
+};
+
 TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
+  reset_state();
+  const start_records start;
+
   settings_record.pace_level = 3;
   std::strcpy(options_record.user_name, "Someone");
   options_image.save_settings_flag = 1;
@@ -69,43 +101,48 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
 
   reset_state();
 
+  EXPECT_TRUE(same_bytes(settings_record, start.settings));
   EXPECT_TRUE(same_bytes(settings_record, default_settings()));
-  EXPECT_TRUE(same_bytes(options_record, default_options()));
-  EXPECT_TRUE(same_bytes(options_image, default_options()));
-  EXPECT_EQ(program_dir, "");
-  EXPECT_STREQ(keyboard_name, "vgakybd");
-  EXPECT_EQ(date_number, 0);
-  EXPECT_EQ(menu_key, 0);
-  EXPECT_EQ(typing_help_flag, -1);
-  EXPECT_EQ(keystrokes, 0);
-  EXPECT_EQ(elapsed_seconds, 0);
-  EXPECT_STREQ(elapsed_text, "00:00");
-  EXPECT_EQ(best_net_wpm, 0);
-  EXPECT_EQ(net_wpm_sum, 0);
-  EXPECT_STREQ(typable_chars, "");
-  EXPECT_EQ(drill_set, "");
-  EXPECT_EQ(line_store, nullptr);  // given back, not dropped: the sanitizer build sees a leak
+  EXPECT_TRUE(same_bytes(options_record, start.options));
+  EXPECT_TRUE(same_bytes(options_image, start.image));
+  EXPECT_TRUE(paths == start.the_paths);
+  EXPECT_TRUE(navigation == start.the_navigation);
+  EXPECT_TRUE(current_run == start.run);
+  EXPECT_TRUE(session_totals == start.totals);
+  EXPECT_TRUE(exercise_window == start.window);
+  EXPECT_TRUE(drill_chars == start.drills);
+  EXPECT_TRUE(exercise_texts == start.texts);
+  EXPECT_TRUE(selection == start.the_selection);
+  EXPECT_TRUE(key_event == start.key);
+  EXPECT_TRUE(same_bytes(history_record, start.record));
+  EXPECT_TRUE(saved_history == start.history);
+  EXPECT_TRUE(shown_error == start.error);
+  EXPECT_TRUE(key_drawing == start.drawing);
+  EXPECT_TRUE(timed_exercises == start.timed);
+  EXPECT_TRUE(typing_screen == start.screen);
+  EXPECT_FALSE(settings_loaded);
+}
+
+// The exercise window's lines and the loaded history are given back, not dropped.
+TEST(StateReset, GivesBackTheWindowLinesAndTheLoadedHistory) {
+  reset_state();
+  constexpr size_t big = size_t(1) << 20;
+  size_t before = bytes_in_use();
+  line_store = new char[big]();
+  line_pointers = new char*[big / sizeof(char*)]();
+  history_records = new history_data[big / sizeof(history_data)]();
+  history_count = int(big / sizeof(history_data));
+  bool counted = bytes_in_use() >= before + 3 * big;
+
+  reset_state();
+
+  EXPECT_EQ(line_store, nullptr);
   EXPECT_EQ(line_pointers, nullptr);
-  EXPECT_EQ(cursor_row, 2);
-  EXPECT_EQ(last_loaded_name, "");
-  EXPECT_EQ(text_count, 0);
-  EXPECT_EQ(texts_taken, 0);
-  EXPECT_EQ(selection_menu, 2);
-  EXPECT_EQ(own_text_chosen, 0);
-  EXPECT_EQ(key_event.key_scan, 0);
-  EXPECT_TRUE(same_bytes(history_record, fresh_history_record()));
-  EXPECT_EQ(history_record.record_tag, history_tag);
-  EXPECT_EQ(history_path, "");
   EXPECT_EQ(history_records, nullptr);
   EXPECT_EQ(history_count, 0);
-  EXPECT_FALSE(settings_loaded);
-  EXPECT_EQ(last_error_message, "");
-  EXPECT_EQ(prompt_key_image, nullptr);
-  EXPECT_EQ(caps_shown, 0);
-  EXPECT_EQ(last_time_choice, 3);
-  EXPECT_EQ(open_typing_intro_due, -1);
-  EXPECT_EQ(screen_width, 0);
-  EXPECT_EQ(top_area.bottom, 0);
+  if (counted) {
+    EXPECT_LT(bytes_in_use(), before + big / 2) << "a block was dropped, not given back";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 struct DosTime {
   int hour, minute, second, hundredths;
+  bool operator==(const DosTime&) const = default;
 };
 struct DosDate {
   int year, month, day, day_of_week;  // four-digit year; 0 = Sunday

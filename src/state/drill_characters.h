@@ -18,6 +18,8 @@ struct drill_characters {
   // The letters as the drill uses them: in capitals while "KAPS FOR KIDS" is on. The drill
   // screen shows this list.
   char drill_work_letters[drill_work_size] = {};
+  // Compared whole by the tests of the reset.
+  bool operator==(const drill_characters&) const = default;
 };
 extern drill_characters drill_chars;
 

@@ -20,6 +20,8 @@ struct exercise_window_state {
   int16_t text_ended = 0;                // no further line can be loaded
 
   std::string last_loaded_name;  // the file whose texts are loaded
+  // Compared whole by the tests of the reset.
+  bool operator==(const exercise_window_state&) const = default;
 };
 extern exercise_window_state exercise_window;
 

@@ -22,6 +22,8 @@ struct history_data {
   int32_t run_date;     // start-up date as YYYYMMDD
   int32_t time_of_day;  // hh * 10000 + mm * 100 + ss when the record was made
   int16_t end_marker;   // always history_end
+  // Compared whole by the tests of the reset.
+  bool operator==(const history_data&) const = default;
 };
 #pragma pack(pop)
 static_assert(sizeof(history_data) == 28);
@@ -66,6 +68,8 @@ struct history_state {
   // records are owned by this record.
   history_data* history_records = nullptr;
   int16_t history_count = 0;
+  // Compared whole by the tests of the reset.
+  bool operator==(const history_state&) const = default;
 };
 extern history_state saved_history;
 

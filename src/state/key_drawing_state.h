@@ -14,6 +14,8 @@ struct key_drawing_state {
   int16_t prompt_phase = 0;
   int16_t shift_shown = 0;  // the prompted character's shift key is drawn pressed
   int16_t caps_shown = 0;   // the Caps Lock key is drawn pressed
+  // Compared whole by the tests of the reset.
+  bool operator==(const key_drawing_state&) const = default;
 };
 extern key_drawing_state key_drawing;
 

@@ -8,6 +8,8 @@ struct session_navigation {
   int16_t resume_kind = 0;        // exercise_kind to put back after the dispatch
   int16_t typing_help_flag = -1;  // 0 when the menus are reached from a typing screen
   int16_t help_topic = 0;         // topic the help menu starts with
+  // Compared whole by the tests of the reset.
+  bool operator==(const session_navigation&) const = default;
 };
 extern session_navigation navigation;
 

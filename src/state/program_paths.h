@@ -21,6 +21,8 @@ struct program_paths {
   char start_date_text[11] = "";
   char start_date_compact[9] = "";
   int32_t date_number = 0;
+  // Compared whole by the tests of the reset.
+  bool operator==(const program_paths&) const = default;
 };
 extern program_paths paths;
 

@@ -26,6 +26,8 @@ struct run_state {
   char elapsed_text[clock_text_size] = "00:00";    // "MM:SS" of the run clock
   int16_t countdown_limit = 0;                     // seconds of the countdown being run
   char countdown_text[clock_text_size] = "00:00";  // "MM:SS" still to go
+  // Compared whole by the tests of the reset.
+  bool operator==(const run_state&) const = default;
 };
 extern run_state current_run;
 

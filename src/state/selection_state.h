@@ -11,6 +11,8 @@ struct selection_state {
   int16_t own_text_chosen = 0;  // set while "Type YOUR Own Text..." is ticked
   // The number of the menu of the choice in its first byte, then its name.
   char selection_description[1 + description_text_size + 1] = {};
+  // Compared whole by the tests of the reset.
+  bool operator==(const selection_state&) const = default;
 };
 extern selection_state selection;
 

@@ -11,6 +11,8 @@ struct session_statistics {
   int16_t average_net_wpm = 0;
   int16_t drills_done = 0;     // drills with at least one character done
   int16_t exercises_done = 0;  // exercises with at least one character done
+  // Compared whole by the tests of the reset.
+  bool operator==(const session_statistics&) const = default;
 };
 extern session_statistics session_totals;
 

@@ -58,6 +58,8 @@ struct settings_data {
   int16_t drill_count;
   int16_t time_limit;  // seconds, -1 when none
   int16_t end_marker;  // -1
+  // Compared whole by the tests of the reset.
+  bool operator==(const settings_data&) const = default;
 };
 static_assert(sizeof(settings_data) == 562);
 static_assert(offsetof(settings_data, signature) == 0);
@@ -112,6 +114,8 @@ struct options_data {
   int16_t save_settings_flag;    // 1: write the settings file at exit
   int16_t save_statistics_flag;  // 1: append each run's statistics to the history file
   int16_t end_marker;            // -1
+  // Compared whole by the tests of the reset.
+  bool operator==(const options_data&) const = default;
 };
 static_assert(sizeof(options_data) == 44);
 static_assert(offsetof(options_data, signature) == 0);

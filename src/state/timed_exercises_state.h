@@ -8,6 +8,8 @@ struct timed_exercises_state {
   // Set after every drill and window exercise; Open Typing shows its first-time
   // instructions while it is set.
   int16_t open_typing_intro_due = -1;
+  // Compared whole by the tests of the reset.
+  bool operator==(const timed_exercises_state&) const = default;
 };
 extern timed_exercises_state timed_exercises;
 

@@ -129,7 +129,9 @@ TEST_F(ReportPage, CourseProgressGivesItsTableAndAForeignFileIsNamed) {
                             "<td>1. Home keys a s d f j k l ;</td><td>95% at 10 WPM</td>"
                             "<td>100% at 80 WPM</td><td>2026-03-05</td><td>1</td>"})
     EXPECT_NE(html.find(shown), std::string::npos) << shown;
-  EXPECT_EQ(run("xmllint --noout " + (dir_ / "page.html").string() + " 2>/dev/null"), 0);
+  if (!on_path("xmllint").empty()) {
+    EXPECT_EQ(run("xmllint --noout '" + (dir_ / "page.html").string() + "'"), 0);
+  }
 
   std::ofstream(dir_ / "COURSE.TXT") << "my own notes\n";
   EXPECT_EQ(report("--html page.html"), 3);

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The terminal front end in tmux: the main menu cell for cell against the headless
-# snapshot (text and colours) for each TERM, keys (Esc at once, Ctrl+C harmless, Alt+1 for
-# F1), a drill whose legends and blinking key are read from the pane and answered, the
-# bytes written while a key blinks, the menu, a drill and the statistics at 80x24, a
+# snapshot (text and colours) for each TERM, but for the line over plain background that
+# names the function keys' stand-ins until one comes, keys (Esc at once, Ctrl+C harmless,
+# Alt+1 for F1), a drill whose legends and blinking key are read from the pane and answered,
+# the bytes written while a key blinks, the menu, a drill and the statistics at 80x24, a
 # terminal made too small and large again, the program held while it is too small, the
 # terminal given back after SIGTERM and after a crash, the terminal chosen where a display
 # does not open, and what the program writes for the shell left there after it ends.
@@ -192,6 +193,15 @@ start() {
 }
 pid_of() { cat "$tmp/$1/pid"; }
 
+# The line that names the function keys' stand-ins, shown until a function key comes.
+hint_text='No F1 or F10 here? Alt+1 ... Alt+0, Alt+- and Alt+= stand in for F1 ... F12.'
+hint_line() { grep -nF -- "$hint_text" "$1" | cut -d: -f1; }  # FILE: its line number, if any
+# Whether line N of a snapshot (PREFIX.txt and PREFIX.attr) is blanks in one colour.
+plain_line() {
+  [[ -z $(sed -n "$2{s/ *$//;p}" "$1.txt") ]] &&
+    [[ $(sed -n "$2p" "$1.attr" | fold -w2 | sort -u | wc -l) == 1 ]]
+}
+
 # The headless run that the panes are compared with: title, welcome page, main menu.
 mkdir -p "$tmp/headless/spec"
 printf 'key Enter\nkey Enter\nsnap menu\nquit\n' >"$tmp/headless/script"
@@ -211,13 +221,18 @@ for term in tmux-256color screen-256color xterm-256color linux; do
   start "$s" 80 25 "$term"
   to_menu "$s" || continue
   cap_cells "$s" "$tmp/$s/menu"
-  diff <(sed 's/ *$//' "$tmp/headless/menu.txt") "$tmp/$s/menu.txt" >/dev/null ||
-    fail "$term: the menu's text differs from the headless snapshot"
+  # The hint lies over a line of plain background; the rest is the headless menu.
+  n=$(hint_line "$tmp/$s/menu.txt")
+  [[ -n $n ]] || fail "$term: the first menu does not name the function keys' stand-ins"
+  [[ -n $n ]] && { plain_line "$tmp/headless/menu" "$n" || fail "$term: the hint covers line $n"; }
+  n=${n:-99}
+  diff <(sed 's/ *$//; '"$n"'d' "$tmp/headless/menu.txt") <(sed "${n}d" "$tmp/$s/menu.txt") \
+    >/dev/null || fail "$term: the menu's text differs from the headless snapshot"
   if [[ $term == tmux-* || $term == screen-* ]]; then
-    diff "$tmp/headless/menu.attr" "$tmp/$s/menu.attr" >"$tmp/$s/attr.diff"
+    diff <(sed "${n}d" "$tmp/headless/menu.attr") <(sed "${n}d" "$tmp/$s/menu.attr") >"$tmp/$s/attr.diff"
   else
-    awk -f "$tmp/same_colours.awk" "$tmp/headless/menu.attr" "$tmp/$s/menu.ascii" \
-      "$tmp/$s/menu.attr" >"$tmp/$s/attr.diff"
+    awk -f "$tmp/same_colours.awk" <(sed "${n}d" "$tmp/headless/menu.attr") \
+      <(sed "${n}d" "$tmp/$s/menu.ascii") <(sed "${n}d" "$tmp/$s/menu.attr") >"$tmp/$s/attr.diff"
   fi || fail "$term: the menu's colours differ: $(head -c 300 "$tmp/$s/attr.diff")"
   # The terminal's own cursor is off in the menus (the machine's cursor lies below the screen).
   [[ $(tm display -p -t "$s" '#{cursor_flag}') == 0 ]] || fail "$term: the cursor shows in the menu"
@@ -240,6 +255,15 @@ wait_gone $s "Begin Typing" && wait_still $s
 by_f1=$(cap $s)
 tm send-keys -t $s Escape
 wait_for $s "Begin Typing" && wait_still $s
+# F1 came: the hint is gone for the session, its line the menu's own again.
+cap_cells $s "$tmp/$s/after-f1"
+hint_gone() {  # SNAPSHOT-PREFIX LINE WANT-PREFIX
+  [[ -z $(hint_line "$1.txt") ]] &&
+    [[ $(sed -n "$2p" "$1.txt") == $(sed -n "$2{s/ *$//;p}" "$3.txt") ]] &&
+    [[ $(sed -n "$2p" "$1.attr") == $(sed -n "$2p" "$3.attr") ]]
+}
+hint_gone "$tmp/$s/after-f1" "$(hint_line "$tmp/$s/menu.txt")" "$tmp/headless/menu" ||
+  fail "after F1 the hint did not go: $(sed -n 20,22p "$tmp/$s/after-f1.txt")"
 tm send-keys -t $s M-1
 wait_gone $s "Begin Typing" && wait_still $s
 [[ $(cap $s) == "$by_f1" ]] || fail "Alt+1 does not do what F1 does"
@@ -317,10 +341,25 @@ start $s 80 24 tmux-256color
 to_menu $s
 cap_cells $s "$tmp/$s/menu"
 [[ $(wc -l <"$tmp/$s/menu.txt") == 24 ]] || fail "80x24: the pane has $(wc -l <"$tmp/$s/menu.txt") lines"
-diff <(sed 's/ *$//; 22d' "$tmp/headless/menu.txt") "$tmp/$s/menu.txt" >/dev/null ||
+# Without its 22nd line, and with the hint over another line of plain background.
+sed 's/ *$//; 22d' "$tmp/headless/menu.txt" >"$tmp/$s/want.txt"
+sed '22d' "$tmp/headless/menu.attr" >"$tmp/$s/want.attr"
+n=$(hint_line "$tmp/$s/menu.txt")
+[[ -n $n ]] || fail "80x24: the first menu does not name the function keys' stand-ins"
+[[ -n $n ]] && { plain_line "$tmp/$s/want" "$n" || fail "80x24: the hint covers line $n"; }
+n=${n:-99}
+diff <(sed "${n}d" "$tmp/$s/want.txt") <(sed "${n}d" "$tmp/$s/menu.txt") >/dev/null ||
   fail "80x24: the menu is not the headless one without its 22nd line"
-diff <(sed '22d' "$tmp/headless/menu.attr") "$tmp/$s/menu.attr" >/dev/null ||
+diff <(sed "${n}d" "$tmp/$s/want.attr") <(sed "${n}d" "$tmp/$s/menu.attr") >/dev/null ||
   fail "80x24: the menu's colours are not the headless ones without its 22nd line"
+# Alt+1, F1's stand-in, ends the hint as F1 does.
+tm send-keys -t $s M-1
+wait_gone $s "Begin Typing" && wait_still $s
+tm send-keys -t $s Escape
+wait_for $s "Begin Typing" && wait_still $s
+cap_cells $s "$tmp/$s/after-alt1"
+hint_gone "$tmp/$s/after-alt1" "$n" "$tmp/$s/want" ||
+  fail "80x24: after Alt+1 the hint did not go: $(sed -n 19,21p "$tmp/$s/after-alt1.txt")"
 s=small-drill
 mkdir -p "$tmp/$s/spec"
 src=${2:-$(dirname "$0")/..}

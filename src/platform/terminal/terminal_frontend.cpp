@@ -30,6 +30,7 @@
 #include "platform/sdl_module.h"
 #include "platform/signals.h"
 #include "platform/sound_device.h"
+#include "platform/terminal/key_hint.h"
 #include "platform/terminal/terminal_colors.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_output.h"
@@ -215,6 +216,7 @@ class TerminalFrontEnd final : public FrontEnd {
   TermGrid grid_, shown_;
   std::string bytes_;  // the last update's
   GraphicsMemory memory_;
+  KeyHint hint_;  // where the function keys' stand-ins are told, until one arrives
 };
 
 bool TerminalFrontEnd::open(std::string& error) {
@@ -385,6 +387,12 @@ void TerminalFrontEnd::deliver(const TermInput& in) {
     machine_set_modifiers(flags, ext);
   }
   if (in.kind != InputKind::key || is_modifier_scan(in.scan)) return;
+  if (is_function_key(in) && hint_.wanted) {
+    // The user knows a way to the function keys: the hint is not shown again, and goes at
+    // the next picture even where the key changes nothing else.
+    hint_.wanted = false;
+    if (hint_.row >= 0) machine_mark_changed();
+  }
   if (holding_) {  // no key reaches the program; Esc leaves it
     if (in.scan == hw::scan::esc && !in.repeat) request_quit();
     return;
@@ -546,6 +554,7 @@ void TerminalFrontEnd::present() {
   int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
   compose_screen(grid_, cols, rows, blocks_, memory_);
+  draw_key_hint(grid_, memory_, hint_);
   write_screen();
   note_first_screen();
 }

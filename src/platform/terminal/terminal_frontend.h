@@ -4,9 +4,10 @@
 //
 // Implements: now_ms and start_local_seconds (monotonic and wall clock), pump and wait_until
 // (poll(2) on standard input, with the escape time that tells Esc from a sequence), present
-// (only the cells that changed, one write an update), sound and tone (SDL audio when a device
-// opens, else the terminal bell), shutdown (the terminal restored; also on a quit signal and on
-// crashes).
+// (only the cells that changed, one write an update; until a function key arrives, a line
+// over a plain row that names their Alt stand-ins, see key_hint.h), sound and tone (SDL audio when
+// a device opens, else the terminal bell), shutdown (the terminal restored; also on a quit signal
+// and on crashes).
 #pragma once
 #include <string>
 

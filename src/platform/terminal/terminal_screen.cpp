@@ -54,9 +54,9 @@ void compose_too_small(TermGrid& g) {
 
 // --- Text mode -------------------------------------------------------------------------
 
-// Whether text-screen row `r` shows nothing of its own: blanks on one background, or one
-// shade of background across.
-bool row_plain(const TextScreen& t, int r) {
+}  // namespace
+
+bool text_row_plain(const TextScreen& t, int r) {
   const uint16_t* row = &t.cells[size_t(r) * hw::text_cols];
   auto blank = [](uint16_t c) {
     uint8_t ch = uint8_t(c & 0xFF);
@@ -71,6 +71,8 @@ bool row_plain(const TextScreen& t, int r) {
          std::all_of(row, row + hw::text_cols, [&](uint16_t c) { return c == row[0]; });
 }
 
+namespace {
+
 bool rows_same(const TextScreen& t, int a, int b) {
   return b >= 0 && b < hw::text_rows &&
          std::memcmp(&t.cells[size_t(a) * hw::text_cols], &t.cells[size_t(b) * hw::text_cols],
@@ -78,7 +80,8 @@ bool rows_same(const TextScreen& t, int a, int b) {
 }
 
 bool row_can_go(const TextScreen& t, int r, int cursor_row) {
-  return r != cursor_row && (row_plain(t, r) || rows_same(t, r, r - 1) || rows_same(t, r, r + 1));
+  return r != cursor_row &&
+         (text_row_plain(t, r) || rows_same(t, r, r - 1) || rows_same(t, r, r + 1));
 }
 
 void compose_text(TermGrid& g, GraphicsMemory& m) {

@@ -125,6 +125,10 @@ void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, Graph
 // when the cursor is on the top row), as if the screen were scrolled by a line.
 int text_row_left_out(const TextScreen& t, int cursor_row, int before);
 
+// Whether row `r` of the text screen `t` shows nothing of its own: blanks on one background
+// (whatever their foreground), or one shade character across in one colour.
+bool text_row_plain(const TextScreen& t, int r);
+
 // --- The phases of a graphics picture, for their tests --------------------------------------
 
 // The pixel rows each terminal row shows: one text row of 16 pixels a line on a terminal of

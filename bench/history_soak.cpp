@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   wn_reset_library();
-  program_dir = fs::canonical(share).string() + "/";
-  std::snprintf(keyboard_name, keyboard_name_size, "%s", "vgakybd");
+  paths.program_dir = fs::canonical(share).string() + "/";
+  std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", "vgakybd");
   if (load_keyboard_layout() != 0 || load_message_table(keyboard_layout) != 0) return 1;
   settings_record = default_settings();
   settings_record.quiet_mode = 1;
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
   std::string tmpl = (fs::temp_directory_path() / "ks-soak-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
-  data_dir = tmpl;
+  paths.data_dir = tmpl;
 
   // A million records.
   {
@@ -96,18 +96,18 @@ int main(int argc, char** argv) {
   auto t = std::chrono::steady_clock::now();
   bool loaded = load_history();
   size_t chars = 0;
-  for (int i = 0; loaded && i < history_count; ++i)
-    chars += std::strlen(format_history_line(history_records[i]));
+  for (int i = 0; loaded && i < saved_history.history_count; ++i)
+    chars += std::strlen(format_history_line(saved_history.history_records[i]));
   std::printf(
       "history of 1,000,000 records: newest %d loaded and formatted in %.2f ms (%zu chars)\n",
-      history_count, ms_since(t), chars);
+      saved_history.history_count, ms_since(t), chars);
   free_history();
   fs::remove(tmpl + "/HISTORY.HST");
 
   // The session.
   options_record = default_options();
   options_record.save_statistics_flag = 1;
-  std::string exercise = program_dir + "ks33.typ";
+  std::string exercise = paths.program_dir + "ks33.typ";
   long first = 0;
   t = std::chrono::steady_clock::now();
   for (int c = 1; c <= cycles; ++c) {

@@ -64,9 +64,9 @@ inline void fuzz_start() {
     std::abort();
   }
   wn_reset_library();
-  program_dir = KS_SHARE_DIR "/";
-  data_dir = fuzz_dir();
-  std::snprintf(keyboard_name, keyboard_name_size, "%s", "vgakybd");
+  paths.program_dir = KS_SHARE_DIR "/";
+  paths.data_dir = fuzz_dir();
+  std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", "vgakybd");
   if (load_keyboard_layout() != 0 || load_message_table(keyboard_layout) != 0) std::abort();
 }
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_write("h99.hlp", data, size);
-  program_dir = fuzz_dir() + "/";
+  paths.program_dir = fuzz_dir() + "/";
   if (load_help_file("h99.hlp")) {
     Window* page = open_window(wn_framed, 0, 0, 78, 23, 0x17, 0x17);
     if (page) {
@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   free_help_file();
-  program_dir = KS_SHARE_DIR "/";
+  paths.program_dir = KS_SHARE_DIR "/";
   return 0;
 }

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_write("HISTORY.HST", data, size);
   if (load_history()) {
-    for (int i = 0; i < history_count; ++i)
-      fuzz_sink = fuzz_sink + strlen(format_history_line(history_records[i]));
+    for (int i = 0; i < saved_history.history_count; ++i)
+      fuzz_sink = fuzz_sink + strlen(format_history_line(saved_history.history_records[i]));
     fuzz_sink = fuzz_sink + history_print_text().size();
   }
   free_history();

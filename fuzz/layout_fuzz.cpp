@@ -19,19 +19,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_write("fuzz.fil", data, size);
-  program_dir = fuzz_dir() + "/";
-  std::snprintf(keyboard_name, keyboard_name_size, "%s", "fuzz");
+  paths.program_dir = fuzz_dir() + "/";
+  std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", "fuzz");
   if (load_keyboard_layout() == 0) {
     static std::vector<uint8_t> buffers[4];
     for (auto& b : buffers) b.assign(size_t(keyboard_layout.key_image_size) + 4, 0);
-    prompt_key_image = buffers[0].data();
-    wrong_key_image = buffers[1].data();
-    shift_key_image = buffers[2].data();
-    caps_lock_key_image = buffers[3].data();
+    key_drawing.prompt_key_image = buffers[0].data();
+    key_drawing.wrong_key_image = buffers[1].data();
+    key_drawing.shift_key_image = buffers[2].data();
+    key_drawing.caps_lock_key_image = buffers[3].data();
     caps_lock_indicator(2);
     caps_lock_indicator(1);
     caps_lock_indicator(0);
-    prompt_phase = 0;
+    key_drawing.prompt_phase = 0;
     // Every key, the high keys too; a character made with a dead key blinks both strokes.
     for (int c = 0; c < layout_chars + high_chars; ++c) {
       if (!has_key(uint8_t(c)) || c == 27) continue;
@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       text += group_label_text(group) + group_capitals(group);
     name_layout_home_keys(text.data(), text.size());
   }
-  program_dir = KS_SHARE_DIR "/";
+  paths.program_dir = KS_SHARE_DIR "/";
   return 0;
 }

@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz_write("fuzz.typ", data + 2, size - 2);
   if (!read_text_file(path)) return 0;
   // Lines of a width from the input, over every text.
-  for (int t = 0; t < text_count; ++t) {
+  for (int t = 0; t < exercise_texts.text_count; ++t) {
     restart_line_builder();
     int lines = 0;
-    while (build_line(text_table[t].text, width % 90) && ++lines < 10000) {
+    while (build_line(exercise_texts.text_table[t].text, width % 90) && ++lines < 10000) {
     }
   }
   // The window of an advanced exercise, typed to its end or for a while.

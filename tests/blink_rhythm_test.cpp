@@ -70,7 +70,7 @@ class BlinkRhythm : public EngineTest {
     watch_.pace_ms = 0;
     watch_.next_key = [this]() -> std::optional<uint16_t> {
       if (watch_.now < run_start_ + 8000) return std::nullopt;
-      return target_char ? word_for(target_char) : word_esc;
+      return current_run.target_char ? word_for(current_run.target_char) : word_esc;
     };
     watch_.look = [this] { return key_state(); };
   }
@@ -136,7 +136,7 @@ TEST_F(BlinkRhythm, ADrillBlinksAtThePaceOfItsPauses) {
     settings_record.quiet_mode = int16_t(c.quiet);
     start_watching();
     drill_dispatch();
-    ASSERT_EQ(chars_done, 1);
+    ASSERT_EQ(current_run.chars_done, 1);
     drop_first_up();
 
     // The key is pressed at the first clock step of the drill: as the get-ready beep (not

@@ -46,14 +46,14 @@ const CommandLineCase command_line_cases[] = {
 
 TEST(CommandLine, AcceptsAndRefusesArguments) {
   for (const CommandLineCase& c : command_line_cases) {
-    std::strcpy(keyboard_name, "vgakybd");
+    std::strcpy(paths.keyboard_name, "vgakybd");
     std::vector<char*> argv{const_cast<char*>("keystrelle")};
     for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
     std::string shown = c.args.empty() ? "(none)" : c.args[0];
     EXPECT_EQ(parse_command_line(int(argv.size()), argv.data()), c.result) << shown;
-    EXPECT_STREQ(keyboard_name, c.keyboard) << shown;
+    EXPECT_STREQ(paths.keyboard_name, c.keyboard) << shown;
   }
-  std::strcpy(keyboard_name, "vgakybd");
+  std::strcpy(paths.keyboard_name, "vgakybd");
 }
 
 // Sets or unsets environment variables for one test and puts them back after it.
@@ -112,13 +112,13 @@ class StartDate : public ControlTest {};
 TEST_F(StartDate, DateTextsAndNumberHaveFourDigitYears) {
   set_clock(1994, 3, 15);
   take_start_date();
-  EXPECT_STREQ(start_date_text, "03/15/1994");
-  EXPECT_STREQ(start_date_compact, "03151994");
-  EXPECT_EQ(date_number, 19940315);
+  EXPECT_STREQ(paths.start_date_text, "03/15/1994");
+  EXPECT_STREQ(paths.start_date_compact, "03151994");
+  EXPECT_EQ(paths.date_number, 19940315);
   set_clock(2031, 12, 1);
   take_start_date();
-  EXPECT_STREQ(start_date_text, "12/01/2031");
-  EXPECT_EQ(date_number, 20311201);
+  EXPECT_STREQ(paths.start_date_text, "12/01/2031");
+  EXPECT_EQ(paths.date_number, 20311201);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ class ControlTest : public testing::Test {
     std::string tmpl = (std::filesystem::temp_directory_path() / "ks-control-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    data_dir = dir_.string();
-    program_dir = dir_.string() + "/";
+    paths.data_dir = dir_.string();
+    paths.program_dir = dir_.string() + "/";
     std::memset(message_table, 0, sizeof message_table);
     std::memset(&keyboard_layout, 0, sizeof keyboard_layout);
     std::strcpy(keyboard_layout.master_letters,

@@ -39,15 +39,15 @@ class CourseFixture : public EngineTest {
     std::string tmpl = (fs::temp_directory_path() / "ks-course-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    data_dir = dir_.string();
-    std::strcpy(keyboard_name, layout_name().c_str());
+    paths.data_dir = dir_.string();
+    std::strcpy(paths.keyboard_name, layout_name().c_str());
     ASSERT_EQ(load_keyboard_layout(), 0);
     ASSERT_EQ(load_message_table(keyboard_layout), 0);
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
-    prompt_key_image = buffers_[0].data();
-    wrong_key_image = buffers_[1].data();
-    shift_key_image = buffers_[2].data();
-    caps_lock_key_image = buffers_[3].data();
+    key_drawing.prompt_key_image = buffers_[0].data();
+    key_drawing.wrong_key_image = buffers_[1].data();
+    key_drawing.shift_key_image = buffers_[2].data();
+    key_drawing.caps_lock_key_image = buffers_[3].data();
     compute_screen_areas();
     follow_layout_letter_groups();
     std::memset(settings_record.drill_letters, 0, sizeof settings_record.drill_letters);
@@ -67,13 +67,13 @@ class CourseFixture : public EngineTest {
   void start_typist() {
     fe_.next_key = [this]() -> std::optional<uint16_t> {
       if (machine.video_mode != hw::mode_text) {
-        if (target_char == 0) return std::nullopt;
+        if (current_run.target_char == 0) return std::nullopt;
         if (missing_ && !wrong_given_ && ++targets_ % 4 == 0) {
           wrong_given_ = true;
-          return word_for(target_char == 'z' ? 'x' : 'z');
+          return word_for(current_run.target_char == 'z' ? 'x' : 'z');
         }
         wrong_given_ = false;
-        return word_for(target_char);
+        return word_for(current_run.target_char);
       }
       if (snapshot_text().find(" COURSE \xE2\x95\x90") != std::string::npos &&
           snapshot_text().find("KEYSTRELLE COURSE") == std::string::npos) {
@@ -151,7 +151,7 @@ TEST_F(CourseOffer, KeysMissedWellAboveTheRestAreOfferedAsAPractice) {
   fe_.next_key = [&]() -> std::optional<uint16_t> {
     if (machine.video_mode != hw::mode_text) {
       practice_keys += settings_record.exercise_kind == 2;
-      return target_char ? word_for(target_char) : word_enter;
+      return current_run.target_char ? word_for(current_run.target_char) : word_enter;
     }
     std::string screen = snapshot_text();
     if (screen.find("P: first practise the keys you miss: e") != std::string::npos) {
@@ -165,7 +165,7 @@ TEST_F(CourseOffer, KeysMissedWellAboveTheRestAreOfferedAsAPractice) {
   ASSERT_EQ(main_loop_pass(), 0);  // the practice, from the own text PRACTICE.TXT
   EXPECT_GT(practice_keys, 20);
   EXPECT_TRUE(fs::exists(dir_ / "PRACTICE.TXT"));
-  EXPECT_EQ(menu_key, 0);
+  EXPECT_EQ(navigation.menu_key, 0);
   // The next pass opens the course window on the second lesson.
   bool window_seen = false;
   fe_.next_key = [&]() -> std::optional<uint16_t> {

@@ -29,11 +29,11 @@ class DrillRun : public EngineTest {
 TEST_F(DrillRun, TwentyRightKeysEndTheDrill) {
   type_targets(20);
   drill_dispatch();
-  EXPECT_EQ(chars_done, 20);
-  EXPECT_EQ(target_chars, 20);
-  EXPECT_EQ(keystrokes, 20);
-  EXPECT_EQ(error_count, 0);
-  EXPECT_EQ(menu_key, 0);
+  EXPECT_EQ(current_run.chars_done, 20);
+  EXPECT_EQ(current_run.target_chars, 20);
+  EXPECT_EQ(current_run.keystrokes, 20);
+  EXPECT_EQ(current_run.error_count, 0);
+  EXPECT_EQ(navigation.menu_key, 0);
   EXPECT_EQ(statistics_shown, 1);
   EXPECT_EQ(settings_record.screen_mode, 2);
   // The count still to type has come down to nothing; the clock runs at column 75.
@@ -68,19 +68,19 @@ TEST_F(DrillRun, TheDrillScreenShowsTheCountAndTheLists) {
 TEST_F(DrillRun, EscAsTheFirstKeyCountsNothing) {
   type_targets(0, {word_esc});
   drill_dispatch();
-  EXPECT_EQ(keystrokes, 0);
-  EXPECT_EQ(chars_done, 0);
-  EXPECT_EQ(menu_key, 0);
+  EXPECT_EQ(current_run.keystrokes, 0);
+  EXPECT_EQ(current_run.chars_done, 0);
+  EXPECT_EQ(navigation.menu_key, 0);
   EXPECT_EQ(statistics_shown, 1);
 }
 
 TEST_F(DrillRun, F3EndsTheDrillForTheIntermediateMenu) {
   type_targets(5, {word_f3});
   drill_dispatch();
-  EXPECT_EQ(menu_key, 0x3D);
+  EXPECT_EQ(navigation.menu_key, 0x3D);
   EXPECT_EQ(settings_record.current_menu, 3);
-  EXPECT_EQ(chars_done, 6);  // the target open when F3 came stays counted
-  EXPECT_EQ(keystrokes, 6);
+  EXPECT_EQ(current_run.chars_done, 6);  // the target open when F3 came stays counted
+  EXPECT_EQ(current_run.keystrokes, 6);
   EXPECT_EQ(statistics_shown, 0);
 }
 
@@ -93,12 +93,13 @@ TEST_F(DrillRun, KapsForKidsTakesBothCasesOfALetter) {
     if (done_ == 20) return std::nullopt;
     ++done_;
     lower = !lower;
-    EXPECT_TRUE(target_char >= 'A' && target_char <= 'Z') << int(target_char);
-    return word_for(lower ? uint8_t(target_char - 'A' + 'a') : target_char);
+    EXPECT_TRUE(current_run.target_char >= 'A' && current_run.target_char <= 'Z')
+        << int(current_run.target_char);
+    return word_for(lower ? uint8_t(current_run.target_char - 'A' + 'a') : current_run.target_char);
   };
   drill_dispatch();
-  EXPECT_EQ(chars_done, 20);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(current_run.chars_done, 20);
+  EXPECT_EQ(current_run.error_count, 0);
 }
 
 TEST_F(DrillRun, CapsLockIsSwitchedOffInACapitalsOnlyDrill) {
@@ -115,16 +116,16 @@ TEST_F(DrillRun, CapsLockIsSwitchedOffInACapitalsOnlyDrill) {
     }
     if (done_ == 10) return std::nullopt;
     ++done_;
-    return word_for(target_char);
+    return word_for(current_run.target_char);
   };
   settings_record.drill_count = 10;
   drill_dispatch();
   EXPECT_TRUE(switched);
   EXPECT_EQ(read_keyboard_flags() & hw::kf_caps_lock, 0);
-  EXPECT_EQ(caps_shown, 0);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(key_drawing.caps_shown, 0);
+  EXPECT_EQ(current_run.error_count, 0);
   EXPECT_TRUE(has_run(fe_.tones, {750, 550, 650}));  // the key flashed as a wrong one
-  EXPECT_EQ(chars_done, 10);
+  EXPECT_EQ(current_run.chars_done, 10);
 }
 
 TEST_F(DrillRun, CapsLockIsShownPressedInOtherDrills) {
@@ -133,11 +134,11 @@ TEST_F(DrillRun, CapsLockIsShownPressedInOtherDrills) {
     if (done_ == 3) machine_set_caps_lock(true);
     if (done_ == 6) return std::nullopt;
     ++done_;
-    return word_for(target_char);
+    return word_for(current_run.target_char);
   };
   settings_record.drill_count = 6;
   drill_dispatch();
-  EXPECT_EQ(caps_shown, 1);
+  EXPECT_EQ(key_drawing.caps_shown, 1);
   EXPECT_NE(read_keyboard_flags() & hw::kf_caps_lock, 0);
   EXPECT_GT(changed_pixels(caps_lock_code), 0);
 }
@@ -155,12 +156,12 @@ TEST_F(DrillRun, AHeldAltFlashesItsKeyWithoutAnError) {
     if (done_ == 3) machine_set_modifiers(0, 0);
     if (done_ == 5) return std::nullopt;
     ++done_;
-    return word_for(target_char);
+    return word_for(current_run.target_char);
   };
   settings_record.drill_count = 5;
   drill_dispatch();
-  EXPECT_EQ(chars_done, 5);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(current_run.chars_done, 5);
+  EXPECT_EQ(current_run.error_count, 0);
   EXPECT_GT(alt_flashes, 0);
   EXPECT_EQ(alt_marked, alt_flashes);
 }
@@ -171,9 +172,9 @@ TEST_F(DrillRun, AWrongKeyCountsAnErrorAndSoundsTheErrorCue) {
   settings_record.drill_count = 3;
   type_targets(0, {word_for('j'), word_for('f'), word_for('f'), word_for('f')});
   drill_dispatch();
-  EXPECT_EQ(error_count, 1);
-  EXPECT_EQ(keystrokes, 4);
-  EXPECT_EQ(chars_done, 3);
+  EXPECT_EQ(current_run.error_count, 1);
+  EXPECT_EQ(current_run.keystrokes, 4);
+  EXPECT_EQ(current_run.chars_done, 3);
   EXPECT_TRUE(has_run(tones_without_clicks(), {1000, 750, 550, 650}));
 }
 
@@ -183,7 +184,7 @@ TEST_F(DrillRun, QuietModeMakesNoSound) {
   settings_record.drill_count = 3;
   type_targets(0, {word_for('j'), word_for('f'), word_for('f'), word_for('f')});
   drill_dispatch();
-  EXPECT_EQ(error_count, 1);
+  EXPECT_EQ(current_run.error_count, 1);
   EXPECT_TRUE(fe_.tones.empty());
 }
 
@@ -192,7 +193,7 @@ TEST_F(DrillRun, AKeyThatIsNotOnThePictureBeeps) {
   settings_record.drill_count = 1;
   type_targets(0, {0x0000 | 0xE1, word_for('f')});  // a character with no key
   drill_dispatch();
-  EXPECT_EQ(error_count, 1);
+  EXPECT_EQ(current_run.error_count, 1);
   EXPECT_TRUE(has_run(tones_without_clicks(), {600}));
   EXPECT_FALSE(has_run(tones_without_clicks(), {750, 550, 650}));
 }
@@ -202,7 +203,7 @@ TEST_F(DrillRun, AOneCharacterSetStillGivesEveryTarget) {
   settings_record.drill_count = 4;
   type_targets(4);
   drill_dispatch();
-  EXPECT_EQ(chars_done, 4);
+  EXPECT_EQ(current_run.chars_done, 4);
 }
 
 TEST_F(DrillRun, CharactersWithoutAKeyAreNeverPrompted) {
@@ -212,24 +213,24 @@ TEST_F(DrillRun, CharactersWithoutAKeyAreNeverPrompted) {
   fe_.next_key = [&]() -> std::optional<uint16_t> {
     if (done_ == 12) return std::nullopt;
     ++done_;
-    EXPECT_EQ(target_char, 'g');
-    return word_for(target_char);
+    EXPECT_EQ(current_run.target_char, 'g');
+    return word_for(current_run.target_char);
   };
   drill_dispatch();
-  EXPECT_EQ(chars_done, 12);
+  EXPECT_EQ(current_run.chars_done, 12);
 }
 
 TEST_F(DrillRun, ADrillWithNothingToPromptDoesNotStart) {
   for (const char* letters : {"", "\xE1\xE2"}) {
     settings_record.drill_letters[0] = 0;
     std::strcpy(settings_record.drill_letters, letters);
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     type_targets(0, {word_enter});  // the key that closes the message
     drill_dispatch();
     EXPECT_EQ(get_video_config().mode, 3) << "the typing screen never came up";
-    EXPECT_NE(last_error_message.find("no characters"), std::string::npos);
+    EXPECT_NE(shown_error.last_error_message.find("no characters"), std::string::npos);
     EXPECT_EQ(statistics_shown, 0);
-    EXPECT_EQ(chars_done, 0);
+    EXPECT_EQ(current_run.chars_done, 0);
   }
 }
 
@@ -243,10 +244,10 @@ TEST_F(DrillRun, AKeyLeftUntypedKeepsBlinking) {
   fe_.pace_ms = 0;
   fe_.next_key = [&]() -> std::optional<uint16_t> {
     if (fe_.now < 7200000) return std::nullopt;
-    return word_for(target_char);
+    return word_for(current_run.target_char);
   };
   drill_dispatch();
-  EXPECT_EQ(chars_done, 1);
+  EXPECT_EQ(current_run.chars_done, 1);
   ASSERT_GT(clicks.size(), 1000u);
   uint64_t longest_gap = 0;
   for (size_t i = 1; i < clicks.size(); ++i)
@@ -256,12 +257,12 @@ TEST_F(DrillRun, AKeyLeftUntypedKeepsBlinking) {
 
 TEST_F(DrillRun, APassOfTheMainLoopOfKindZeroTypesADrill) {
   settings_record.drill_count = 5;
-  menu_key = scan::f10;  // the same kind again at once, without the menus
+  navigation.menu_key = scan::f10;  // the same kind again at once, without the menus
   type_targets(5);
   ASSERT_EQ(main_loop_pass(), 0);
   EXPECT_EQ(gfx_row(1).substr(1, 16), "RANDOM KEY DRILL");
-  EXPECT_EQ(chars_done, 5);
-  EXPECT_EQ(keystrokes, 5);
+  EXPECT_EQ(current_run.chars_done, 5);
+  EXPECT_EQ(current_run.keystrokes, 5);
   EXPECT_EQ(statistics_shown, 1);
   EXPECT_EQ(settings_record.exercise_kind, 0);
 }

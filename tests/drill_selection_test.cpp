@@ -74,7 +74,7 @@ TEST_F(Selection, AResetClearsTheMarksOfTheChoicesItDoesNotKeep) {
     EXPECT_TRUE(ticked(beginner_menu, 1));  // entries without a choice stay as they are
     EXPECT_EQ(settings_record.caps_for_kids, c.keep[6]);
     EXPECT_EQ(settings_record.own_choice, 0);
-    EXPECT_EQ(selection_menu, 0);
+    EXPECT_EQ(selection.selection_menu, 0);
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(Selection, AResetClearsTheExerciseChoices) {
   settings_record.timed = -1;
   settings_record.time_limit = 300;
   std::strcpy(settings_record.time_limit_text, "05:00");
-  own_text_chosen = 1;
+  selection.own_text_chosen = 1;
   reset_selection(1, 1, 1, 1, 1, 1, 1);
   for (int e = 2; e <= 6; ++e) EXPECT_FALSE(ticked(intermediate_menu, e)) << e;
   for (int e = 2; e <= 7; ++e) EXPECT_FALSE(ticked(advanced_menu, e)) << e;
@@ -98,7 +98,7 @@ TEST_F(Selection, AResetClearsTheExerciseChoices) {
   EXPECT_EQ(settings_record.timed, 0);
   EXPECT_EQ(settings_record.time_limit, -1);
   EXPECT_STREQ(settings_record.time_limit_text, "00:00");
-  EXPECT_EQ(own_text_chosen, 0);
+  EXPECT_EQ(selection.own_text_chosen, 0);
 }
 
 TEST_F(Selection, AChoiceReplacingEveryListPutsTheGroupsBack) {
@@ -164,7 +164,7 @@ TEST_F(Selection, TheDescriptionNamesTheTickedExercise) {
       {advanced_menu, 0, "Random letters"},  // nothing ticked there
   };
   for (const Case& c : cases) {
-    selection_menu = int16_t(c.menu);
+    selection.selection_menu = int16_t(c.menu);
     if (c.ticked_entry) menu_table[c.menu].items[c.ticked_entry].label[0] = tick;
     const char* d = describe_selection();
     EXPECT_EQ(d[0], c.menu);
@@ -188,19 +188,19 @@ TEST_F(Selection, TheDrillSetJoinsTheListsWithDuplicatesKept) {
   std::strcpy(settings_record.drill_capitals, "AS");
   settings_record.drill_count = 40;
   compose_drill_set();
-  EXPECT_EQ(drill_set,
+  EXPECT_EQ(drill_chars.drill_set,
             "asdfjkl; \x11"
             "12;.AS");
-  EXPECT_EQ(target_chars, 40);
-  EXPECT_STREQ(drill_work_letters, "asdfjkl; \x11");
+  EXPECT_EQ(current_run.target_chars, 40);
+  EXPECT_STREQ(drill_chars.drill_work_letters, "asdfjkl; \x11");
 
   settings_record.caps_for_kids = 1;
   std::strcpy(settings_record.drill_capitals, "as");  // never converted
   compose_drill_set();
-  EXPECT_EQ(drill_set,
+  EXPECT_EQ(drill_chars.drill_set,
             "ASDFJKL; \x11"
             "12;.as");
-  EXPECT_STREQ(drill_work_letters, "ASDFJKL; \x11");
+  EXPECT_STREQ(drill_chars.drill_work_letters, "ASDFJKL; \x11");
 }
 
 TEST_F(Selection, ADamagedListEndsAtItsField) {
@@ -209,7 +209,7 @@ TEST_F(Selection, ADamagedListEndsAtItsField) {
   settings_record.drill_symbols[0] = 0;
   settings_record.drill_capitals[0] = 0;
   compose_drill_set();
-  EXPECT_EQ(drill_set, std::string(32, 'q'));
+  EXPECT_EQ(drill_chars.drill_set, std::string(32, 'q'));
 }
 
 // The tilde is a symbol like any other: the lists keep it, so it can be drilled and typed.
@@ -219,7 +219,7 @@ TEST_F(Selection, TheTildeStaysAndEnterBecomesALineFeed) {
   std::strcpy(keyboard_layout.master_symbols, "~-~");
   std::strcpy(keyboard_layout.master_capitals, "AS");
   EXPECT_EQ(build_typable_chars(), 0);
-  EXPECT_STREQ(typable_chars, "asdf\n12~-~AS");
+  EXPECT_STREQ(drill_chars.typable_chars, "asdf\n12~-~AS");
   EXPECT_STREQ(keyboard_layout.master_symbols, "~-~");
   EXPECT_STREQ(keyboard_layout.master_letters, "asdf\x11");  // only the copy has the line feed
 }

@@ -93,23 +93,23 @@ class EngineTest : public testing::Test {
     reset_program_state();
     start_machine(front_end());
     wn_reset_library();
-    program_dir = KS_SHARE_DIR "/";
-    keyboard_name[0] = 0;
-    std::strcpy(keyboard_name, "vgakybd");
+    paths.program_dir = KS_SHARE_DIR "/";
+    paths.keyboard_name[0] = 0;
+    std::strcpy(paths.keyboard_name, "vgakybd");
     ASSERT_EQ(load_keyboard_layout(), 0);
     ASSERT_EQ(load_message_table(keyboard_layout), 0);
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
-    prompt_key_image = buffers_[0].data();
-    wrong_key_image = buffers_[1].data();
-    shift_key_image = buffers_[2].data();
-    caps_lock_key_image = buffers_[3].data();
-    screen_width = 640;
-    screen_height = 480;
+    key_drawing.prompt_key_image = buffers_[0].data();
+    key_drawing.wrong_key_image = buffers_[1].data();
+    key_drawing.shift_key_image = buffers_[2].data();
+    key_drawing.caps_lock_key_image = buffers_[3].data();
+    typing_screen.screen_width = 640;
+    typing_screen.screen_height = 480;
     compute_screen_areas();
     std::strcpy(settings_record.drill_letters, "asdfjkl; ");
     build_typable_chars();
     caps_lock_indicator(2);
-    caps_shown = 0;
+    key_drawing.caps_shown = 0;
     seed_random(1);
   }
   void TearDown() override {
@@ -125,7 +125,7 @@ class EngineTest : public testing::Test {
     fe_.next_key = [this, count, after]() -> std::optional<uint16_t> {
       if (done_ < count) {
         ++done_;
-        return word_for(target_char);
+        return word_for(current_run.target_char);
       }
       if (size_t i = size_t(done_ - count); i < after.size()) {
         ++done_;
@@ -149,8 +149,8 @@ class EngineTest : public testing::Test {
   }
   // A pixel of the keyboard picture as the screen shows it, in picture coordinates.
   static int key_pixel(int x, int y) {
-    return machine.gfx
-        .pixels[size_t(keyboard_area.top + y) * hw::gfx_width + size_t(keyboard_area.left + x)];
+    return machine.gfx.pixels[size_t(typing_screen.keyboard_area.top + y) * hw::gfx_width +
+                              size_t(typing_screen.keyboard_area.left + x)];
   }
   // A pixel of the picture as the layout file holds it.
   static int picture_pixel(int x, int y) {

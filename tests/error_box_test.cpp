@@ -30,7 +30,7 @@ class ErrorBox : public ControlTest {
 TEST_F(ErrorBox, ThreeLinesFillRowsTwoToFourAndAFourthIsCovered) {
   fe_.pending_keys = {key_x};
   error_box("first %s\nsecond\nthird %d\nfourth", "line", 3);
-  EXPECT_EQ(last_error_message, "first line\nsecond\nthird 3\nfourth");
+  EXPECT_EQ(shown_error.last_error_message, "first line\nsecond\nthird 3\nfourth");
   EXPECT_EQ(box().row(top).substr(left + 13, 10), "Keystrelle");
   EXPECT_EQ(box().attr(top, left + 13), 0x47);
   EXPECT_EQ(box().row(top + 1).substr(left + 1, 6), "Error:");
@@ -57,7 +57,7 @@ TEST_F(ErrorBox, LongLineShowsThirtyFiveCharactersThenGoesOnFromTheFortieth) {
 TEST_F(ErrorBox, MessageIsCutAtNinetyNineCharacters) {
   fe_.pending_keys = {key_x};
   error_box("%s", std::string(150, 'x').c_str());
-  EXPECT_EQ(last_error_message, std::string(99, 'x'));
+  EXPECT_EQ(shown_error.last_error_message, std::string(99, 'x'));
 }
 
 TEST_F(ErrorBox, GraphicsTypingScreenGivesWayToTextFirst) {
@@ -94,7 +94,7 @@ TEST_F(ErrorBox, DeviceErrorsShowTheirText) {
   for (auto c : cases) {
     fe_.pending_keys = {key_x};
     device_error_handler(c.code);
-    EXPECT_EQ(last_error_message, c.text);
+    EXPECT_EQ(shown_error.last_error_message, c.text);
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(ErrorBox, WriteToAReadOnlyFileSystemShowsTheDeviceErrorFirst) {
   set_device_error_handler(device_error_handler);
   fe_.pending_keys = {key_x};
   report_device_error(EROFS);
-  EXPECT_EQ(last_error_message, "DEVICE ERROR; Write Protected Disk");
+  EXPECT_EQ(shown_error.last_error_message, "DEVICE ERROR; Write Protected Disk");
   set_device_error_handler(nullptr);
 }
 

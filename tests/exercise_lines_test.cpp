@@ -85,7 +85,7 @@ TEST_F(ExerciseLines, WithoutWordWrapALineEndsWithTheArrow) {
 
 TEST_F(ExerciseLines, TheTargetCountsTheCharactersToType) {
   lines_of("one two three four five six", 10);
-  EXPECT_EQ(target_chars, 8 + 6 + 10 + 4);  // the end mark is not typed
+  EXPECT_EQ(current_run.target_chars, 8 + 6 + 10 + 4);  // the end mark is not typed
 }
 
 TEST_F(ExerciseLines, TenTextsAreTakenInCycles) {
@@ -97,7 +97,7 @@ TEST_F(ExerciseLines, TenTextsAreTakenInCycles) {
   seed_random(12345);
   auto index_of = [](const char* text) {
     for (int i = 0; i < 10; ++i)
-      if (text_table[i].text == text) return i;
+      if (exercise_texts.text_table[i].text == text) return i;
     return -1;
   };
   for (int cycle = 0; cycle < 3; ++cycle) {
@@ -109,19 +109,19 @@ TEST_F(ExerciseLines, TenTextsAreTakenInCycles) {
       EXPECT_TRUE(taken.insert(i).second) << "picked twice in one cycle: " << i;
     }
     int lowest = 0;
-    while (text_table[lowest].taken) ++lowest;
+    while (exercise_texts.text_table[lowest].taken) ++lowest;
     EXPECT_EQ(index_of(pick_text(10)), lowest);
-    EXPECT_EQ(texts_taken, 9);
+    EXPECT_EQ(exercise_texts.texts_taken, 9);
     // The 10th starts a new cycle with a random pick among all ten.
     int tenth = index_of(pick_text(10));
     EXPECT_GE(tenth, 0);
-    EXPECT_EQ(texts_taken, 1);
+    EXPECT_EQ(exercise_texts.texts_taken, 1);
     int flags = 0;
-    for (int i = 0; i < 10; ++i) flags += text_table[i].taken;
+    for (int i = 0; i < 10; ++i) flags += exercise_texts.text_table[i].taken;
     EXPECT_EQ(flags, 1);
     // Start the next round from a clean cycle.
-    for (int i = 0; i < 10; ++i) text_table[i].taken = 0;
-    texts_taken = 0;
+    for (int i = 0; i < 10; ++i) exercise_texts.text_table[i].taken = 0;
+    exercise_texts.texts_taken = 0;
   }
 }
 
@@ -142,8 +142,8 @@ TEST_F(ExerciseLines, FewTextsStillCycle) {
 TEST_F(ExerciseLines, AnEmptyTextIsNamedByItsIndex) {
   char buffer[] = "@TEXT@\n@TEXT@\n";
   ASSERT_EQ(split_texts(buffer), 2);
-  text_table[0].taken = 1;  // leave only the empty one
-  texts_taken = 1;
+  exercise_texts.text_table[0].taken = 1;  // leave only the empty one
+  exercise_texts.texts_taken = 1;
   seed_random(1);
   const char* t = pick_text(2);
   EXPECT_STREQ(t, "<no text [1]>\n\n");

@@ -51,10 +51,10 @@ class ExerciseRun : public EngineTest {
     done_ = 0;
     fe_.next_key = [this, choose]() -> std::optional<uint16_t> {
       int n = done_++;
-      if (target_char == 0) return word_space;  // the text has ended: any key goes on
+      if (current_run.target_char == 0) return word_space;  // the text has ended: any key goes on
       if (choose)
         if (std::optional<uint16_t> w = choose(n)) return w;
-      return word_for(target_char);
+      return word_for(current_run.target_char);
     };
   }
 
@@ -67,11 +67,11 @@ TEST_F(ExerciseRun, APassOfTheMainLoopOfKindOneOrTwoTypesTheText) {
     SCOPED_TRACE("kind " + std::to_string(kind));
     settings_record.exercise_kind = int16_t(kind);
     statistics_shown = 0;
-    menu_key = scan::f10;  // the same kind again at once, without the menus
+    navigation.menu_key = scan::f10;  // the same kind again at once, without the menus
     typist();
     ASSERT_EQ(main_loop_pass(), 0);
-    EXPECT_GT(target_chars, 300);
-    EXPECT_EQ(chars_done, target_chars);
+    EXPECT_GT(current_run.target_chars, 300);
+    EXPECT_EQ(current_run.chars_done, current_run.target_chars);
     EXPECT_EQ(statistics_shown, 1);
     EXPECT_EQ(settings_record.exercise_kind, kind);
   }
@@ -80,15 +80,15 @@ TEST_F(ExerciseRun, APassOfTheMainLoopOfKindOneOrTwoTypesTheText) {
 TEST_F(ExerciseRun, TheTextIsTypedToItsEnd) {
   typist();
   window_exercise_dispatch();
-  EXPECT_GT(target_chars, 300);
-  EXPECT_EQ(chars_done, target_chars);
-  EXPECT_EQ(keystrokes, target_chars);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_GT(current_run.target_chars, 300);
+  EXPECT_EQ(current_run.chars_done, current_run.target_chars);
+  EXPECT_EQ(current_run.keystrokes, current_run.target_chars);
+  EXPECT_EQ(current_run.error_count, 0);
   EXPECT_EQ(statistics_shown, 1);
   std::vector<int> t = tones_without_clicks();
   EXPECT_TRUE(has_run(t, {1760, 1700})) << "cue 9";
   EXPECT_EQ(gfx_row(12).substr(9), "Splendid - you have typed the whole text!  Press any key.");
-  EXPECT_EQ(line_store, nullptr);  // given back after the run
+  EXPECT_EQ(exercise_window.line_store, nullptr);  // given back after the run
 }
 
 TEST_F(ExerciseRun, TheWindowShowsLinesWithTypingRowsBetween) {
@@ -107,7 +107,7 @@ TEST_F(ExerciseRun, TheWindowShowsLinesWithTypingRowsBetween) {
   EXPECT_EQ(gfx_colour(3, 11), 15);
   // Two spaces after a sentence end, one after other words.
   std::string all;
-  for (int i = 0; i < 4; ++i) all += std::string(line_pointers[i]);
+  for (int i = 0; i < 4; ++i) all += std::string(exercise_window.line_pointers[i]);
   EXPECT_NE(all.find("see it.  Then"), std::string::npos);
   EXPECT_EQ(all.find("fox  jumps"), std::string::npos);
 }
@@ -116,23 +116,24 @@ TEST_F(ExerciseRun, WithWordWrapSpaceAndEnterEndALine) {
   settings_record.word_wrap = 1;
   int line_ends = 0, spaces = 0;
   typist([&](int) -> std::optional<uint16_t> {
-    if (target_char != ' ') return std::nullopt;
+    if (current_run.target_char != ' ') return std::nullopt;
     // The line end is a space to type: Enter is right there, and for any other space.
-    bool at_line_end = line_pointers[cursor_line][cursor_col] == 0;
+    bool at_line_end =
+        exercise_window.line_pointers[exercise_window.cursor_line][exercise_window.cursor_col] == 0;
     line_ends += at_line_end;
     return (++spaces % 2 || at_line_end) ? word_enter : word_space;
   });
   window_exercise_dispatch();
   EXPECT_GT(line_ends, 3);
-  EXPECT_EQ(error_count, 0);
-  EXPECT_EQ(chars_done, target_chars);
+  EXPECT_EQ(current_run.error_count, 0);
+  EXPECT_EQ(current_run.chars_done, current_run.target_chars);
 }
 
 TEST_F(ExerciseRun, WithoutWordWrapOnlyEnterEndsALine) {
   settings_record.word_wrap = 0;
   int wrong_at = -1;
   typist([&](int n) -> std::optional<uint16_t> {
-    if (target_char != '\n') return std::nullopt;
+    if (current_run.target_char != '\n') return std::nullopt;
     if (wrong_at < 0) {
       wrong_at = n;
       return word_space;  // Space at the arrow is a wrong key; it moves on all the same
@@ -141,9 +142,9 @@ TEST_F(ExerciseRun, WithoutWordWrapOnlyEnterEndsALine) {
   });
   window_exercise_dispatch();
   EXPECT_GE(wrong_at, 0);
-  EXPECT_EQ(error_count, 1);
-  EXPECT_EQ(chars_done, target_chars);
-  EXPECT_EQ(keystrokes, target_chars);
+  EXPECT_EQ(current_run.error_count, 1);
+  EXPECT_EQ(current_run.chars_done, current_run.target_chars);
+  EXPECT_EQ(current_run.keystrokes, current_run.target_chars);
 }
 
 TEST_F(ExerciseRun, AWrongKeyIsMarkedAndBackspaceTakesItBack) {
@@ -157,7 +158,7 @@ TEST_F(ExerciseRun, AWrongKeyIsMarkedAndBackspaceTakesItBack) {
       return word_backspace;
     }
     if (n == 4) {
-      errors_after_backspace = error_count;
+      errors_after_backspace = current_run.error_count;
       taken_back_colour = gfx_colour(3, 13);
     }
     return std::nullopt;
@@ -167,8 +168,8 @@ TEST_F(ExerciseRun, AWrongKeyIsMarkedAndBackspaceTakesItBack) {
   EXPECT_EQ(marked_colour, 9);
   EXPECT_EQ(errors_after_backspace, 0);
   EXPECT_EQ(taken_back_colour, 1);
-  EXPECT_EQ(error_count, 0);
-  EXPECT_EQ(chars_done, target_chars);
+  EXPECT_EQ(current_run.error_count, 0);
+  EXPECT_EQ(current_run.chars_done, current_run.target_chars);
 }
 
 TEST_F(ExerciseRun, BackspaceAtTheFirstCharacterBeepsAndStays) {
@@ -177,9 +178,9 @@ TEST_F(ExerciseRun, BackspaceAtTheFirstCharacterBeepsAndStays) {
     return std::nullopt;
   });
   window_exercise_dispatch();
-  EXPECT_EQ(error_count, 0);
-  EXPECT_EQ(chars_done, target_chars);
-  EXPECT_EQ(keystrokes, target_chars + 1);
+  EXPECT_EQ(current_run.error_count, 0);
+  EXPECT_EQ(current_run.chars_done, current_run.target_chars);
+  EXPECT_EQ(current_run.keystrokes, current_run.target_chars + 1);
   std::vector<int> t = tones_without_clicks();
   ASSERT_GE(t.size(), 2u);
   EXPECT_EQ(t[0], 1000);  // the start beep
@@ -189,7 +190,7 @@ TEST_F(ExerciseRun, BackspaceAtTheFirstCharacterBeepsAndStays) {
 TEST_F(ExerciseRun, TheCursorStaysOnTheSecondLineAndTheTextScrolls) {
   std::vector<int> rows;
   typist([&](int) -> std::optional<uint16_t> {
-    rows.push_back(cursor_row);
+    rows.push_back(exercise_window.cursor_row);
     return std::nullopt;
   });
   window_exercise_dispatch();
@@ -206,10 +207,10 @@ TEST_F(ExerciseRun, EscEndsTheExerciseWithStatistics) {
     return std::nullopt;
   });
   window_exercise_dispatch();
-  EXPECT_EQ(keystrokes, 5);
-  EXPECT_EQ(chars_done, 5);
+  EXPECT_EQ(current_run.keystrokes, 5);
+  EXPECT_EQ(current_run.chars_done, 5);
   EXPECT_EQ(statistics_shown, 1);
-  EXPECT_EQ(menu_key, 0);
+  EXPECT_EQ(navigation.menu_key, 0);
 }
 
 // While nobody types, each pass of the key loop polls once and the machine sleeps until the
@@ -248,7 +249,7 @@ TEST_F(ExerciseRun, AnEmptyFileNameIsRefusedBeforeAnyTextIsLoaded) {
   settings_record.exercise_file[0] = 0;
   type_targets(0, {word_enter});  // closes the error box
   window_exercise_dispatch();
-  EXPECT_FALSE(last_error_message.empty());
+  EXPECT_FALSE(shown_error.last_error_message.empty());
   EXPECT_EQ(statistics_shown, 0);
 }
 
@@ -256,9 +257,9 @@ TEST_F(ExerciseRun, AMissingFileGoesBackWithoutARun) {
   std::strcpy(settings_record.exercise_file, "/nonexistent/ks99.typ");
   type_targets(0, {word_enter});  // closes the error box
   window_exercise_dispatch();
-  EXPECT_FALSE(last_error_message.empty());
+  EXPECT_FALSE(shown_error.last_error_message.empty());
   EXPECT_EQ(statistics_shown, 0);
-  EXPECT_EQ(keystrokes, 0);
+  EXPECT_EQ(current_run.keystrokes, 0);
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ class HeadlessDrill : public EngineTest {
 
 TEST_F(HeadlessDrill, AWrongKeySoundsCueTwo) {
   run("type fjff", 3);
-  EXPECT_EQ(error_count, 1);
-  EXPECT_EQ(chars_done, 3);
-  EXPECT_EQ(keystrokes, 4);
+  EXPECT_EQ(current_run.error_count, 1);
+  EXPECT_EQ(current_run.chars_done, 3);
+  EXPECT_EQ(current_run.keystrokes, 4);
   std::vector<int> t = logged_tones();
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t.front(), 1000);  // the start beep
@@ -79,21 +79,21 @@ TEST_F(HeadlessDrill, AWrongKeySoundsCueTwo) {
 
 TEST_F(HeadlessDrill, QuietModeLogsNothing) {
   run("type fjff", 3, [] { settings_record.quiet_mode = 1; });
-  EXPECT_EQ(error_count, 1);
+  EXPECT_EQ(current_run.error_count, 1);
   EXPECT_TRUE(logged_tones().empty());
 }
 
 TEST_F(HeadlessDrill, WithoutTheErrorBeepAWrongKeyIsOnlyMarked) {
   run("type fjff", 3, [] { settings_record.beep_errors = 0; });
-  EXPECT_EQ(error_count, 1);
+  EXPECT_EQ(current_run.error_count, 1);
   EXPECT_FALSE(has_run(logged_tones(), {750, 550, 650}));
 }
 
 TEST_F(HeadlessDrill, AHeldAltIsFlashedAndNotCounted) {
   run("type f\nhold LAlt\nwait 400\nrelease LAlt\ntype ff", 3);
-  EXPECT_EQ(error_count, 0);
-  EXPECT_EQ(chars_done, 3);
-  EXPECT_EQ(keystrokes, 3);
+  EXPECT_EQ(current_run.error_count, 0);
+  EXPECT_EQ(current_run.chars_done, 3);
+  EXPECT_EQ(current_run.keystrokes, 3);
   EXPECT_TRUE(has_run(logged_tones(), {750, 550, 650}));
 }
 

@@ -24,7 +24,7 @@ class Help : public TimedTest {
   }
   // The help files come from the test's folder.
   void use_own_help(const char* name, const std::string& text) {
-    program_dir = dir_.string() + "/";
+    paths.program_dir = dir_.string() + "/";
     write_bytes(file(name), text);
   }
   static std::vector<std::string> pages() {
@@ -80,13 +80,13 @@ TEST_F(Help, FilesRefused) {
       {"h04.hlp", "", true, "The help file is empty:\n h04.hlp"},
       {"h05.hlp", "", false, "Cannot open the help file\n h05.hlp"},
   };
-  program_dir = dir_.string() + "/";
+  paths.program_dir = dir_.string() + "/";
   for (auto& c : cases) {
     if (c.exists) write_bytes(file(c.name), c.bytes);
     keys({{word_space}});  // for the error box
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(load_help_file(c.name), nullptr);
-    EXPECT_EQ(last_error_message, c.message);
+    EXPECT_EQ(shown_error.last_error_message, c.message);
   }
 }
 
@@ -157,10 +157,10 @@ TEST_F(Help, LongLinesAndLongPages) {
 }
 
 TEST_F(Help, AMissingFileEndsHelp) {
-  program_dir = dir_.string() + "/";
+  paths.program_dir = dir_.string() + "/";
   keys({{word_enter}, {word_space}});
   EXPECT_EQ(show_help(1), 0);
-  EXPECT_EQ(last_error_message, "Cannot open the help file\n h01.hlp");
+  EXPECT_EQ(shown_error.last_error_message, "Cannot open the help file\n h01.hlp");
   EXPECT_EQ(screen_now().row(5), "");
 }
 
@@ -192,8 +192,8 @@ TEST_F(HelpFromTheLoop, F1InTheMainMenuOpensTopic1) {
 
 TEST_F(HelpFromTheLoop, F1OnATypingScreenOpensTopic10) {
   menu_step = [] { FAIL() << "no menus before help"; };
-  menu_key = 0x3B;
-  typing_help_flag = 0;
+  navigation.menu_key = 0x3B;
+  navigation.typing_help_flag = 0;
   keys({{word_enter}, {word_esc}, {word_esc}});
   EXPECT_EQ(main_loop_pass(), 0);
   ASSERT_EQ(shots_.size(), 3u);

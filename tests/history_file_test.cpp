@@ -48,7 +48,7 @@ TEST_F(HistoryFile, EachAppendAddsOneRecordAtTheEnd) {
   options_record.save_statistics_flag = 1;
   history_record.keystrokes = 11;
   EXPECT_EQ(append_history(), 0);
-  EXPECT_EQ(history_path, file("HISTORY.HST"));
+  EXPECT_EQ(saved_history.history_path, file("HISTORY.HST"));
   std::string first = history();
   ASSERT_EQ(first.size(), 28u);
   EXPECT_EQ(uint8_t(first[0]), 0x56);
@@ -64,14 +64,14 @@ TEST_F(HistoryFile, EachAppendAddsOneRecordAtTheEnd) {
 TEST_F(HistoryFile, ADeepDataFolderIsMadeByTheFirstAppend) {
   // Far longer than the 65 characters a DOS path could hold.
   std::string deep = "not/made/yet/" + std::string(60, 'd') + "/keystrelle";
-  data_dir = file(deep.c_str());
-  history_path.clear();
+  paths.data_dir = file(deep.c_str());
+  saved_history.history_path.clear();
   options_record.save_statistics_flag = 1;
   EXPECT_EQ(append_history(), 0);
-  EXPECT_GT(history_path.size(), 100u);
+  EXPECT_GT(saved_history.history_path.size(), 100u);
   EXPECT_EQ(read_bytes(file((deep + "/HISTORY.HST").c_str())).size(), 28u);
   EXPECT_TRUE(load_history());
-  EXPECT_EQ(history_count, 1);
+  EXPECT_EQ(saved_history.history_count, 1);
 }
 
 TEST_F(HistoryFile, APartialRecordLeftAtTheEndIsDroppedBeforeTheNextAppend) {
@@ -80,9 +80,9 @@ TEST_F(HistoryFile, APartialRecordLeftAtTheEndIsDroppedBeforeTheNextAppend) {
   EXPECT_EQ(append_history(), 0);
   EXPECT_EQ(history().size(), 84u);
   ASSERT_TRUE(load_history());
-  ASSERT_EQ(history_count, 3);
-  EXPECT_EQ(+history_records[1].keystrokes, 2);
-  EXPECT_EQ(+history_records[2].end_marker, -1);
+  ASSERT_EQ(saved_history.history_count, 3);
+  EXPECT_EQ(+saved_history.history_records[1].keystrokes, 2);
+  EXPECT_EQ(+saved_history.history_records[2].end_marker, -1);
 }
 
 TEST_F(HistoryFile, AFailedAppendWritesNothingAndIsReported) {
@@ -90,7 +90,7 @@ TEST_F(HistoryFile, AFailedAppendWritesNothingAndIsReported) {
   options_record.save_statistics_flag = 1;
   keys({{word_space}});  // for the error box
   EXPECT_EQ(append_history(), 3);
-  EXPECT_NE(last_error_message.find("HISTORY.HST"), std::string::npos);
+  EXPECT_NE(shown_error.last_error_message.find("HISTORY.HST"), std::string::npos);
 }
 
 TEST_F(HistoryFile, ReadingBack) {
@@ -107,23 +107,23 @@ TEST_F(HistoryFile, ReadingBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.records << " records and " << c.extra << " bytes");
     write_records(c.records, c.extra);
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(load_history(), c.loaded);
-    EXPECT_EQ(history_count, c.count);
-    EXPECT_EQ(last_error_message, "");
+    EXPECT_EQ(saved_history.history_count, c.count);
+    EXPECT_EQ(shown_error.last_error_message, "");
     if (c.loaded) {
-      EXPECT_EQ(+history_records[0].keystrokes, c.oldest);
-      EXPECT_EQ(+history_records[c.count - 1].keystrokes, c.records);
+      EXPECT_EQ(+saved_history.history_records[0].keystrokes, c.oldest);
+      EXPECT_EQ(+saved_history.history_records[c.count - 1].keystrokes, c.records);
     }
     free_history();
-    EXPECT_EQ(history_records, nullptr);
-    EXPECT_EQ(history_count, 0);
+    EXPECT_EQ(saved_history.history_records, nullptr);
+    EXPECT_EQ(saved_history.history_count, 0);
   }
 }
 
 TEST_F(HistoryFile, NoFileIsNoHistoryWithoutAMessage) {
   EXPECT_FALSE(load_history());
-  EXPECT_EQ(last_error_message, "");
+  EXPECT_EQ(shown_error.last_error_message, "");
   free_history();  // nothing held
   free_history();
 }
@@ -135,8 +135,8 @@ TEST_F(HistoryFile, AFileThatCannotBeReadIsReported) {
   chmod(file("HISTORY.HST").c_str(), 0);
   keys({{word_space}});
   EXPECT_FALSE(load_history());
-  EXPECT_NE(last_error_message.find("cannot"), std::string::npos);
-  EXPECT_NE(last_error_message.find(file("HISTORY.HST")), std::string::npos);
+  EXPECT_NE(shown_error.last_error_message.find("cannot"), std::string::npos);
+  EXPECT_NE(shown_error.last_error_message.find(file("HISTORY.HST")), std::string::npos);
 }
 
 }  // namespace

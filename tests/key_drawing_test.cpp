@@ -23,14 +23,15 @@ const key_shape& shape(int c) {
 // Prompts `c` as a run does: its key and shift key saved, then blinked from phase 0.
 void present(uint8_t c) {
   fill_prompt_key(prompt_key, c);
-  use_area(keyboard_area);
-  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, prompt_key_image);
+  use_area(typing_screen.keyboard_area);
+  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2,
+            key_drawing.prompt_key_image);
   if (prompt_key.shift_code) {
     const key_shape& s = shape(prompt_key.shift_code);
-    get_image(s.x1, s.y1, s.x2, s.y2, shift_key_image);
+    get_image(s.x1, s.y1, s.x2, s.y2, key_drawing.shift_key_image);
   }
-  shift_shown = 0;
-  prompt_phase = 0;
+  key_drawing.shift_shown = 0;
+  key_drawing.prompt_phase = 0;
 }
 
 class KeyDrawing : public EngineTest {
@@ -109,7 +110,7 @@ TEST_F(KeyDrawing, WithoutHelpersThePictureIsAsTheLayoutHasIt) {
   EXPECT_EQ(changed(0, 0, keyboard_layout.picture_width - 1, keyboard_layout.picture_height - 1),
             0);
   EXPECT_EQ(settings_record.screen_mode, 2);
-  EXPECT_EQ(typing_help_flag, 0);
+  EXPECT_EQ(navigation.typing_help_flag, 0);
 }
 
 TEST_F(KeyDrawing, FiguresByStyle) {
@@ -118,7 +119,7 @@ TEST_F(KeyDrawing, FiguresByStyle) {
     int edge, inside;  // colours expected on the edge and inside of (10,10)-(20,20)
   } cases[] = {{"B", 5, 0}, {"b", 5, 0}, {"BF", 5, 5}, {"bF", 5, 5}, {"Bx", 0, 0}, {"X", 0, 0}};
   for (const Case& c : cases) {
-    use_area(top_area);
+    use_area(typing_screen.top_area);
     clear_screen(clear_viewport);
     draw_figure(10, 10, 20, 20, 5, c.style);
     EXPECT_EQ(get_pixel(10, 15), c.edge) << c.style;
@@ -138,7 +139,7 @@ TEST_F(KeyDrawing, ThePromptRecordCopiesTheKeyAndItsShiftKey) {
   EXPECT_EQ(prompt_key.shift_code, 0);
   EXPECT_EQ(prompt_key.shift_x1, -1);
   EXPECT_EQ(prompt_key.shift_y2, -1);
-  EXPECT_EQ(prompt_phase, 1);
+  EXPECT_EQ(key_drawing.prompt_phase, 1);
 
   fill_prompt_key(prompt_key, 'A');
   ASSERT_NE(prompt_key.shift_code, 0);
@@ -146,20 +147,20 @@ TEST_F(KeyDrawing, ThePromptRecordCopiesTheKeyAndItsShiftKey) {
   EXPECT_EQ(prompt_key.shift_cap_class, shape(prompt_key.shift_code).cap_class);
 
   prompt_key_record before = prompt_key;
-  prompt_phase = 0;
+  key_drawing.prompt_phase = 0;
   fill_prompt_key(prompt_key, 27);  // Esc changes nothing, not even the phase
   EXPECT_EQ(std::memcmp(&before, &prompt_key, sizeof before), 0);
-  EXPECT_EQ(prompt_phase, 0);
+  EXPECT_EQ(key_drawing.prompt_phase, 0);
 }
 
 TEST_F(KeyDrawing, ABlinkPressesThenReleasesWithAClick) {
   present('g');
   prompt_step();
-  EXPECT_EQ(prompt_phase, 1);
+  EXPECT_EQ(key_drawing.prompt_phase, 1);
   EXPECT_GT(changed_pixels('g'), 0);  // drawn pressed
   fe_.tones.clear();
   prompt_step();
-  EXPECT_EQ(prompt_phase, 0);
+  EXPECT_EQ(key_drawing.prompt_phase, 0);
   EXPECT_EQ(changed_pixels('g'), 0);  // back as it was
   EXPECT_EQ(fe_.tones, std::vector<int>{25});
   settings_record.quiet_mode = 1;
@@ -173,7 +174,7 @@ TEST_F(KeyDrawing, AShiftedCharacterHoldsItsShiftKeyUntilRestored) {
   present('G');
   int shift = prompt_key.shift_code;
   prompt_step();
-  EXPECT_EQ(shift_shown, 1);
+  EXPECT_EQ(key_drawing.shift_shown, 1);
   EXPECT_GT(changed_pixels(shift), 0);
   prompt_step();
   EXPECT_GT(changed_pixels(shift), 0);  // it stays pressed through the blink
@@ -186,7 +187,7 @@ TEST_F(KeyDrawing, KapsForKidsBlinksWithoutTheShiftKey) {
   settings_record.caps_for_kids = 1;
   present('G');
   prompt_step();
-  EXPECT_EQ(shift_shown, 0);
+  EXPECT_EQ(key_drawing.shift_shown, 0);
   EXPECT_EQ(changed_pixels(prompt_key.shift_code), 0);
 }
 
@@ -227,14 +228,14 @@ TEST_F(KeyDrawing, AWrongKeyIsMarkedThenRestored) {
 TEST_F(KeyDrawing, TheCapsLockKeyIsDrawnPressedAndRestored) {
   key_event.caps_lock_on = 1;
   caps_lock_indicator(1);
-  EXPECT_EQ(caps_shown, 1);
+  EXPECT_EQ(key_drawing.caps_shown, 1);
   EXPECT_EQ(key_event.caps_lock_on, 0);
   EXPECT_GT(changed_pixels(caps_lock_code), 0);
   caps_lock_indicator(0);
-  EXPECT_EQ(caps_shown, 0);
+  EXPECT_EQ(key_drawing.caps_shown, 0);
   EXPECT_EQ(changed_pixels(caps_lock_code), 0);
   caps_lock_indicator(7);  // does nothing
-  EXPECT_EQ(caps_shown, 0);
+  EXPECT_EQ(key_drawing.caps_shown, 0);
 }
 
 TEST_F(KeyDrawing, ACapitalsOnlyScreenFlashesCapsLockAndSwitchesItOff) {
@@ -243,7 +244,7 @@ TEST_F(KeyDrawing, ACapitalsOnlyScreenFlashesCapsLockAndSwitchesItOff) {
   key_event.caps_lock_on = 1;
   draw_keyboard_screen(1);
   EXPECT_EQ(read_keyboard_flags() & hw::kf_caps_lock, 0);
-  EXPECT_EQ(caps_shown, 0);
+  EXPECT_EQ(key_drawing.caps_shown, 0);
   EXPECT_EQ(fe_.tones, (std::vector<int>{750, 550, 650}));
   EXPECT_EQ(changed_pixels(caps_lock_code), 0);
 }
@@ -273,7 +274,7 @@ TEST_F(KeyDrawing, PausesScaleWithThePace) {
     EXPECT_GE(took.back(), uint64_t(c.hundredths) * 10) << c.pace;
     uint64_t ticks = hw::ms_to_ticks(uint64_t(machine.clock.start_ms_of_day) + fe_.now);
     int hundredths = int(ticks * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz % 100);
-    EXPECT_LE((hundredths - last_clock_reading.hundredths + 100) % 100, 6) << c.pace;
+    EXPECT_LE((hundredths - current_run.last_clock_reading.hundredths + 100) % 100, 6) << c.pace;
   }
   EXPECT_GT(took[0], took[2]);
 }

@@ -84,7 +84,7 @@ TEST_F(KeyRecord, RunsAreAppendedUnderOneHeader) {
   type_run({{'T', 'T'}, {'T', 'R'}}, 1234);
   EXPECT_EQ(append_key_record(), 0);
   EXPECT_EQ(record(), first + "2026-01-05,09:01:07,10,T,T,0\n2026-01-05,09:01:07,10,T,R,1234\n");
-  EXPECT_EQ(last_error_message, "");
+  EXPECT_EQ(shown_error.last_error_message, "");
 }
 
 TEST_F(KeyRecord, NothingIsWrittenWhileSavingIsOff) {
@@ -148,20 +148,22 @@ TEST_F(KeyRecord, ARecordThatIsNoRegularFileIsReportedAndNotWaitedOn) {
     type_run({{'a', 'a'}}, 100);
     fe_.pending_keys = {key_esc};
     EXPECT_EQ(append_key_record(), 3);
-    EXPECT_NE(last_error_message.find("KEYSTATS.CSV\ncould not be written"), std::string::npos)
-        << last_error_message;
+    EXPECT_NE(shown_error.last_error_message.find("KEYSTATS.CSV\ncould not be written"),
+              std::string::npos)
+        << shown_error.last_error_message;
     EXPECT_FALSE(fs::is_regular_file(path));
   }
 }
 
 TEST_F(KeyRecord, AFolderThatCannotBeWrittenIsReported) {
-  data_dir = (dir_ / "SETTINGS.SAV").string() + "/sub";  // a file stands where a folder must
+  paths.data_dir = (dir_ / "SETTINGS.SAV").string() + "/sub";  // a file stands where a folder must
   write_bytes(file("SETTINGS.SAV"), "x", 1);
   type_run({{'a', 'a'}}, 100);
   fe_.pending_keys = {key_esc};
   EXPECT_EQ(append_key_record(), 3);
-  EXPECT_NE(last_error_message.find("KEYSTATS.CSV\ncould not be written"), std::string::npos)
-      << last_error_message;
+  EXPECT_NE(shown_error.last_error_message.find("KEYSTATS.CSV\ncould not be written"),
+            std::string::npos)
+      << shown_error.last_error_message;
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ bool inside(const pixel_box& box, const key_shape& k) {
 }
 
 void use_layout(const char* name) {
-  program_dir = KS_SHARE_DIR "/";
-  std::snprintf(keyboard_name, keyboard_name_size, "%s", name);
+  paths.program_dir = KS_SHARE_DIR "/";
+  std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", name);
 }
 
 key_shape us_keys[layout_chars];
@@ -121,10 +121,10 @@ class ShippedLayout : public testing::TestWithParam<shipped_layout> {
     reset_program_state();
     start_machine(nullptr);
     use_layout("vgakybd");
-    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
     std::memcpy(us_keys, keyboard_layout.key_shapes, sizeof us_keys);
     use_layout(GetParam().name);
-    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
   }
   void TearDown() override { machine_stop(); }
 };
@@ -167,7 +167,7 @@ TEST_P(ShippedLayout, EveryCharacterWithAKeyIsInAMasterList) {
   for (int c = 33; c < 127; ++c) {
     if (key(c).character == 0) continue;
     EXPECT_NE(all.find(char(c)), std::string::npos) << "'" << char(c) << "'";
-    EXPECT_NE(std::strchr(typable_chars, c), nullptr) << "'" << char(c) << "'";
+    EXPECT_NE(std::strchr(drill_chars.typable_chars, c), nullptr) << "'" << char(c) << "'";
   }
 }
 
@@ -314,7 +314,7 @@ class UkLayout : public testing::Test {
     reset_program_state();
     start_machine(nullptr);
     use_layout("uk");
-    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
   }
   void TearDown() override { machine_stop(); }
   static bool same_key(int a, int b) { return key(a).x1 == key(b).x1 && key(a).y1 == key(b).y1; }
@@ -368,12 +368,12 @@ class HomeKeysDrill : public EngineTest, public testing::WithParamInterface<ship
   void SetUp() override {
     EngineTest::SetUp();
     use_layout(GetParam().name);
-    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
-    prompt_key_image = buffers_[0].data();
-    wrong_key_image = buffers_[1].data();
-    shift_key_image = buffers_[2].data();
-    caps_lock_key_image = buffers_[3].data();
+    key_drawing.prompt_key_image = buffers_[0].data();
+    key_drawing.wrong_key_image = buffers_[1].data();
+    key_drawing.shift_key_image = buffers_[2].data();
+    key_drawing.caps_lock_key_image = buffers_[3].data();
     compute_screen_areas();
     caps_lock_indicator(2);
     count_statistics_screens();
@@ -393,15 +393,15 @@ TEST_P(HomeKeysDrill, PromptsOnlyTheHomeRowOfTheLayout) {
   std::string targets;
   int misplaced = 0;
   fe_.next_key = [&]() -> std::optional<uint16_t> {
-    if (target_char == 0 || int(targets.size()) >= 100) return word_esc;
-    targets += char(target_char);
-    const key_shape& k = layout_key(target_char);
+    if (current_run.target_char == 0 || int(targets.size()) >= 100) return word_esc;
+    targets += char(current_run.target_char);
+    const key_shape& k = layout_key(current_run.target_char);
     if (prompt_key.x1 != k.x1 || prompt_key.y1 != k.y1) ++misplaced;
-    return word_for(target_char);
+    return word_for(current_run.target_char);
   };
   drill_dispatch();
-  EXPECT_EQ(chars_done, 100);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(current_run.chars_done, 100);
+  EXPECT_EQ(current_run.error_count, 0);
   EXPECT_EQ(statistics_shown, 1);
   EXPECT_EQ(misplaced, 0);
   std::set<char> asked(targets.begin(), targets.end());

@@ -28,7 +28,7 @@ TEST_P(SystemKeyboard, ChoosesTheMatchingLayout) {
   if (GetParam().file) std::ofstream(path) << GetParam().file;
   std::string chosen = GetParam().chosen;
   EXPECT_EQ(choose_system_layout(path, false, KS_SHARE_DIR "/"), !chosen.empty());
-  EXPECT_STREQ(keyboard_name, chosen.empty() ? "vgakybd" : chosen.c_str());
+  EXPECT_STREQ(paths.keyboard_name, chosen.empty() ? "vgakybd" : chosen.c_str());
   std::remove(path.c_str());
 }
 

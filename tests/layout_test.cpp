@@ -57,15 +57,15 @@ class Layout : public ::testing::Test {
     dir = fs::temp_directory_path() / ("ks_layout_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     use(KS_SHARE_DIR "/", "vgakybd");
-    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
   }
   void TearDown() override {
     fs::remove_all(dir);
     use(KS_SHARE_DIR "/", "vgakybd");  // the layout the other tests expect
   }
   static void use(const std::string& folder, const char* name) {
-    program_dir = folder;
-    std::snprintf(keyboard_name, keyboard_name_size, "%s", name);
+    paths.program_dir = folder;
+    std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", name);
   }
   std::vector<uint8_t> shipped() { return read_bytes(KS_SHARE_DIR "/vgakybd.fil"); }
   int load_bytes(const std::vector<uint8_t>& bytes) {
@@ -92,12 +92,12 @@ TEST_F(Layout, ShippedLayoutLoads) {
 TEST_F(Layout, MissingFileIsReported) {
   use(dir.string() + "/", "none");
   EXPECT_EQ(load_keyboard_layout(), 3);
-  EXPECT_EQ(last_error_message,
+  EXPECT_EQ(shown_error.last_error_message,
             "Open for READ of KEYBOARD failed\n  " + shown_path(dir.string() + "/none.fil"));
   fs::create_directory(dir / "adir.fil");
   use(dir.string() + "/", "adir");
   EXPECT_EQ(load_keyboard_layout(), 3);
-  EXPECT_EQ(last_error_message,
+  EXPECT_EQ(shown_error.last_error_message,
             "Open for READ of KEYBOARD failed\n  " + shown_path(dir.string() + "/adir.fil"));
 }
 
@@ -193,16 +193,17 @@ TEST_F(Layout, DamagedFilesAreRefused) {
     layout_header h = header_of(bytes);
     c.change(bytes, h);
     if (bytes.size() >= sizeof(layout_header)) std::memcpy(bytes.data(), &h, sizeof h);
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(load_bytes(bytes), 3);
-    EXPECT_NE(last_error_message.find("bad.fil is damaged"), std::string::npos)
-        << last_error_message;
-    EXPECT_NE(last_error_message.find(c.message), std::string::npos) << last_error_message;
+    EXPECT_NE(shown_error.last_error_message.find("bad.fil is damaged"), std::string::npos)
+        << shown_error.last_error_message;
+    EXPECT_NE(shown_error.last_error_message.find(c.message), std::string::npos)
+        << shown_error.last_error_message;
     // The box shows three rows of 35 characters: the message is laid out to fit them.
-    std::istringstream rows(last_error_message);
+    std::istringstream rows(shown_error.last_error_message);
     int count = 0;
     for (std::string row; std::getline(rows, row); ++count) EXPECT_LE(row.size(), 35u) << row;
-    EXPECT_LE(count, 3) << last_error_message;
+    EXPECT_LE(count, 3) << shown_error.last_error_message;
     // The layout in use stays as it was.
     EXPECT_EQ(std::memcmp(&before, &keyboard_layout, sizeof before), 0);
   }
@@ -241,19 +242,21 @@ TEST_F(Layout, DamagedHighKeysAreRefused) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> bytes = good;
     c.change(bytes);
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(load_bytes(bytes), 3);
-    EXPECT_NE(last_error_message.find(c.message), std::string::npos) << last_error_message;
+    EXPECT_NE(shown_error.last_error_message.find(c.message), std::string::npos)
+        << shown_error.last_error_message;
   }
-  EXPECT_EQ(load_bytes(good), 0) << last_error_message;
+  EXPECT_EQ(load_bytes(good), 0) << shown_error.last_error_message;
   std::vector<uint8_t> us = shipped();
   std::memcpy(header_of(us).high_keys_tag, high_keys_mark, sizeof high_keys_mark);
   EXPECT_EQ(load_bytes(us), 3);
-  EXPECT_NE(last_error_message.find("its header says"), std::string::npos) << last_error_message;
+  EXPECT_NE(shown_error.last_error_message.find("its header says"), std::string::npos)
+      << shown_error.last_error_message;
 }
 
 TEST_F(Layout, UnchangedCopyLoads) {
-  EXPECT_EQ(load_bytes(shipped()), 0) << last_error_message;
+  EXPECT_EQ(load_bytes(shipped()), 0) << shown_error.last_error_message;
 }
 
 // --- The shipped layout ---------------------------------------------------------------

@@ -85,13 +85,13 @@ class LayoutGroups : public testing::Test {
   void SetUp() override {
     reset_program_state();
     start_machine(nullptr);
-    program_dir = KS_SHARE_DIR "/";
-    std::strcpy(keyboard_name, "dvorak");
-    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    paths.program_dir = KS_SHARE_DIR "/";
+    std::strcpy(paths.keyboard_name, "dvorak");
+    ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
     dvorak_ = keyboard_layout;
   }
   void TearDown() override {
-    std::strcpy(keyboard_name, "vgakybd");
+    std::strcpy(paths.keyboard_name, "vgakybd");
     load_keyboard_layout();
     machine_stop();
   }
@@ -103,7 +103,7 @@ TEST_F(LayoutGroups, DvorakCarriesItsGroupsAndTheUsLayoutNone) {
   EXPECT_EQ(g.home, "aoeuhtns");
   EXPECT_EQ(g.groups, (std::vector<std::string>{"id\n", "py", "fg", "crl", "qjk", "xbm", "wvz"}));
   EXPECT_EQ(check_letter_groups(dvorak_), "");
-  std::strcpy(keyboard_name, "vgakybd");
+  std::strcpy(paths.keyboard_name, "vgakybd");
   ASSERT_EQ(load_keyboard_layout(), 0);
   EXPECT_FALSE(layout_has_letter_groups(keyboard_layout));
   EXPECT_TRUE(layout_letter_groups(keyboard_layout).groups.empty());

@@ -179,7 +179,7 @@ TEST_F(LineEditors, OwnCharsEditing) {
 
 TEST_F(LineEditors, OwnCharsFiftyAndNoMore) {
   std::string fifty;
-  for (const char* c = typable_chars; *c && fifty.size() < 51; ++c)
+  for (const char* c = drill_chars.typable_chars; *c && fifty.size() < 51; ++c)
     if (*c != '\n') fifty += *c;
   ASSERT_EQ(fifty.size(), 51u);
   give_keys(then(typing(fifty), {keys::f(10)}));
@@ -213,7 +213,7 @@ TEST_F(LineEditors, OwnCharsSortedIntoGroups) {
   EXPECT_STREQ(s.own_symbols, ":");
   EXPECT_STREQ(s.own_capitals, "AB");
   // While the editor is open the Enter key is 0x11 among the typable characters.
-  EXPECT_NE(std::strchr(typable_chars, 0x11), nullptr);
+  EXPECT_NE(std::strchr(drill_chars.typable_chars, 0x11), nullptr);
 }
 
 // --- File-name editor: window at row 11, column 17; the name on screen row 14 from column
@@ -344,7 +344,7 @@ TEST_F(FileNameEditor, BackspaceEscAndF9) {
 // column 59, the message row on screen row 18.
 
 TEST_F(LineEditors, DrillCountScreen) {
-  target_chars = 20;
+  current_run.target_chars = 20;
   give_keys({keys::esc});
   EXPECT_EQ(edit_drill_count(), -1);
   const TextCells& s = shots_[0];

@@ -38,9 +38,11 @@ void fake_menus() {
   settings_record.exercise_kind = int16_t(next_kind);
 }
 void fake_run() {
-  runs_seen.push_back({settings_record.exercise_kind, 0, 0, keystrokes, error_count, chars_done});
-  keystrokes = error_count = chars_done = 7;  // the loop resets them before the next run
-  menu_key = run_ends_with;
+  runs_seen.push_back({settings_record.exercise_kind, 0, 0, current_run.keystrokes,
+                       current_run.error_count, current_run.chars_done});
+  current_run.keystrokes = current_run.error_count = current_run.chars_done =
+      7;  // the loop resets them before the next run
+  navigation.menu_key = run_ends_with;
 }
 void fake_history() {
   ++history_shown;
@@ -58,10 +60,10 @@ class MainLoop : public ControlTest {
     next_kind = 0;
     run_ends_with = 0;
     history_shown = 0;
-    menu_key = 0;
-    resume_kind = 0;
-    typing_help_flag = -1;
-    help_topic = 0;
+    navigation.menu_key = 0;
+    navigation.resume_kind = 0;
+    navigation.typing_help_flag = -1;
+    navigation.help_topic = 0;
   }
   void TearDown() override {
     menu_step = saved_menu_;
@@ -132,25 +134,25 @@ TEST_F(MainLoop, F10RepeatsTheSameKindWithoutTheMenus) {
   main_loop_pass();
   EXPECT_EQ(menus_seen.size(), 1u);
   EXPECT_EQ(runs_seen.size(), 3u);
-  EXPECT_EQ(resume_kind, 1);
+  EXPECT_EQ(navigation.resume_kind, 1);
 }
 
 TEST_F(MainLoop, F1FromATypingScreenOpensHelpOnTopicTen) {
   fake_everything();
   next_kind = 0;
   run_ends_with = scan::f1;
-  typing_help_flag = 0;  // as the typing screen leaves it
-  main_loop_pass();      // the menus, then the drill ended with F1
+  navigation.typing_help_flag = 0;  // as the typing screen leaves it
+  main_loop_pass();                 // the menus, then the drill ended with F1
   run_ends_with = 0;
   main_loop_pass();  // help instead of the menus
   ASSERT_EQ(runs_seen.size(), 2u);
   EXPECT_EQ(runs_seen[1].kind, 9);
-  EXPECT_EQ(help_topic, 10);
+  EXPECT_EQ(navigation.help_topic, 10);
   EXPECT_EQ(menus_seen.size(), 1u);
   EXPECT_EQ(settings_record.exercise_kind, 0) << "back to the drill after help";
 
-  typing_help_flag = -1;  // after the statistics screen F1 shows the menus
-  menu_key = scan::f1;
+  navigation.typing_help_flag = -1;  // after the statistics screen F1 shows the menus
+  navigation.menu_key = scan::f1;
   main_loop_pass();
   EXPECT_EQ(menus_seen.size(), 2u);
 }
@@ -159,13 +161,13 @@ TEST_F(MainLoop, LongParagraphsMarkTheTypingScreenAndOtherKindsDoNothing) {
   fake_everything();
   next_kind = 4;
   main_loop_pass();
-  EXPECT_EQ(typing_help_flag, 0);
-  EXPECT_EQ(resume_kind, 4);
+  EXPECT_EQ(navigation.typing_help_flag, 0);
+  EXPECT_EQ(navigation.resume_kind, 4);
 
   for (int kind : {5, 6, 7, 8}) {
     exercise_runs[kind] = nullptr;
     next_kind = kind;
-    resume_kind = 3;
+    navigation.resume_kind = 3;
     main_loop_pass();
     EXPECT_EQ(settings_record.exercise_kind, 3) << kind;
   }

@@ -104,7 +104,7 @@ TEST_F(MenuCommands, HomeKeysOnly) {
   EXPECT_STREQ(s.drill_capitals, "");
   EXPECT_EQ(s.exercise_kind, 0);
   EXPECT_EQ(s.selection_code, 1);
-  EXPECT_EQ(selection_menu, beginner_menu);
+  EXPECT_EQ(selection.selection_menu, beginner_menu);
   EXPECT_EQ(ticks(beginner_menu), (std::vector<int>{2, 10}));  // "KAPS FOR KIDS" stays
   EXPECT_EQ(s.caps_for_kids, 1);
 }
@@ -263,7 +263,7 @@ TEST_F(MenuCommands, ExerciseFiles) {
     EXPECT_EQ(s.exercise_file, "ks" + std::to_string(c.number) + ".typ");
     EXPECT_EQ(s.exercise_kind, c.kind);
     EXPECT_EQ(s.selection_code, c.code);
-    EXPECT_EQ(selection_menu, c.menu);
+    EXPECT_EQ(selection.selection_menu, c.menu);
     EXPECT_EQ(ticks(c.menu), std::vector<int>{c.entry});
     EXPECT_EQ(ticks(c.menu == 3 ? 4 : 3), std::vector<int>{});
     EXPECT_EQ(s.long_paragraphs, int(c.number == 45));
@@ -275,7 +275,7 @@ TEST_F(MenuCommands, ExerciseFiles) {
     EXPECT_STREQ(s.drill_capitals, "");
     EXPECT_STREQ(s.drill_numbers, "4567");
     EXPECT_STREQ(s.drill_letters, "asdfjkl; ");
-    EXPECT_EQ(exercise_file_path(), program_dir + s.exercise_file);
+    EXPECT_EQ(exercise_file_path(), paths.program_dir + s.exercise_file);
   }
 }
 
@@ -286,7 +286,7 @@ TEST_F(MenuCommands, OpenTyping) {
   EXPECT_EQ(s.selection_code, 14);
   EXPECT_EQ(s.open_typing, 1);
   EXPECT_STREQ(s.exercise_file, "");
-  EXPECT_EQ(selection_menu, advanced_menu);
+  EXPECT_EQ(selection.selection_menu, advanced_menu);
   EXPECT_EQ(ticks(advanced_menu), std::vector<int>{7});
 }
 
@@ -301,10 +301,10 @@ TEST_F(MenuCommands, LongParagraphsThenAnotherExercise) {
 // The program's folder may be deeper than the settings record's field holds: the file is
 // stored by name and still found.
 TEST_F(MenuCommands, ExerciseFileInADeepProgramFolder) {
-  program_dir = "/" + std::string(80, 'd') + "/";
+  paths.program_dir = "/" + std::string(80, 'd') + "/";
   choose({f(3), f(3)});
   EXPECT_STREQ(settings_record.exercise_file, "ks33.typ");
-  EXPECT_EQ(exercise_file_path(), program_dir + "ks33.typ");
+  EXPECT_EQ(exercise_file_path(), paths.program_dir + "ks33.typ");
 }
 
 // --- KEYBOARD HELPERS -----------------------------------------------------------------

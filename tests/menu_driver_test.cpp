@@ -166,7 +166,7 @@ TEST_F(MenuDriver, EscInTheMainMenuAsksToLeave) {
   give_keys({keys::esc});
   show_menus(main_menu);
   EXPECT_EQ(settings_record.exercise_kind, -1);
-  EXPECT_EQ(resume_kind, 2);
+  EXPECT_EQ(navigation.resume_kind, 2);
   for (int m = 0; m < menu_count; ++m) EXPECT_EQ(menu_table[m].window_open, 0) << m;
 }
 
@@ -351,14 +351,14 @@ TEST_F(MenuDriver, BeginTypingQuickHelpAndExitLeaveTheMenus) {
   };
   for (const Case& c : cases) {
     settings_record.exercise_kind = 2;
-    resume_kind = 0;
-    help_topic = 0;
+    navigation.resume_kind = 0;
+    navigation.help_topic = 0;
     give_keys(c.keys);
     show_menus(main_menu);
     EXPECT_EQ(keys_left(), 0u);
     EXPECT_EQ(settings_record.exercise_kind, c.kind);
-    EXPECT_EQ(resume_kind, c.resume);
-    EXPECT_EQ(help_topic, c.topic);
+    EXPECT_EQ(navigation.resume_kind, c.resume);
+    EXPECT_EQ(navigation.help_topic, c.topic);
     menu_table[main_menu].current_item = 0;
   }
 }
@@ -401,12 +401,12 @@ TEST_F(MenuDriver, Navigation) {
 TEST_F(MenuDriver, AWindowThatCannotOpenIsReported) {
   give_keys({keys::esc});                                       // for the error box
   EXPECT_EQ(run_menu(main_menu, 20, 22, 33, 16), leave_menus);  // would reach below the screen
-  EXPECT_EQ(last_error_message, msg(8478));
+  EXPECT_EQ(shown_error.last_error_message, msg(8478));
   EXPECT_EQ(menu_table[main_menu].window_open, 0);
 
   give_keys({keys::esc});
   EXPECT_EQ(run_submenu(letters_submenu, 3, 60, 24, 16), leave_menus);
-  EXPECT_EQ(last_error_message, msg(8573));
+  EXPECT_EQ(shown_error.last_error_message, msg(8573));
   EXPECT_EQ(submenu_window, nullptr);
 }
 

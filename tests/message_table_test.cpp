@@ -67,7 +67,7 @@ TEST(Scramble, RoundTrip) {
 }
 
 TEST(MessageTablePath, EveryThirdCharacterOfTheField) {
-  program_dir = "/opt/ks/";
+  paths.program_dir = "/opt/ks/";
   hide_table_name("ks.msg");
   EXPECT_EQ(message_table_path(keyboard_layout), "/opt/ks/ks.msg");
   keyboard_layout.table_name_field[5] = '\0';  // a zero in the filler ends the name
@@ -83,12 +83,12 @@ class LoadTest : public ::testing::Test {
     char pattern[] = "/tmp/ks_table_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
-    saved_dir = program_dir;
-    program_dir = dir + "/";
-    last_error_message.clear();
+    saved_dir = paths.program_dir;
+    paths.program_dir = dir + "/";
+    shown_error.last_error_message.clear();
   }
   void TearDown() override {
-    program_dir = saved_dir;
+    paths.program_dir = saved_dir;
     fs::remove_all(dir);
   }
   std::string dir, saved_dir;
@@ -99,7 +99,7 @@ TEST_F(LoadTest, LoadsTheBuiltTableAndWipesTheName) {
   name = name.substr(0, name.find_first_of("\r\n"));
   fs::copy_file(KS_SHARE_DIR "/" + name, dir + "/" + name);
   hide_table_name(name);
-  ASSERT_EQ(load_message_table(keyboard_layout), 0) << last_error_message;
+  ASSERT_EQ(load_message_table(keyboard_layout), 0) << shown_error.last_error_message;
   EXPECT_STREQ(msg(9717), "guide.txt");      // the document printed at the closing text
   EXPECT_EQ(messages::document_name, 9717);  // the names of the built header
   EXPECT_STREQ(msg(messages::exit_question), "Do you really want to leave Keystrelle?");
@@ -110,10 +110,11 @@ TEST_F(LoadTest, MissingOrShortFilesAreReportedAndChangeNothing) {
   message_table[100] = 'Q';
   hide_table_name("ks.msg");
   EXPECT_EQ(load_message_table(keyboard_layout), 3);
-  EXPECT_EQ(last_error_message, "Path not found for READ,\nUnable to open\n  " + dir + "/ks.msg");
+  EXPECT_EQ(shown_error.last_error_message,
+            "Path not found for READ,\nUnable to open\n  " + dir + "/ks.msg");
   std::ofstream(dir + "/ks.msg", std::ios::binary) << std::string(6000, 'x');
   EXPECT_EQ(load_message_table(keyboard_layout), 3);
-  EXPECT_EQ(last_error_message, "File is too short to use.\n " + dir + "/ks.msg");
+  EXPECT_EQ(shown_error.last_error_message, "File is too short to use.\n " + dir + "/ks.msg");
   EXPECT_EQ(message_table[100], 'Q');
   EXPECT_EQ(keyboard_layout.table_name_field[3], 'k');  // wiped only after a load
 }
@@ -155,9 +156,9 @@ TEST_F(LoadTest, ATextWhoseConversionsDifferIsRefused) {
     hide_table_name(name);
     message_table[100] = 'Q';
     EXPECT_EQ(load_message_table(keyboard_layout), 3);
-    EXPECT_EQ(last_error_message, "Message table is damaged\nat its text " +
-                                      std::to_string(c.offset) + ":\n  " +
-                                      shown_path(dir + "/" + name));
+    EXPECT_EQ(shown_error.last_error_message, "Message table is damaged\nat its text " +
+                                                  std::to_string(c.offset) + ":\n  " +
+                                                  shown_path(dir + "/" + name));
     EXPECT_EQ(message_table[100], 'Q');
   }
 }

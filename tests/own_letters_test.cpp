@@ -92,13 +92,13 @@ class GermanPrompts : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::strcpy(keyboard_name, "de");
-    ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
+    std::strcpy(paths.keyboard_name, "de");
+    ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
-    prompt_key_image = buffers_[0].data();
-    wrong_key_image = buffers_[1].data();
-    shift_key_image = buffers_[2].data();
-    caps_lock_key_image = buffers_[3].data();
+    key_drawing.prompt_key_image = buffers_[0].data();
+    key_drawing.wrong_key_image = buffers_[1].data();
+    key_drawing.shift_key_image = buffers_[2].data();
+    key_drawing.caps_lock_key_image = buffers_[3].data();
     compute_screen_areas();
     build_typable_chars();
     caps_lock_indicator(2);
@@ -106,7 +106,7 @@ class GermanPrompts : public EngineTest {
   }
   void TearDown() override {
     statistics_screen = nullptr;
-    std::strcpy(keyboard_name, "vgakybd");
+    std::strcpy(paths.keyboard_name, "vgakybd");
     read_keyboard_layout();  // the layout the other tests expect
     EngineTest::TearDown();
   }
@@ -147,9 +147,9 @@ TEST_F(GermanPrompts, AltGrIsHeldForTheThirdCharacterOfAKey) {
   const key_shape &q = layout_key('q'), &altgr = layout_key(right_alt_code);
   EXPECT_EQ(layout_key('@').shift_code, right_alt_code);
   EXPECT_EQ(pressed, (std::set<std::pair<int, int>>{{q.x1, q.y1}, {altgr.x1, altgr.y1}}));
-  EXPECT_EQ(chars_done, 3);
-  EXPECT_EQ(keystrokes, 3);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(current_run.chars_done, 3);
+  EXPECT_EQ(current_run.keystrokes, 3);
+  EXPECT_EQ(current_run.error_count, 0);
 }
 
 // ê: the circumflex key left of 1 blinks, then the e key; the one character typed counts.
@@ -161,12 +161,12 @@ TEST_F(GermanPrompts, ADeadKeyCharacterIsPromptedAsTwoStrokesAndCountsAsOne) {
   EXPECT_EQ(dead->x1, layout_key(0xF8).x1);  // the key of ^ and °
   auto pressed = drill(e_circumflex, e_circumflex, 3);
   EXPECT_EQ(pressed, (std::set<std::pair<int, int>>{{dead->x1, dead->y1}, {e.x1, e.y1}}));
-  EXPECT_EQ(chars_done, 3);
-  EXPECT_EQ(keystrokes, 3);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(current_run.chars_done, 3);
+  EXPECT_EQ(current_run.keystrokes, 3);
+  EXPECT_EQ(current_run.error_count, 0);
   // Typed as the plain e it is one error, as any wrong key.
   drill(e_circumflex, word_for('e'), 1);
-  EXPECT_EQ(error_count, 1);
+  EXPECT_EQ(current_run.error_count, 1);
 }
 
 }  // namespace
@@ -180,19 +180,19 @@ class LanguageTexts : public testing::TestWithParam<const char*> {
   void SetUp() override {
     reset_program_state();
     start_machine(nullptr);
-    program_dir = KS_SHARE_DIR "/";
+    paths.program_dir = KS_SHARE_DIR "/";
   }
   void TearDown() override {
-    std::strcpy(keyboard_name, "vgakybd");
+    std::strcpy(paths.keyboard_name, "vgakybd");
     read_keyboard_layout();  // the layout the other tests expect
     machine_stop();
   }
 };
 
 TEST_P(LanguageTexts, EveryCharacterHasItsKey) {
-  std::strcpy(keyboard_name, GetParam());
-  ASSERT_EQ(load_keyboard_layout(), 0) << last_error_message;
-  EXPECT_EQ(text_language, GetParam());
+  std::strcpy(paths.keyboard_name, GetParam());
+  ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
+  EXPECT_EQ(paths.text_language, GetParam());
   for (int number : {32, 33, 34, 35, 36, 42, 43, 44, 45}) {
     std::string name = "ks" + std::to_string(number) + ".typ";
     SCOPED_TRACE(name);

@@ -15,8 +15,8 @@ class PerformanceHistory : public TimedTest {
  protected:
   void SetUp() override {
     TimedTest::SetUp();
-    menu_key = 0;
-    typing_help_flag = 0;
+    navigation.menu_key = 0;
+    navigation.typing_help_flag = 0;
   }
   // Records 1 to n, record i with i keystrokes and i characters.
   void write_records(int n) {
@@ -137,8 +137,8 @@ TEST_F(PerformanceHistory, FiveRecords) {
   EXPECT_EQ(listed(shots_[3]), range(1, 5));  // Home
   EXPECT_EQ(listed(shots_[4]), range(1, 5));  // End
   EXPECT_EQ(listed(shots_[5]), range(2, 5));  // Down: the oldest leaves the screen
-  EXPECT_EQ(menu_key, 0x44);
-  EXPECT_EQ(history_records, nullptr);  // released on the way out
+  EXPECT_EQ(navigation.menu_key, 0x44);
+  EXPECT_EQ(saved_history.history_records, nullptr);  // released on the way out
 }
 
 TEST_F(PerformanceHistory, FortyRecords) {
@@ -196,14 +196,14 @@ TEST_F(PerformanceHistory, TheKeysThatLeave) {
                {word_f3, 0x3D, 3, -1}};
   write_records(3);
   for (const auto& c : cases) {
-    menu_key = 0;
-    typing_help_flag = 0;
+    navigation.menu_key = 0;
+    navigation.typing_help_flag = 0;
     settings_record.current_menu = 0;
     keys({{c.key}});
     show_performance_history();
-    EXPECT_EQ(menu_key, c.menu_key);
+    EXPECT_EQ(navigation.menu_key, c.menu_key);
     EXPECT_EQ(settings_record.current_menu, c.current_menu);
-    EXPECT_EQ(typing_help_flag, c.help_flag);
+    EXPECT_EQ(navigation.typing_help_flag, c.help_flag);
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(PerformanceHistory, TheScreen) {
 
 TEST_F(PerformanceHistory, NoHistory) {
   keys({{word_x}});
-  menu_key = 0x41;
+  navigation.menu_key = 0x41;
   show_performance_history();
   ASSERT_EQ(shots_.size(), 1u);
   EXPECT_EQ(shots_[0].row(9), std::string(29, ' ') + "No history yet.");
@@ -230,7 +230,7 @@ TEST_F(PerformanceHistory, NoHistory) {
   EXPECT_NE(shots_[0].row(11).find("Save Typing Statistics"), std::string::npos);
   EXPECT_EQ(shots_[0].row(14), std::string(30, ' ') + "Press any key...");
   EXPECT_EQ(shots_[0].attr(14, 30), 0x17);
-  EXPECT_EQ(menu_key, 0x41);  // unchanged
+  EXPECT_EQ(navigation.menu_key, 0x41);  // unchanged
 }
 
 TEST_F(PerformanceHistory, PrintedPages) {

@@ -43,7 +43,7 @@ class RecordIoTest : public ::testing::Test {
     char pattern[] = "/tmp/ks_record_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     device_errors.clear();
     set_device_error_handler(record_device_error);
   }
@@ -68,15 +68,15 @@ TEST_F(RecordIoTest, MissingSettingsAndOptionsFilesAreReadSilently) {
   char buf[562];
   EXPECT_EQ(record_io(record_settings, record_read, file("SETTINGS.SAV"), buf, 562), 99);
   EXPECT_EQ(record_io(record_options, record_read, file("KEYSTREL.INI"), buf, 44), 99);
-  EXPECT_EQ(last_error_message, "");
+  EXPECT_EQ(shown_error.last_error_message, "");
 }
 
 TEST_F(RecordIoTest, MissingTableOrHistoryIsReported) {
   char buf[28];
   for (int kind : {record_messages, record_history}) {
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(record_io(kind, record_read, file("none"), buf, 28), 3);
-    EXPECT_EQ(last_error_message,
+    EXPECT_EQ(shown_error.last_error_message,
               message("Path not found for READ,\nUnable to open\n  %s", file("none")));
   }
 }
@@ -108,9 +108,9 @@ TEST_F(RecordIoTest, ReadsAcceptOrRefuseByLength) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char('A' + i % 26);
     write_bytes(path, bytes);
     std::vector<char> buf(size_t(c.record_bytes), '#');
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(record_io(c.kind, record_read, path, buf.data(), c.record_bytes), c.result);
-    EXPECT_EQ(last_error_message, c.message ? message(c.message, path) : "");
+    EXPECT_EQ(shown_error.last_error_message, c.message ? message(c.message, path) : "");
     if (c.result == 0) {
       size_t got = std::min(bytes.size(), buf.size());
       EXPECT_EQ(std::string(buf.data(), got), bytes.substr(0, got));
@@ -127,7 +127,7 @@ TEST_F(RecordIoTest, WriteCreatesAndNeverTruncates) {
   write_bytes(path, "0123456789");
   EXPECT_EQ(record_io(record_settings, record_write, path, (void*)"abcdef", 6), 0);
   EXPECT_EQ(read_bytes(path), "abcdef6789");  // the old file's tail stays
-  EXPECT_EQ(last_error_message, "");
+  EXPECT_EQ(shown_error.last_error_message, "");
 }
 
 TEST_F(RecordIoTest, AppendCreatesThenAddsAtTheEnd) {
@@ -141,23 +141,23 @@ TEST_F(RecordIoTest, AppendCreatesThenAddsAtTheEnd) {
 // the folder above KSSPEC) must be there.
 TEST_F(RecordIoTest, TheDataFolderIsMadeButNoFolderAboveIt) {
   const char* ksspec = std::getenv("KSSPEC");
-  std::string saved_env = ksspec ? ksspec : "", saved_dir = data_dir;
+  std::string saved_env = ksspec ? ksspec : "", saved_dir = paths.data_dir;
   struct Case {
     const char* folder;
     int result;
   } cases[] = {{"data", 0}, {"missing/data", 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    data_dir = file(c.folder);
-    setenv("KSSPEC", data_dir.c_str(), 1);
-    std::string path = data_dir + "/KEYSTREL.INI";
+    paths.data_dir = file(c.folder);
+    setenv("KSSPEC", paths.data_dir.c_str(), 1);
+    std::string path = paths.data_dir + "/KEYSTREL.INI";
     EXPECT_EQ(record_io(record_options, record_write, path, (void*)"option", 6), c.result);
     EXPECT_EQ(read_bytes(path), c.result == 0 ? "option" : "");
-    EXPECT_EQ(last_error_message,
+    EXPECT_EQ(shown_error.last_error_message,
               c.result == 0 ? "" : message("Path not found,\nUnable to CREATE\n  %s", path));
   }
   EXPECT_FALSE(fs::exists(file("missing")));
-  data_dir = saved_dir;
+  paths.data_dir = saved_dir;
   if (ksspec)
     setenv("KSSPEC", saved_env.c_str(), 1);
   else
@@ -197,9 +197,9 @@ TEST_F(RecordIoTest, FailuresChooseTheirMessage) {
   char buf[562] = "record";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(record_io(c.kind, c.operation, c.path, buf, 562), c.result);
-    EXPECT_EQ(last_error_message, c.message ? message(c.message, c.path) : "");
+    EXPECT_EQ(shown_error.last_error_message, c.message ? message(c.message, c.path) : "");
   }
   EXPECT_TRUE(device_errors.empty());  // none of these is a device error
 }
@@ -217,7 +217,7 @@ TEST_F(RecordIoTest, AFullDiskFailsTheWrite) {
   setrlimit(RLIMIT_FSIZE, &small);
   char buf[562] = "record";
   int write_result = record_io(record_settings, record_write, file("SETTINGS.SAV"), buf, 562);
-  std::string write_message = last_error_message;
+  std::string write_message = shown_error.last_error_message;
   int append_result = record_io(record_history, record_append, file("HISTORY.HST"), buf, 562);
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &before, nullptr);
@@ -225,7 +225,7 @@ TEST_F(RecordIoTest, AFullDiskFailsTheWrite) {
   EXPECT_EQ(write_message,
             message("No SPACE left on disk,\nUnable to open\n  %s", file("SETTINGS.SAV")));
   EXPECT_EQ(append_result, 3);
-  EXPECT_EQ(last_error_message,
+  EXPECT_EQ(shown_error.last_error_message,
             message("No SPACE left on disk,\nUnable to open\n  %s", file("HISTORY.HST")));
   EXPECT_FALSE(fs::exists(file("SETTINGS.SAV")));  // made by the failed write: gone again
 }
@@ -240,10 +240,10 @@ TEST_F(RecordIoTest, AccessDeniedIsAPathOrShareError) {
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   char buf[12014];
   EXPECT_EQ(record_io(record_messages, record_read, locked + "/ks.msg", buf, 12014), 3);
-  EXPECT_EQ(last_error_message,
+  EXPECT_EQ(shown_error.last_error_message,
             message("PATH/SHARE error during READ for\n %s", locked + "/ks.msg"));
   EXPECT_EQ(record_io(record_settings, record_write, locked + "/SETTINGS.SAV", buf, 562), 3);
-  EXPECT_EQ(last_error_message,
+  EXPECT_EQ(shown_error.last_error_message,
             message("PATH/SHARE error during CREATE for\n %s", locked + "/SETTINGS.SAV"));
 }
 
@@ -262,9 +262,9 @@ TEST_F(RecordIoTest, NoFileHandlesLeft) {
 
   char buf[12014];
   int read_result = record_io(record_messages, record_read, path, buf, 12014);
-  std::string read_message = last_error_message;
+  std::string read_message = shown_error.last_error_message;
   int write_result = record_io(record_history, record_append, file("HISTORY.HST"), buf, 28);
-  std::string write_message = last_error_message;
+  std::string write_message = shown_error.last_error_message;
 
   for (int fd : held) close(fd);
   setrlimit(RLIMIT_NOFILE, &old);

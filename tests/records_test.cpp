@@ -60,13 +60,13 @@ TEST_F(Records, OptionsDefaultsSitAtTheirOffsets) {
 }
 
 TEST_F(Records, FirstRunWithoutFilesGivesTheNewUsersState) {
-  target_chars = 0;
+  current_run.target_chars = 0;
   EXPECT_EQ(load_options_file(), 99);
   EXPECT_EQ(load_settings_file(), 0);
-  EXPECT_EQ(last_error_message, "");
+  EXPECT_EQ(shown_error.last_error_message, "");
   EXPECT_TRUE(settings_loaded);
   EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ");  // the first nine master letters
-  EXPECT_EQ(target_chars, 20);
+  EXPECT_EQ(current_run.target_chars, 20);
   EXPECT_EQ(settings_record.skill_level, 1);
   EXPECT_EQ(settings_record.current_menu, 1);
   EXPECT_EQ(options_record.save_settings_flag, 0);
@@ -83,7 +83,7 @@ TEST_F(Records, SavedSettingsCarryDateTimeAndComeBackByteForByte) {
   std::strcpy(settings_record.exercise_file, "/usr/share/keystrelle/ks42.typ");
   settings_record.exercise_kind = 2;
   settings_record.quiet_mode = 1;
-  ASSERT_EQ(save_settings_file(), 0) << last_error_message;
+  ASSERT_EQ(save_settings_file(), 0) << shown_error.last_error_message;
   std::string b = read_bytes(file("SETTINGS.SAV"));
   ASSERT_EQ(b.size(), 562u);
   EXPECT_EQ(b.substr(12, 10), "03-05-1994");
@@ -97,7 +97,7 @@ TEST_F(Records, SavedSettingsCarryDateTimeAndComeBackByteForByte) {
   settings_record = default_settings();
   EXPECT_EQ(load_settings_file(), 0);
   EXPECT_EQ(bytes_of(&settings_record, sizeof settings_record), bytes_of(&saved, sizeof saved));
-  EXPECT_EQ(target_chars, 123);
+  EXPECT_EQ(current_run.target_chars, 123);
 }
 
 TEST_F(Records, DamagedSettingsFileStopsWithTheCorruptedFileBox) {
@@ -113,11 +113,12 @@ TEST_F(Records, DamagedSettingsFileStopsWithTheCorruptedFileBox) {
     c.damage(s);
     write_bytes(file("SETTINGS.SAV"), &s, sizeof s);
     settings_loaded = false;
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     fe_.pending_keys = {key_x};
     EXPECT_EQ(load_settings_file(), 3) << c.what;
-    EXPECT_EQ(last_error_message, "Settings File is corrupted\nand not usable, Please delete:\n" +
-                                      shown_path(file("SETTINGS.SAV")))
+    EXPECT_EQ(shown_error.last_error_message,
+              "Settings File is corrupted\nand not usable, Please delete:\n" +
+                  shown_path(file("SETTINGS.SAV")))
         << c.what;
     EXPECT_FALSE(settings_loaded) << "the exit must not write over it";
   }
@@ -271,17 +272,17 @@ TEST_F(Records, OptionsFileIsWrittenOnlyWhenTheRecordChanged) {
 }
 
 TEST_F(Records, DataFolderIsCreatedWhenFirstWritten) {
-  data_dir = file("not/yet/there");
+  paths.data_dir = file("not/yet/there");
   options_record.save_statistics_flag = 1;
-  EXPECT_EQ(save_options_file(), 0) << last_error_message;
-  EXPECT_EQ(read_bytes(data_dir + "/KEYSTREL.INI").size(), 44u);
+  EXPECT_EQ(save_options_file(), 0) << shown_error.last_error_message;
+  EXPECT_EQ(read_bytes(paths.data_dir + "/KEYSTREL.INI").size(), 44u);
 }
 
 TEST_F(Records, FinishingALoadSetsTheTargetAndHomeKeys) {
   settings_record.drill_count = 57;
   std::strcpy(settings_record.drill_letters, "ei");
   finish_settings_load();
-  EXPECT_EQ(target_chars, 57);
+  EXPECT_EQ(current_run.target_chars, 57);
   EXPECT_STREQ(settings_record.drill_letters, "ei");
   settings_record.drill_letters[0] = 0;
   finish_settings_load();
@@ -368,7 +369,8 @@ TEST_F(Ticks, MoreThanFortyTicksKeepTheFirstFortyAndSaySo) {
   collect_ticks();  // 45 ticked
   EXPECT_EQ(settings_record.checked_items[0], 0x0300);
   EXPECT_EQ(settings_record.checked_items[39], 0x0703);
-  EXPECT_EQ(last_error_message, "More than 40 menu entries are\nticked; the first 40 are saved.");
+  EXPECT_EQ(shown_error.last_error_message,
+            "More than 40 menu entries are\nticked; the first 40 are saved.");
 }
 
 TEST_F(Ticks, LoadedSettingsApplyTheirTicksAndAMissingFileKeepsTheTables) {

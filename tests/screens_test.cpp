@@ -140,7 +140,7 @@ TEST_F(Screens, ClosingTextWaitsForAKeyAndLowerCasePDoesNotPrint) {
   fake_spooler(true);
   put_text(0x0CB8, "Thank you for typing.");
   put_text(0x0CB8 + 75, "Goodbye.");
-  date_number = 20260105;
+  paths.date_number = 20260105;
   fe_.pending_keys = {key_p};
   show_closing_text();
   ASSERT_EQ(fe_.shots.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(Screens, ClosingTextWaitsForAKeyAndLowerCasePDoesNotPrint) {
 TEST_F(Screens, DayDivisibleByNineShowsTheExtraPageFirst) {
   set_clock(1994, 1, 3);
   take_start_date();
-  ASSERT_EQ(date_number, 19940103);
+  ASSERT_EQ(paths.date_number, 19940103);
   put_text(0x0597, "An extra page");
   put_text(0x25E0, "Press any key");
   put_text(0x0CB8, "The closing text");
@@ -167,7 +167,7 @@ TEST_F(Screens, DayDivisibleByNineShowsTheExtraPageFirst) {
 
 TEST_F(Screens, EmptyClosingTextPrintsNothing) {
   put_text(0x0CB8 + 75, "never shown");
-  date_number = 20260105;
+  paths.date_number = 20260105;
   fe_.pending_keys = {key_x};
   show_closing_text();
   ASSERT_EQ(fe_.shots.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(Screens, UpperCasePPrintsTheWholeDocument) {
   put_text(0x2685, "The guide has been printed.");
   std::ofstream(file("guide.txt"), std::ios::binary)
       << "Keystrelle guide\r\ncaf\xC3\xA9 " << std::string(120, '-') << "\nlast line";
-  date_number = 20260105;
+  paths.date_number = 20260105;
   fe_.pending_keys = {key_P, key_x};
   show_closing_text();
   ASSERT_EQ(fe_.shots.size(), 2u);
@@ -193,7 +193,7 @@ TEST_F(Screens, UpperCasePPrintsTheWholeDocument) {
   EXPECT_EQ(read_bytes(file("printed")),
             "Keystrelle guide\ncaf\xC3\xA9 " + std::string(120, '-') + "\nlast line");
   EXPECT_EQ(machine.text.cells[0] & 0xFF, 'T');  // "The guide has been printed." at (1, 1)
-  EXPECT_EQ(last_error_message, "");
+  EXPECT_EQ(shown_error.last_error_message, "");
 }
 
 TEST_F(Screens, MissingDocumentIsSaidAndNothingPrinted) {
@@ -215,7 +215,7 @@ TEST_F(Screens, NoPrinterShowsTheDeviceErrorAndNoSuccess) {
   std::ofstream(file("guide.txt")) << "text\n";
   fe_.pending_keys = {key_x, key_x};
   print_document_file();
-  EXPECT_EQ(last_error_message, "DEVICE ERROR; Drive Not Ready");
+  EXPECT_EQ(shown_error.last_error_message, "DEVICE ERROR; Drive Not Ready");
   EXPECT_NE(machine.text.cells[0] & 0xFF, 'P');
 }
 

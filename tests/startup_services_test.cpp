@@ -14,21 +14,21 @@ namespace {
 class StartupServices : public ControlTest {};
 
 TEST_F(StartupServices, ScreenAreasCentreThePictureAtTheBottom) {
-  screen_width = 640;
-  screen_height = 480;
+  typing_screen.screen_width = 640;
+  typing_screen.screen_height = 480;
   keyboard_layout.picture_width = 601;
   keyboard_layout.picture_height = 200;
   compute_screen_areas();
-  EXPECT_EQ(keyboard_area.left, 19);
-  EXPECT_EQ(keyboard_area.top, 279);
-  EXPECT_EQ(keyboard_area.right, 619);
-  EXPECT_EQ(keyboard_area.bottom, 479);
-  EXPECT_EQ(top_area.right, 639);
-  EXPECT_EQ(top_area.bottom, 278);
-  EXPECT_EQ(top_area.width, 640);
-  EXPECT_EQ(top_area.height, 280);
-  EXPECT_EQ(full_screen.right, 639);
-  EXPECT_EQ(full_screen.bottom, 479);
+  EXPECT_EQ(typing_screen.keyboard_area.left, 19);
+  EXPECT_EQ(typing_screen.keyboard_area.top, 279);
+  EXPECT_EQ(typing_screen.keyboard_area.right, 619);
+  EXPECT_EQ(typing_screen.keyboard_area.bottom, 479);
+  EXPECT_EQ(typing_screen.top_area.right, 639);
+  EXPECT_EQ(typing_screen.top_area.bottom, 278);
+  EXPECT_EQ(typing_screen.top_area.width, 640);
+  EXPECT_EQ(typing_screen.top_area.height, 280);
+  EXPECT_EQ(typing_screen.full_screen.right, 639);
+  EXPECT_EQ(typing_screen.full_screen.bottom, 479);
 }
 
 TEST_F(StartupServices, RandomGeneratorIsTheClassicLinearCongruentialOne) {

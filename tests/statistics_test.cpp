@@ -20,23 +20,24 @@ class Statistics : public TimedTest {
  protected:
   void SetUp() override {
     TimedTest::SetUp();
-    best_net_wpm = average_net_wpm = drills_done = exercises_done = 0;
-    net_wpm_sum = 0;
-    statistics_count = 0;
-    date_number = 20260305;
-    selection_menu = beginner_menu;
-    typing_help_flag = 0;
+    session_totals.best_net_wpm = session_totals.average_net_wpm = session_totals.drills_done =
+        session_totals.exercises_done = 0;
+    session_totals.net_wpm_sum = 0;
+    session_totals.statistics_count = 0;
+    paths.date_number = 20260305;
+    selection.selection_menu = beginner_menu;
+    navigation.typing_help_flag = 0;
   }
 
   // A run left with these counters, then the statistics screen left with `key`.
   void run(int kind, int16_t keys, int16_t chars, int16_t errors, int16_t seconds,
            uint16_t key = word_esc) {
     settings_record.exercise_kind = int16_t(kind);
-    keystrokes = keys;
-    chars_done = chars;
-    target_chars = chars;
-    error_count = errors;
-    elapsed_seconds = seconds;
+    current_run.keystrokes = keys;
+    current_run.chars_done = chars;
+    current_run.target_chars = chars;
+    current_run.error_count = errors;
+    current_run.elapsed_seconds = seconds;
     keys_and_look({{key}});
   }
   // Presses `steps` on the statistics screen; screen_ is the screen before the last key.
@@ -102,43 +103,43 @@ TEST_F(Statistics, TheWindowShowsTheRun) {
   EXPECT_EQ(screen_.attr(2 + 4, 5 + 4), 0x2F);
   EXPECT_EQ(screen_.attr(2 + 6, 5 + 6), 0x20);
   EXPECT_EQ(screen_.attr(2 + 20, 5 + 20), 0x2F);
-  EXPECT_EQ(menu_key, 27);
+  EXPECT_EQ(navigation.menu_key, 27);
 }
 
 TEST_F(Statistics, ARunOfNoTimeShowsNoTimeAndCountsAsOneSecond) {
   run(0, 10, 10, 0, 0);
   EXPECT_NE(window_row(14).find("   0 min  0 sec"), std::string::npos);
-  EXPECT_EQ(elapsed_seconds, 1);
+  EXPECT_EQ(current_run.elapsed_seconds, 1);
   EXPECT_NE(window_row(6).find("120 WPM"), std::string::npos);
-  EXPECT_EQ(drills_done, 1);
+  EXPECT_EQ(session_totals.drills_done, 1);
 }
 
 TEST_F(Statistics, TheAverageIsTheTruncatedMeanOfTheRuns) {
   run(0, 100, 100, 0, 60);  // 20 WPM
   run(0, 155, 155, 0, 60);  // 31 WPM
-  EXPECT_EQ(average_net_wpm, 25);
-  EXPECT_EQ(best_net_wpm, 31);
+  EXPECT_EQ(session_totals.average_net_wpm, 25);
+  EXPECT_EQ(session_totals.best_net_wpm, 31);
   EXPECT_NE(window_row(4).find("Best net speed so far: 31 WPM"), std::string::npos);
   EXPECT_NE(window_row(4).find("Average net speed: 25 WPM"), std::string::npos);
   EXPECT_NE(window_row(7).find("   2 drills"), std::string::npos);
 }
 
 TEST_F(Statistics, TheAverageStaysTruePastALargeSum) {
-  net_wpm_sum = 32000;  // 320 runs of 100 WPM
-  statistics_count = 320;
-  average_net_wpm = best_net_wpm = 100;
+  session_totals.net_wpm_sum = 32000;  // 320 runs of 100 WPM
+  session_totals.statistics_count = 320;
+  session_totals.average_net_wpm = session_totals.best_net_wpm = 100;
   run(0, 100, 100, 0, 60);  // 20 WPM
-  EXPECT_EQ(net_wpm_sum, 32020);
-  EXPECT_EQ(average_net_wpm, 32020 / 321);
+  EXPECT_EQ(session_totals.net_wpm_sum, 32020);
+  EXPECT_EQ(session_totals.average_net_wpm, 32020 / 321);
 }
 
 TEST_F(Statistics, ARunLeftAtOnceCountsOnlyInTheAverage) {
   run(0, 100, 100, 0, 60);  // 20 WPM
   run(0, 0, 0, 0, 3);
-  EXPECT_EQ(drills_done, 1);
-  EXPECT_EQ(exercises_done, 0);
-  EXPECT_EQ(statistics_count, 2);
-  EXPECT_EQ(average_net_wpm, 10);
+  EXPECT_EQ(session_totals.drills_done, 1);
+  EXPECT_EQ(session_totals.exercises_done, 0);
+  EXPECT_EQ(session_totals.statistics_count, 2);
+  EXPECT_EQ(session_totals.average_net_wpm, 10);
 }
 
 TEST_F(Statistics, KeysThatEndTheScreen) {
@@ -152,22 +153,22 @@ TEST_F(Statistics, KeysThatEndTheScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     settings_record.current_menu = 0;
-    typing_help_flag = 0;
+    navigation.typing_help_flag = 0;
     run(0, 20, 20, 0, 10, c.key);
-    EXPECT_EQ(menu_key, c.menu_key);
+    EXPECT_EQ(navigation.menu_key, c.menu_key);
     EXPECT_EQ(settings_record.current_menu, c.current_menu);
-    EXPECT_EQ(typing_help_flag, c.help_flag);
+    EXPECT_EQ(navigation.typing_help_flag, c.help_flag);
   }
 }
 
 TEST_F(Statistics, F6F8AndF9OnlySoundCue7) {
   settings_record.exercise_kind = 0;
-  keystrokes = chars_done = 20;
-  elapsed_seconds = 10;
+  current_run.keystrokes = current_run.chars_done = 20;
+  current_run.elapsed_seconds = 10;
   keys_and_look({{word_f6}, {word_f8}, {word_f9}, {word_enter}});
   for (size_t key = 0; key < 3; ++key) EXPECT_EQ(tones_after_key(key), std::vector<int>{600});
   EXPECT_EQ(shots_[3].row(6), shots_[1].row(6));  // the screen stays
-  EXPECT_EQ(menu_key, 0x44);
+  EXPECT_EQ(navigation.menu_key, 0x44);
 
   settings_record.quiet_mode = 1;
   tone_log_.clear();
@@ -236,11 +237,11 @@ TEST_F(Statistics, TheHistoryRecordOfARun) {
   options_record.save_statistics_flag = 1;
   settings_record.selection_code = 6;
   settings_record.exercise_kind = 1;
-  keystrokes = 40;
-  chars_done = 23;
-  target_chars = 30;
-  error_count = 1;
-  elapsed_seconds = 125;
+  current_run.keystrokes = 40;
+  current_run.chars_done = 23;
+  current_run.target_chars = 30;
+  current_run.error_count = 1;
+  current_run.elapsed_seconds = 125;
   keys_and_look({{word_esc}});
   std::string bytes = history();
   ASSERT_EQ(bytes.size(), 28u);

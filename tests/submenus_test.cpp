@@ -88,7 +88,7 @@ TEST_F(Submenus, TickedLettersMakeTheDrill) {
     EXPECT_TRUE(ticked(beginner_menu, 2));  // HOME Keys Only stays
     EXPECT_EQ(settings_record.exercise_kind, 0);
     EXPECT_EQ(settings_record.selection_code, 1);
-    EXPECT_EQ(selection_menu, beginner_menu);
+    EXPECT_EQ(selection.selection_menu, beginner_menu);
     // Back to the start for the next case.
     choose({f(2), f(7), f(7)});
   }
@@ -171,15 +171,15 @@ TEST_F(Submenus, HelpFromASubmenu) {
   };
   for (const Case& c : cases) {
     settings_record.exercise_kind = 0;
-    resume_kind = 5;
+    navigation.resume_kind = 5;
     std::vector<uint16_t> list = {f(2), c.opener};
     list.insert(list.end(), c.moves.begin(), c.moves.end());
     give_keys(list);
     show_menus(main_menu);
     EXPECT_EQ(keys_left(), 0u);
     EXPECT_EQ(settings_record.exercise_kind, 9);
-    EXPECT_EQ(help_topic, c.topic);
-    EXPECT_EQ(resume_kind, 0);
+    EXPECT_EQ(navigation.help_topic, c.topic);
+    EXPECT_EQ(navigation.resume_kind, 0);
     EXPECT_EQ(settings_record.current_menu, beginner_menu);
   }
   EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ru");

@@ -94,14 +94,15 @@ class TerminalGraphics : public EngineTest {
   // Prompts `c` as a run does: its key saved, then blinked from phase 0.
   static void prompt(uint8_t c) {
     fill_prompt_key(prompt_key, c);
-    use_area(keyboard_area);
-    get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, prompt_key_image);
+    use_area(typing_screen.keyboard_area);
+    get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2,
+              key_drawing.prompt_key_image);
     if (prompt_key.shift_code) {
       const key_shape& s = keyboard_layout.key_shapes[prompt_key.shift_code];
-      get_image(s.x1, s.y1, s.x2, s.y2, shift_key_image);
+      get_image(s.x1, s.y1, s.x2, s.y2, key_drawing.shift_key_image);
     }
-    shift_shown = 0;
-    prompt_phase = 0;
+    key_drawing.shift_shown = 0;
+    key_drawing.prompt_phase = 0;
   }
   // The pictures of a blinking key and of a wrong key's mark, `check` called at each.
   void blink_and_wrong_key(const std::function<void(const char*)>& check) {
@@ -146,7 +147,7 @@ TEST_F(TerminalGraphics, TextIsWrittenAsCharactersAndLegendsOnTheirKeys) {
 TEST_F(TerminalGraphics, EveryLayoutsLegendsAreRead) {
   for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"}) {
     SCOPED_TRACE(name);
-    std::strcpy(keyboard_name, name);
+    std::strcpy(paths.keyboard_name, name);
     ASSERT_EQ(load_keyboard_layout(), 0);
     draw_keyboard_screen(1);
     std::string legends;
@@ -268,7 +269,7 @@ TEST_F(TerminalGraphics, TerminalsOf25And24LinesShowTheWholeKeyboard) {
     return all;
   };
   for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"}) {
-    std::strcpy(keyboard_name, name);
+    std::strcpy(paths.keyboard_name, name);
     ASSERT_EQ(load_keyboard_layout(), 0);
     draw_keyboard_screen(1);
     draw_drill_screen();

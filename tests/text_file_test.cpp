@@ -42,8 +42,8 @@ class TextFileTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     start_machine(nullptr);  // no front end: the error box takes Esc and returns
-    std::strcpy(typable_chars, keys);
-    last_error_message.clear();
+    std::strcpy(drill_chars.typable_chars, keys);
+    shown_error.last_error_message.clear();
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string write(const std::string& name, const std::string& bytes) const {
@@ -54,7 +54,7 @@ class TextFileTest : public ::testing::Test {
   // The text the reader leaves for a file of these bytes.
   std::string read_back(const std::string& bytes) {
     const char* text = read_text_file(write("text.typ", bytes));
-    EXPECT_NE(text, nullptr) << last_error_message;
+    EXPECT_NE(text, nullptr) << shown_error.last_error_message;
     return text ? text : "";
   }
   std::string dir;
@@ -74,25 +74,27 @@ TEST_F(TextFileTest, DamagedFilesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.size());
     std::string path = write("damaged.typ", c.bytes);
-    last_error_message.clear();
+    shown_error.last_error_message.clear();
     EXPECT_EQ(read_text_file(path), nullptr);
-    EXPECT_EQ(last_error_message, message(c.message, path));
+    EXPECT_EQ(shown_error.last_error_message, message(c.message, path));
   }
 }
 
 TEST_F(TextFileTest, FilesThatDoNotOpen) {
   std::string missing = dir + "/missing.typ";
   EXPECT_EQ(read_text_file(missing), nullptr);
-  EXPECT_EQ(last_error_message, message("Unable to OPEN file\n%s\nFile not found.", missing));
+  EXPECT_EQ(shown_error.last_error_message,
+            message("Unable to OPEN file\n%s\nFile not found.", missing));
   EXPECT_EQ(read_text_file(dir), nullptr);  // a directory
-  EXPECT_EQ(last_error_message, message("PATH/SHARE error during READ for\n %s", dir));
+  EXPECT_EQ(shown_error.last_error_message, message("PATH/SHARE error during READ for\n %s", dir));
 }
 
 TEST_F(TextFileTest, HugeFilesAreRefusedBeforeReading) {
   std::string path = write("huge.typ", "");
   fs::resize_file(path, uintmax_t(max_text_file_size) + 1);
   EXPECT_EQ(read_text_file(path), nullptr);
-  EXPECT_EQ(last_error_message, message("File is too large to type.\n%s\nCannot use it.", path));
+  EXPECT_EQ(shown_error.last_error_message,
+            message("File is too large to type.\n%s\nCannot use it.", path));
 }
 
 TEST_F(TextFileTest, TextModeAndCleaning) {
@@ -145,51 +147,51 @@ TEST_F(TextFileTest, UtfEightBecomesCodePage437) {
 
 TEST_F(TextFileTest, EnterKeyOfTheListsBecomesALineFeed) {
   EXPECT_EQ(read_back("one\ntwo\n"), "one\ntwo\n");
-  EXPECT_EQ(std::strchr(typable_chars, 0x11), nullptr);
-  EXPECT_NE(std::strchr(typable_chars, '\n'), nullptr);
+  EXPECT_EQ(std::strchr(drill_chars.typable_chars, 0x11), nullptr);
+  EXPECT_NE(std::strchr(drill_chars.typable_chars, '\n'), nullptr);
 }
 
 // The keyboard here has no "@": the separators still divide the file, and the texts are
 // cleaned.
 TEST_F(TextFileTest, SplitsIntoCleanedTexts) {
   EXPECT_EQ(read_back("heading {x}\n@TEXT@\none {two}\n@TEXT@\nthree\n"), "heading {x}\n");
-  ASSERT_EQ(text_count, 2);
-  EXPECT_STREQ(text_table[0].text, "one ^two^\n");
-  EXPECT_STREQ(text_table[1].text, "three\n");
+  ASSERT_EQ(exercise_texts.text_count, 2);
+  EXPECT_STREQ(exercise_texts.text_table[0].text, "one ^two^\n");
+  EXPECT_STREQ(exercise_texts.text_table[1].text, "three\n");
 }
 
 TEST_F(TextFileTest, FailedReadKeepsTheTextsBefore) {
   ASSERT_NE(read_back("heading\n@TEXT@\nfirst\n@TEXT@\nsecond\n"), "");
-  ASSERT_EQ(text_count, 2);
+  ASSERT_EQ(exercise_texts.text_count, 2);
   EXPECT_EQ(read_text_file(write("bad.typ", "abc")), nullptr);
-  EXPECT_EQ(text_count, 2);
-  EXPECT_STREQ(text_table[0].text, "first\n");
-  EXPECT_STREQ(text_table[1].text, "second\n");
+  EXPECT_EQ(exercise_texts.text_count, 2);
+  EXPECT_STREQ(exercise_texts.text_table[0].text, "first\n");
+  EXPECT_STREQ(exercise_texts.text_table[1].text, "second\n");
 }
 
 TEST(SplitTexts, HeadingAndTwoTexts) {
   char buffer[] = "A heading\n@TEXT@\none two.\n@TEXT@\nthree\n";
-  texts_taken = 5;
+  exercise_texts.texts_taken = 5;
   EXPECT_EQ(split_texts(buffer), 2);
-  EXPECT_EQ(text_count, 2);
-  EXPECT_EQ(texts_taken, 0);
-  EXPECT_STREQ(text_table[0].text, "one two.\n");
-  EXPECT_STREQ(text_table[1].text, "three\n");
-  EXPECT_EQ(text_table[0].taken, 0);
+  EXPECT_EQ(exercise_texts.text_count, 2);
+  EXPECT_EQ(exercise_texts.texts_taken, 0);
+  EXPECT_STREQ(exercise_texts.text_table[0].text, "one two.\n");
+  EXPECT_STREQ(exercise_texts.text_table[1].text, "three\n");
+  EXPECT_EQ(exercise_texts.text_table[0].taken, 0);
 }
 
 TEST(SplitTexts, WithoutSeparatorTheWholeBufferIsOneText) {
   char buffer[] = "just one text\n";
   EXPECT_EQ(split_texts(buffer), 1);
-  EXPECT_EQ(text_table[0].text, buffer);
+  EXPECT_EQ(exercise_texts.text_table[0].text, buffer);
 }
 
 TEST(SplitTexts, SixtyFifthSeparatorEndsTheLast) {
   std::string file;
   for (int i = 0; i < 70; ++i) file += "@TEXT@" + std::to_string(i) + "\n";
   EXPECT_EQ(split_texts(file.data()), 64);
-  EXPECT_STREQ(text_table[0].text, "0\n");
-  EXPECT_STREQ(text_table[63].text, "63\n");
+  EXPECT_STREQ(exercise_texts.text_table[0].text, "0\n");
+  EXPECT_STREQ(exercise_texts.text_table[63].text, "63\n");
 }
 
 TEST(CleanText, OnlyTheAllowedAndTheParagraphMarkStay) {

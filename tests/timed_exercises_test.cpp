@@ -39,7 +39,7 @@ class TimedExercises : public TimedTest {
     s.timed = 0;
     s.time_limit = -1;
     std::strcpy(s.time_limit_text, "00:00");
-    open_typing_intro_due = 0;
+    timed_exercises.open_typing_intro_due = 0;
     saved_statistics_ = statistics_screen;
     count_statistics_screens();
   }
@@ -68,7 +68,7 @@ class TimedExercises : public TimedTest {
 };
 
 TEST_F(TimedExercises, OpenTypingWithoutALimit) {
-  open_typing_intro_due = -1;
+  timed_exercises.open_typing_intro_due = -1;
   keys({{word_space, 500}, {word_for('H'), 2000}, {word_for('i'), 1000}, {word_esc, 5000}});
   EXPECT_EQ(open_typing_run(), 0);
   ASSERT_EQ(shots_.size(), 4u);
@@ -76,7 +76,7 @@ TEST_F(TimedExercises, OpenTypingWithoutALimit) {
   // The first time, the instructions wait for a key.
   EXPECT_EQ(shots_[0].row(0), "Open Typing");
   EXPECT_EQ(shots_[0].row(5).substr(11), "OPEN TYPING" + std::string(57, ' ') + "\xBA");
-  EXPECT_EQ(open_typing_intro_due, 0);
+  EXPECT_EQ(timed_exercises.open_typing_intro_due, 0);
 
   // The page before the first key: the clock stands, the instructions are shown.
   const text_shot& page = shots_[1];
@@ -94,17 +94,17 @@ TEST_F(TimedExercises, OpenTypingWithoutALimit) {
   EXPECT_EQ(page_row(shots_[2], 8), "");
   EXPECT_EQ(page_cursor(shots_[2]), std::make_pair(0, 1));
   EXPECT_EQ(page_row(shots_[3], 0), "Hi");
-  EXPECT_GE(elapsed_seconds, 5);
-  EXPECT_LE(elapsed_seconds, 7);
+  EXPECT_GE(current_run.elapsed_seconds, 5);
+  EXPECT_LE(current_run.elapsed_seconds, 7);
   char clock[16];
-  std::snprintf(clock, sizeof clock, "00:%02d", elapsed_seconds);
+  std::snprintf(clock, sizeof clock, "00:%02d", current_run.elapsed_seconds);
   EXPECT_EQ(shots_[3].row(0).substr(73), clock);
 
   // Esc does not count.
-  EXPECT_EQ(keystrokes, 2);
-  EXPECT_EQ(chars_done, 2);
-  EXPECT_EQ(target_chars, 2);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(current_run.keystrokes, 2);
+  EXPECT_EQ(current_run.chars_done, 2);
+  EXPECT_EQ(current_run.target_chars, 2);
+  EXPECT_EQ(current_run.error_count, 0);
   EXPECT_EQ(screen_now().row(0), "");  // the screen is put back
 }
 
@@ -142,9 +142,9 @@ TEST_F(TimedExercises, FiveMinutesCountDownToTheFinishedBox) {
   EXPECT_GE(*box.went - *box.came, 2900u);
   EXPECT_LE(*box.went - *box.came, 3100u);
   EXPECT_EQ(box_attr, 0xA4);
-  EXPECT_EQ(elapsed_seconds, 300);
-  EXPECT_EQ(keystrokes, 2);
-  EXPECT_EQ(target_chars, 2);
+  EXPECT_EQ(current_run.elapsed_seconds, 300);
+  EXPECT_EQ(current_run.keystrokes, 2);
+  EXPECT_EQ(current_run.target_chars, 2);
 }
 
 TEST_F(TimedExercises, TheMarginBellAtThe68thCharacter) {
@@ -172,7 +172,7 @@ TEST_F(TimedExercises, TabsGoToTheNextMultipleOfEight) {
   EXPECT_EQ(page_row(shots_[7], 0), "abcde   x");
   EXPECT_EQ(page_cursor(shots_[9]), std::make_pair(0, 8));    // from column 0
   EXPECT_EQ(page_cursor(shots_[11]), std::make_pair(0, 77));  // the last column stays
-  EXPECT_EQ(chars_done, 9);
+  EXPECT_EQ(current_run.chars_done, 9);
 }
 
 TEST_F(TimedExercises, BackspaceAtTheTopLeftGoesToTheLastColumn) {
@@ -183,8 +183,8 @@ TEST_F(TimedExercises, BackspaceAtTheTopLeftGoesToTheLastColumn) {
   EXPECT_EQ(page_cursor(shots_[2]), std::make_pair(1, 0));  // past the end: the next row
   EXPECT_EQ(page_char(shots_[3], 0, 77), ' ');              // the correction wipes it
   EXPECT_EQ(page_cursor(shots_[3]), std::make_pair(0, 77));
-  EXPECT_EQ(error_count, 2);  // corrections count as errors
-  EXPECT_EQ(chars_done, 1);
+  EXPECT_EQ(current_run.error_count, 2);  // corrections count as errors
+  EXPECT_EQ(current_run.chars_done, 1);
 }
 
 TEST_F(TimedExercises, EnterOnTheLastRowScrollsThePage) {
@@ -196,7 +196,7 @@ TEST_F(TimedExercises, EnterOnTheLastRowScrollsThePage) {
   EXPECT_EQ(page_row(s, 19), "C");
   EXPECT_EQ(s.row(1).substr(0, 2), "\xC9\xCD");  // the frame stays
   EXPECT_EQ(s.row(22).substr(0, 2), "\xC8\xCD");
-  EXPECT_EQ(chars_done, 4);
+  EXPECT_EQ(current_run.chars_done, 4);
 }
 
 TEST_F(TimedExercises, CursorKeysAndF9) {
@@ -217,8 +217,8 @@ TEST_F(TimedExercises, CursorKeysAndF9) {
   }
   EXPECT_EQ(page_row(shots_[11], 0), " q");
   EXPECT_EQ(page_row(shots_[12], 0), "");  // F9 cleared the page
-  EXPECT_EQ(chars_done, 1);
-  EXPECT_EQ(keystrokes, 12);
+  EXPECT_EQ(current_run.chars_done, 1);
+  EXPECT_EQ(current_run.keystrokes, 12);
 }
 
 TEST_F(TimedExercises, F10StartsAFreshPage) {
@@ -227,22 +227,22 @@ TEST_F(TimedExercises, F10StartsAFreshPage) {
   EXPECT_EQ(page_row(shots_[2], 8), std::string(13, ' ') + "The clock starts with your first key.");
   EXPECT_EQ(counters_[2].keystrokes, 0);
   EXPECT_EQ(page_row(shots_[3], 0), "b");
-  EXPECT_EQ(keystrokes, 1);
+  EXPECT_EQ(current_run.keystrokes, 1);
 }
 
 TEST_F(TimedExercises, AMenuKeyEndsOpenTyping) {
   keys({{word_for('a')}, {word_f3}});
   open_typing_run();
-  EXPECT_EQ(menu_key, 0x3D);
+  EXPECT_EQ(navigation.menu_key, 0x3D);
   EXPECT_EQ(settings_record.current_menu, 3);
-  EXPECT_EQ(keystrokes, 2);
+  EXPECT_EQ(current_run.keystrokes, 2);
 }
 
 TEST_F(TimedExercises, TheTimeLimitList) {
-  last_time_choice = 1;
+  timed_exercises.last_time_choice = 1;
   keys({{word_up}, {word_esc}});
   EXPECT_EQ(choose_time_limit(), 0);
-  EXPECT_EQ(last_time_choice, 12);
+  EXPECT_EQ(timed_exercises.last_time_choice, 12);
   const text_shot& list = shots_[0];
   EXPECT_EQ(list.row(5).substr(21, 14), "Timed Exercise");
   EXPECT_EQ(list.attr(5, 21), 0x50);
@@ -256,11 +256,11 @@ TEST_F(TimedExercises, TheTimeLimitList) {
 
   keys({{word_down}, {word_enter}});  // from the last entry down to the first
   EXPECT_EQ(choose_time_limit(), 60);
-  EXPECT_EQ(last_time_choice, 1);
+  EXPECT_EQ(timed_exercises.last_time_choice, 1);
 
   keys({{word_space}, {word_tab}, {word_right}, {word_x}, {word_left}, {word_enter}});
   EXPECT_EQ(choose_time_limit(), 180);  // three down, one up
-  EXPECT_EQ(last_time_choice, 3);
+  EXPECT_EQ(timed_exercises.last_time_choice, 3);
   EXPECT_EQ(shots_[4].attr(10, 40), 0x0F);  // another key leaves the highlight
 }
 
@@ -289,7 +289,7 @@ TEST_F(TimedExercises, F7SetsALimitAndF7TakesItAway) {
   EXPECT_EQ(settings_record.timed, 0);
   EXPECT_EQ(settings_record.time_limit, -1);
   EXPECT_STREQ(settings_record.time_limit_text, "00:00");
-  EXPECT_EQ(last_time_choice, 4);
+  EXPECT_EQ(timed_exercises.last_time_choice, 4);
 }
 
 TEST_F(TimedExercises, EscInTheListLeavesNoLimitAndTheClockStartsAtTheNextFirstKey) {
@@ -298,8 +298,8 @@ TEST_F(TimedExercises, EscInTheListLeavesNoLimitAndTheClockStartsAtTheNextFirstK
   EXPECT_EQ(settings_record.timed, 0);
   EXPECT_EQ(settings_record.time_limit, -1);
   EXPECT_EQ(shots_[3].row(0).substr(73), "00:00");
-  EXPECT_GE(elapsed_seconds, 1);
-  EXPECT_LE(elapsed_seconds, 3);
+  EXPECT_GE(current_run.elapsed_seconds, 1);
+  EXPECT_LE(current_run.elapsed_seconds, 3);
 }
 
 class LongParagraphs : public TimedExercises {
@@ -311,7 +311,7 @@ class LongParagraphs : public TimedExercises {
     s.open_typing = 0;
     s.long_paragraphs = 1;
     s.word_wrap = 1;
-    std::snprintf(s.exercise_file, sizeof s.exercise_file, "%sks45.typ", program_dir.c_str());
+    std::snprintf(s.exercise_file, sizeof s.exercise_file, "%sks45.typ", paths.program_dir.c_str());
     ASSERT_EQ(prepare_exercise(4, s.exercise_file), 0);
   }
   // The first text line of the exercise window.
@@ -333,9 +333,9 @@ TEST_F(LongParagraphs, TheScreenAndTheInstructions) {
   EXPECT_EQ(s.attr(9, 16), 0x60);
   EXPECT_FALSE(first_line(s).empty());
   EXPECT_EQ(shots_[1].row(9).find("The clock"), std::string::npos);  // gone at the first key
-  EXPECT_EQ(keystrokes, 2);
-  EXPECT_EQ(chars_done, 2);
-  EXPECT_EQ(error_count, 0);
+  EXPECT_EQ(current_run.keystrokes, 2);
+  EXPECT_EQ(current_run.chars_done, 2);
+  EXPECT_EQ(current_run.error_count, 0);
   EXPECT_EQ(screen_now().row(0), "");
 }
 
@@ -358,8 +358,8 @@ TEST_F(LongParagraphs, F9StartsTheSameTextAgainAndF10AnotherOne) {
   EXPECT_NE(shots_[4].row(9).find("The clock"), std::string::npos);  // and its instructions
   EXPECT_NE(first_line(shots_[7]), text);                            // F10: another paragraph
   EXPECT_EQ(counters_[7].keystrokes, 0);
-  EXPECT_EQ(keystrokes, 1);
-  EXPECT_EQ(chars_done, 1);
+  EXPECT_EQ(current_run.keystrokes, 1);
+  EXPECT_EQ(current_run.chars_done, 1);
 }
 
 TEST_F(LongParagraphs, WrongKeysAreMarkedWithTheirCue) {
@@ -367,7 +367,7 @@ TEST_F(LongParagraphs, WrongKeysAreMarkedWithTheirCue) {
   long_paragraphs_run();
   EXPECT_EQ(tones_after_key(1), (std::vector<int>{750, 550, 650}));  // a key of the keyboard
   EXPECT_EQ(tones_after_key(2), std::vector<int>{600});              // a key without a character
-  EXPECT_EQ(error_count, 2);
+  EXPECT_EQ(current_run.error_count, 2);
   EXPECT_EQ(shots_[2].row(3)[6], '*');
 }
 
@@ -387,7 +387,7 @@ TEST_F(LongParagraphs, TheTimeLimitRunsOut) {
   ASSERT_TRUE(box.came && box.went);
   EXPECT_GE(*box.went - *box.came, 1900u);
   EXPECT_LE(*box.went - *box.came, 2100u);
-  EXPECT_EQ(elapsed_seconds, 60);
+  EXPECT_EQ(current_run.elapsed_seconds, 60);
 }
 
 // The position waiting for a key when the time runs out was never typed: it is not counted,
@@ -404,9 +404,9 @@ TEST_F(LongParagraphs, TheTimeLimitCountsOnlyThePositionsTyped) {
     for (int i = 0; i < c.wrong; ++i) steps.push_back({word_for('#'), 1000});
     keys(steps);
     long_paragraphs_run();
-    EXPECT_EQ(keystrokes, c.right + c.wrong);
-    EXPECT_EQ(chars_done, c.right + c.wrong);
-    EXPECT_EQ(error_count, c.wrong);
+    EXPECT_EQ(current_run.keystrokes, c.right + c.wrong);
+    EXPECT_EQ(current_run.chars_done, c.right + c.wrong);
+    EXPECT_EQ(current_run.error_count, c.wrong);
   }
 }
 
@@ -423,7 +423,7 @@ TEST_F(LongParagraphs, F8LoadsAnotherFile) {
   long_paragraphs_run();
   EXPECT_EQ(first_line(shots_.back()), "Zebras cross the road.");
   EXPECT_EQ(std::string(settings_record.exercise_file), good);
-  EXPECT_NE(last_error_message.find("bad.txt"), std::string::npos);
+  EXPECT_NE(shown_error.last_error_message.find("bad.txt"), std::string::npos);
 }
 
 TEST_F(LongParagraphs, AFileThatCannotBeReadLeavesTheOneBeforeInUse) {
@@ -455,7 +455,7 @@ class TimedDispatch : public TimedExercises {
     TimedExercises::SetUp();
     saved_menus_ = menu_step;
     menu_step = [] {};  // the selection stays
-    menu_key = 0;
+    navigation.menu_key = 0;
   }
   void TearDown() override {
     menu_step = saved_menus_;
@@ -471,12 +471,12 @@ TEST_F(TimedDispatch, OpenTypingFromTheLoopEndsWithTheStatistics) {
   EXPECT_EQ(statistics_shown, 1);
   EXPECT_EQ(settings_record.exercise_file[0], 0);
   EXPECT_EQ(settings_record.exercise_kind, 3);
-  EXPECT_EQ(keystrokes, 1);
+  EXPECT_EQ(current_run.keystrokes, 1);
 
   keys({{word_for('a')}, {word_f2}});  // a menu key: no statistics
   EXPECT_EQ(main_loop_pass(), 0);
   EXPECT_EQ(statistics_shown, 1);
-  EXPECT_EQ(menu_key, 0x3C);
+  EXPECT_EQ(navigation.menu_key, 0x3C);
 }
 
 TEST_F(TimedDispatch, LongParagraphsFromTheLoop) {
@@ -488,16 +488,16 @@ TEST_F(TimedDispatch, LongParagraphsFromTheLoop) {
   keys({{the_target}, {word_esc}});
   EXPECT_EQ(main_loop_pass(), 0);
   EXPECT_EQ(statistics_shown, 1);
-  EXPECT_EQ(typing_help_flag, 0);
-  EXPECT_EQ(open_typing_intro_due, -1);
-  EXPECT_EQ(line_store, nullptr);
+  EXPECT_EQ(navigation.typing_help_flag, 0);
+  EXPECT_EQ(timed_exercises.open_typing_intro_due, -1);
+  EXPECT_EQ(exercise_window.line_store, nullptr);
 
   std::strcpy(s.exercise_file, "missing.typ");
   s.selection_code = 15;
   keys({{word_space}});  // the error box
   EXPECT_EQ(main_loop_pass(), 0);
   EXPECT_EQ(statistics_shown, 1);  // no run, no statistics
-  EXPECT_EQ(menu_key, 0);
+  EXPECT_EQ(navigation.menu_key, 0);
 }
 
 }  // namespace

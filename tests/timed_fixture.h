@@ -81,7 +81,7 @@ class TimedTest : public EngineTest {
     std::string tmpl = (std::filesystem::temp_directory_path() / "ks-timed-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    data_dir = dir_.string();
+    paths.data_dir = dir_.string();
     options_record = default_options();
     front_.pace_ms = 0;
     front_.on_tone = [this](int hz) { tone_log_.push_back({front_.now, hz}); };
@@ -118,10 +118,11 @@ class TimedTest : public EngineTest {
       }
       if (front_.now < front_.last_key_ms + steps_.front().after_ms) return std::nullopt;
       shots_.push_back(screen_now());
-      counters_.push_back({keystrokes, chars_done, error_count});
+      counters_.push_back(
+          {current_run.keystrokes, current_run.chars_done, current_run.error_count});
       uint16_t w = steps_.front().word;
       steps_.pop_front();
-      return w == the_target ? word_for(target_char) : w;
+      return w == the_target ? word_for(current_run.target_char) : w;
     };
     front_.next_key_due = [this] {
       return steps_.empty() ? UINT64_MAX : front_.last_key_ms + steps_.front().after_ms;

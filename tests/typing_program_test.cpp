@@ -103,8 +103,8 @@ TEST_F(TypingProgram, CapsLockIsShownOnItsKey) {
                        "key Esc\nkey Esc\n" +
                        to_the_end;
   ASSERT_EQ(run(script), 0) << read_text(dir_ / "stderr");
-  program_dir = KS_SHARE_DIR "/";
-  std::strcpy(keyboard_name, "vgakybd");  // an earlier test may have named another layout
+  paths.program_dir = KS_SHARE_DIR "/";
+  std::strcpy(paths.keyboard_name, "vgakybd");  // an earlier test may have named another layout
   ASSERT_EQ(load_keyboard_layout(), 0);
   const key_shape& caps = keyboard_layout.key_shapes[5];
   int left = (640 - keyboard_layout.picture_width) / 2;

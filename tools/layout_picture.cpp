@@ -98,22 +98,22 @@ int main(int argc, char** argv) {
   }
   std::string layout = argv[1], error;
   size_t slash = layout.rfind('/');
-  program_dir = slash == std::string::npos ? "" : layout.substr(0, slash + 1);
-  std::string name = layout.substr(program_dir.size());
+  paths.program_dir = slash == std::string::npos ? "" : layout.substr(0, slash + 1);
+  std::string name = layout.substr(paths.program_dir.size());
   if (name.size() < 5 || name.substr(name.size() - 4) != ".fil" ||
       name.size() - 4 >= keyboard_name_size) {
     std::fprintf(stderr, "layout_picture: the layout is NAME.fil, NAME at most 7 characters\n");
     return 2;
   }
   name.resize(name.size() - 4);
-  name.copy(keyboard_name, name.size());
-  keyboard_name[name.size()] = '\0';
-  if (!machine_start(nullptr, program_dir + "font8x16.psf", error)) {
+  name.copy(paths.keyboard_name, name.size());
+  paths.keyboard_name[name.size()] = '\0';
+  if (!machine_start(nullptr, paths.program_dir + "font8x16.psf", error)) {
     std::fprintf(stderr, "layout_picture: %s\n", error.c_str());
     return 1;
   }
   if (load_keyboard_layout() != 0) {
-    std::fprintf(stderr, "layout_picture: %s\n", last_error_message.c_str());
+    std::fprintf(stderr, "layout_picture: %s\n", shown_error.last_error_message.c_str());
     return 1;
   }
   int w = keyboard_layout.picture_width, h = keyboard_layout.picture_height;

@@ -34,7 +34,7 @@ void stop_machine_at_exit() {
 // KEYSTRELLE_SYSTEM_KEYBOARD names a keyboard file to read instead of the system's, so that
 // its screens never depend on the machine it runs on.
 void choose_layout_of_system(const FrontEnd& front) {
-  if (keyboard_named) return;
+  if (paths.keyboard_named) return;
   const char* file = std::getenv("KEYSTRELLE_SYSTEM_KEYBOARD");
   if (file && *file)
     choose_system_layout(file, false, find_program_dir());

@@ -38,7 +38,7 @@ void fresh_screen(int row, int col) {
 // The document is looked for in program_dir unless its name holds a folder.
 std::string document_path() {
   std::string name = msg(messages::document_name);
-  return name.find('/') == std::string::npos ? program_dir + name : name;
+  return name.find('/') == std::string::npos ? paths.program_dir + name : name;
 }
 
 // The whole file in code page 437, as text mode reads it; false when it cannot be read.
@@ -57,7 +57,7 @@ bool read_document(const std::string& path, std::string& text) {
 }  // namespace
 
 void show_closing_text() {
-  if (date_number % 9 == 0) {
+  if (paths.date_number % 9 == 0) {
     print_lines(messages::extra_page_lines, extra_page_size, true);
     con_printf("%s", msg(messages::extra_page_last));
     flush_keys();

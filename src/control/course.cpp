@@ -72,7 +72,7 @@ struct course_state {
 course_state course;
 
 std::string layout_name() {
-  return std::string(keyboard_name, strnlen(keyboard_name, keyboard_name_size));
+  return std::string(paths.keyboard_name, strnlen(paths.keyboard_name, keyboard_name_size));
 }
 
 std::string today() {
@@ -103,7 +103,7 @@ int next_lesson() {
 // after a run, so a lesson chosen after a run sets both.
 void choose_lesson(int i) {
   choose_course_lesson(course.lessons[size_t(i)]);
-  resume_kind = settings_record.exercise_kind;
+  navigation.resume_kind = settings_record.exercise_kind;
   course.current = i;
   course.fingerprint = selection_fingerprint();
 }
@@ -185,9 +185,9 @@ void course_window() {
       break;
     }
     if (scan == scan::f1) {
-      resume_kind = settings_record.exercise_kind;
+      navigation.resume_kind = settings_record.exercise_kind;
       settings_record.exercise_kind = kind_help;
-      help_topic = help_topic_course;
+      navigation.help_topic = help_topic_course;
       break;
     }
     int direction = key_direction(scan);
@@ -211,14 +211,16 @@ void course_menu_step() {
 }
 
 lesson_run judge_run() {
-  run_figures f = figures_of_run(keystrokes, chars_done, error_count, elapsed_seconds);
+  run_figures f = figures_of_run(current_run.keystrokes, current_run.chars_done,
+                                 current_run.error_count, current_run.elapsed_seconds);
   const settings_data& s = settings_record;
   lesson_run run;
   run.accuracy = f.accuracy;
   run.net_wpm = f.net_wpm;
-  run.finished = s.exercise_kind == kind_long_paragraphs
-                     ? s.timed && elapsed_seconds >= s.time_limit
-                     : target_chars > 0 && chars_done >= target_chars;
+  run.finished =
+      s.exercise_kind == kind_long_paragraphs
+          ? s.timed && current_run.elapsed_seconds >= s.time_limit
+          : current_run.target_chars > 0 && current_run.chars_done >= current_run.target_chars;
   return run;
 }
 
@@ -278,16 +280,16 @@ void course_box(const lesson_run& run) {
     uint16_t scan = key >> 8;
     if (scan == scan::enter || scan == scan::f10) {
       if (next < 0) {
-        menu_key = 0;
+        navigation.menu_key = 0;
         course.window_due = true;
       } else {
         choose_lesson(next);
-        menu_key = scan::f10;
+        navigation.menu_key = scan::f10;
       }
       break;
     }
     if (scan == scan::esc) {
-      menu_key = 0;
+      navigation.menu_key = 0;
       course.window_due = true;
       break;
     }
@@ -296,13 +298,13 @@ void course_box(const lesson_run& run) {
       wn_close(w);
       w = nullptr;
       if (start_practice()) {
-        resume_kind = settings_record.exercise_kind;
+        navigation.resume_kind = settings_record.exercise_kind;
         course.practice_fingerprint = selection_fingerprint();
         course.after_practice = next;
-        menu_key = scan::f10;
+        navigation.menu_key = scan::f10;
       } else {
         choose_lesson(next);  // the box said why; the lesson comes instead
-        menu_key = scan::f10;
+        navigation.menu_key = scan::f10;
       }
       break;
     }
@@ -318,9 +320,9 @@ void course_statistics() {
   if (!course.practice_fingerprint.empty() && fingerprint == course.practice_fingerprint) {
     // After the practice the course goes on where it left off.
     course.practice_fingerprint.clear();
-    if (menu_key == scan::f10 || menu_key == key_char::esc) {
+    if (navigation.menu_key == scan::f10 || navigation.menu_key == key_char::esc) {
       choose_lesson(course.after_practice);
-      menu_key = 0;
+      navigation.menu_key = 0;
       course.window_due = true;
     }
     return;
@@ -331,9 +333,9 @@ void course_statistics() {
   e.target = target_for_level(settings_record.skill_level);
   count_run(e, run, today());
   save_progress();
-  if (menu_key == scan::f10 || menu_key == key_char::esc)
+  if (navigation.menu_key == scan::f10 || navigation.menu_key == key_char::esc)
     course_box(run);
-  else if (menu_key >= scan::f1 && menu_key <= scan::f5)
+  else if (navigation.menu_key >= scan::f1 && navigation.menu_key <= scan::f5)
     course.window_due = false;  // the learner asked for that menu
 }
 

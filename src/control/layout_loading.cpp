@@ -22,9 +22,9 @@ int load_keyboard_layout() {
   }
   // A name given with -K that has no file: the shell is told which file was looked for and
   // which layouts there are, once the program has ended.
-  if (keyboard_named && failure.rfind(open_failed, 0) == 0) {
+  if (paths.keyboard_named && failure.rfind(open_failed, 0) == 0) {
     std::string text = "keystrelle: there is no keyboard layout " + keyboard_layout_path() +
-                       "\nThe layouts are: " + layouts_in(program_dir) +
+                       "\nThe layouts are: " + layouts_in(paths.program_dir) +
                        " (keystrelle --list-layouts names their keyboards)\n";
     shell_message(text.c_str());
   }

@@ -61,36 +61,37 @@ loop_step exercise_runs[exercise_run_count] = {drill_dispatch,
 loop_step performance_history = show_performance_history;
 
 int main_loop_pass() {
-  if (menu_key != scan::f10) {  // F10 repeats the same kind at once
+  if (navigation.menu_key != scan::f10) {  // F10 repeats the same kind at once
     clear_screen(clear_all);
     set_video_mode(hw::mode_text);
     settings_record.screen_mode = 1;
-    if (menu_key == scan::f1 && typing_help_flag == 0) {  // F1 on a typing screen: help
-      resume_kind = settings_record.exercise_kind;
+    if (navigation.menu_key == scan::f1 &&
+        navigation.typing_help_flag == 0) {  // F1 on a typing screen: help
+      navigation.resume_kind = settings_record.exercise_kind;
       settings_record.exercise_kind = kind_help;
-      help_topic = help_topic_typing;
+      navigation.help_topic = help_topic_typing;
     } else {
       menu_step();
     }
   }
 
-  menu_key = 0;
+  navigation.menu_key = 0;
   reset_key_state();
-  last_clock_reading = dos_time();
-  error_count = 0;
-  chars_done = 0;
-  keystrokes = 0;
+  current_run.last_clock_reading = dos_time();
+  current_run.error_count = 0;
+  current_run.chars_done = 0;
+  current_run.keystrokes = 0;
 
   int kind = settings_record.exercise_kind;
   if (kind >= 0 && kind <= kind_long_paragraphs) {
     // The timed exercises draw no keyboard screen, which would mark F1 as typed on a typing
     // screen: both mark it here, so that F1 while typing always opens help (Open Typing did
     // not, and showed the MAIN MENU in the first run of a session).
-    if (kind == kind_long_paragraphs || kind == kind_open_typing) typing_help_flag = 0;
-    resume_kind = int16_t(kind);
+    if (kind == kind_long_paragraphs || kind == kind_open_typing) navigation.typing_help_flag = 0;
+    navigation.resume_kind = int16_t(kind);
   }
   if (kind >= 0 && kind < exercise_run_count && exercise_runs[kind]) exercise_runs[kind]();
-  settings_record.exercise_kind = resume_kind;
+  settings_record.exercise_kind = navigation.resume_kind;
 
   if (kind == kind_exit_prompt) {
     int r = ask_exit();
@@ -111,7 +112,8 @@ namespace {
 // A save that failed, for the shell: the file and the box's message without its last row,
 // which names the file.
 std::string not_saved(const std::string& path) {
-  std::string why = last_error_message.substr(0, last_error_message.rfind('\n'));
+  std::string why =
+      shown_error.last_error_message.substr(0, shown_error.last_error_message.rfind('\n'));
   for (char& c : why)
     if (c == '\n') c = ' ';
   return "keystrelle: " + path + " was not saved: " + why + "\n";
@@ -127,7 +129,7 @@ std::string save_records_at_exit() {
   // editor is left as Esc leaves it.
   settings_data& s = settings_record;
   if (s.exercise_kind == kind_help || s.exercise_kind == kind_exit_prompt)
-    s.exercise_kind = resume_kind;
+    s.exercise_kind = navigation.resume_kind;
   leave_open_submenu();
   abandon_edited_field();
   leave_open_choice_editor();

@@ -44,7 +44,7 @@ bool start_practice() {
     return false;
   }
   const char* list = std::getenv("KEYSTRELLE_WORDS");
-  word_stock words = practice_words(list && *list ? list : system_word_list, program_dir);
+  word_stock words = practice_words(list && *list ? list : system_word_list, paths.program_dir);
   uint32_t seed = record_seed(record);
   practice_plan plan = plan_practice(record, words, seed);
   if (plan.weakest.empty() || plan.texts.empty()) {

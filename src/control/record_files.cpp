@@ -118,8 +118,8 @@ int save_settings_file() {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
   std::memcpy(settings_record.save_time, text, sizeof settings_record.save_time);
-  std::snprintf(text, sizeof text, "%2.2s-%2.2s-%4.4s", start_date_compact, start_date_compact + 2,
-                start_date_compact + 4);
+  std::snprintf(text, sizeof text, "%2.2s-%2.2s-%4.4s", paths.start_date_compact,
+                paths.start_date_compact + 2, paths.start_date_compact + 4);
   std::memcpy(settings_record.save_date, text, sizeof settings_record.save_date);
   collect_ticks();
   make_data_dir();
@@ -128,6 +128,6 @@ int save_settings_file() {
 }
 
 void finish_settings_load() {
-  target_chars = settings_record.drill_count;
+  current_run.target_chars = settings_record.drill_count;
   if (settings_record.drill_letters[0] == 0) home_keys_into_drill_letters();
 }

@@ -49,10 +49,10 @@ void obtain_key_images() {
   struct {
     uint8_t*& buffer;
     const char* name;
-  } buffers[] = {{prompt_key_image, "TempKey"},
-                 {wrong_key_image, "TempWrongKey"},
-                 {shift_key_image, "TempShiftKey"},
-                 {caps_lock_key_image, "TempCapsLockKey"}};
+  } buffers[] = {{key_drawing.prompt_key_image, "TempKey"},
+                 {key_drawing.wrong_key_image, "TempWrongKey"},
+                 {key_drawing.shift_key_image, "TempShiftKey"},
+                 {key_drawing.caps_lock_key_image, "TempCapsLockKey"}};
   size_t size = keyboard_layout.key_image_size;
   for (int i = 0; i < 4; ++i) {
     key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
@@ -91,8 +91,8 @@ int parse_command_line(int argc, char** argv) {
       // The name field holds 7 characters: a longer name is refused, not cut.
       size_t len = std::strlen(arg + 2);
       if (len == 0 || len >= keyboard_name_size) return -1;
-      std::memcpy(keyboard_name, arg + 2, len + 1);
-      keyboard_named = true;
+      std::memcpy(paths.keyboard_name, arg + 2, len + 1);
+      paths.keyboard_named = true;
     } else if (arg[1] == 'M') {
       if (strcasecmp(arg + 2, "PAINT") != 0 && strcasecmp(arg + 2, "FLASH") != 0) return -1;
     } else {
@@ -106,13 +106,13 @@ void keystrelle_main() {
   clear_screen(clear_all);
   set_video_mode(hw::mode_vga12);
   VideoConfig vc = get_video_config();
-  screen_width = int16_t(vc.width);
-  screen_height = int16_t(vc.height);
+  typing_screen.screen_width = int16_t(vc.width);
+  typing_screen.screen_height = int16_t(vc.height);
   set_video_mode(hw::mode_text);
   set_text_rows(25);
   take_start_date();
-  program_dir = find_program_dir();
-  data_dir = find_data_dir();
+  paths.program_dir = find_program_dir();
+  paths.data_dir = find_data_dir();
 
   clear_screen(clear_all);
   con_printf("\n\nLoading tables, please wait one moment...");

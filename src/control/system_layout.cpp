@@ -52,6 +52,6 @@ bool choose_system_layout(const std::string& keyboard_file, bool environment,
   std::string name = layout_for_xkb(k.layout, k.variant);
   if (name.empty() || name.size() >= keyboard_name_size || !regular_file(folder + name + ".fil"))
     return false;
-  std::snprintf(keyboard_name, keyboard_name_size, "%s", name.c_str());
+  std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", name.c_str());
   return true;
 }

@@ -47,9 +47,10 @@ std::string exercise_file_path() {
   std::string name = field_text();
   if (program_file_chosen() && !name.empty() && name.find('/') == std::string::npos) {
     // The layout's own language, when its folder holds the file.
-    if (!text_language.empty() && exists(program_dir + text_language + "/" + name))
-      return program_dir + text_language + "/" + name;
-    return program_dir + name;
+    if (!paths.text_language.empty() &&
+        exists(paths.program_dir + paths.text_language + "/" + name))
+      return paths.program_dir + paths.text_language + "/" + name;
+    return paths.program_dir + name;
   }
   return name;
 }
@@ -62,7 +63,7 @@ void settle_exercise_file() {
   for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (!program_file_chosen() || name == path) return;
   if (path.find('/') != std::string::npos && exists(path)) return;  // kept where it is
-  if (!exercise_name(name) || !exists(program_dir + name)) return;
+  if (!exercise_name(name) || !exists(paths.program_dir + name)) return;
   char* field = settings_record.exercise_file;
   std::memset(field, 0, sizeof settings_record.exercise_file);
   std::memcpy(field, name.c_str(), name.size());

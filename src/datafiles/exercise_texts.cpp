@@ -18,13 +18,13 @@ int split_texts(char* buffer) {
     }
     p += separator_length;
     if (*p == '\n') ++p;
-    text_table[count - 1] = {p, 0};
+    exercise_texts.text_table[count - 1] = {p, 0};
   }
   if (count == 0) {
-    text_table[0] = {buffer, 0};
+    exercise_texts.text_table[0] = {buffer, 0};
     count = 1;
   }
-  text_count = count;
-  texts_taken = 0;
+  exercise_texts.text_count = count;
+  exercise_texts.texts_taken = 0;
   return count;
 }

@@ -23,7 +23,7 @@ std::string message_table_name(const char (&field)[table_name_size]) {
 }
 
 std::string message_table_path(const layout_header& layout) {
-  return program_dir + message_table_name(layout.table_name_field);
+  return paths.program_dir + message_table_name(layout.table_name_field);
 }
 
 int load_message_table(layout_header& layout) {

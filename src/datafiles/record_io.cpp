@@ -37,7 +37,7 @@ void show(const char* format, const std::string& path) {
 
 // Makes the data folder for a file to be made in it; false when there was nothing to make.
 bool make_folder_for(int kind, const std::string& path) {
-  if (!data_dir_kind(kind) || path.rfind(data_dir + "/", 0) != 0) return false;
+  if (!data_dir_kind(kind) || path.rfind(paths.data_dir + "/", 0) != 0) return false;
   make_data_dir();
   return true;
 }

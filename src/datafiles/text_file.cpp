@@ -197,10 +197,11 @@ char* read_text_file(const std::string& path) {
   }
 
   text_buffer.swap(fresh);
-  if (char* enter = std::strchr(typable_chars, enter_in_lists)) *enter = '\n';
+  if (char* enter = std::strchr(drill_chars.typable_chars, enter_in_lists)) *enter = '\n';
   // Split before cleaning, so that the separators stand even on a keyboard without "@";
   // each text is then cleaned (what precedes the first separator is never used).
   int count = split_texts(text_buffer.data());
-  for (int i = 0; i < count; ++i) clean_text(text_table[i].text, typable_chars);
+  for (int i = 0; i < count; ++i)
+    clean_text(exercise_texts.text_table[i].text, drill_chars.typable_chars);
   return text_buffer.data();
 }

@@ -51,7 +51,7 @@ int edit_drill_count() {
   if (!open_editor_window(15, 25, 43, 5)) return -1;
   char current[48];
   std::snprintf(current, sizeof current, "Your Current Drill Count is %3d Characters",
-                int(target_chars));
+                int(current_run.target_chars));
   wn_putsa(editor_window, 0, 0, current, field_attr);
   wn_putsa(editor_window, 1, 5, "Type in a number 11 to 999:", label_attr);
   start_field(count_field, sizeof count_field, count_row, count_column);

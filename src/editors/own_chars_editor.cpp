@@ -63,7 +63,7 @@ void type_char(int key) {
   }
   char c = key < editor_scan_key ? char(key) : 0;
   if (c == key_char::enter) c = enter_in_lists;
-  if (c == 0 || !std::strchr(typable_chars, c)) {
+  if (c == 0 || !std::strchr(drill_chars.typable_chars, c)) {
     editor_message(" Not a valid character; try another");
   } else if (std::memchr(list, c, length)) {
     editor_message(c == enter_in_lists ? " Enter Key (\x11) - already selected; try another"
@@ -96,7 +96,7 @@ int edit_own_chars() {
   place_field_cursor();
   // While the editor is open the Enter key stands in the typable characters as the lists
   // hold it; the text reader turns it back before it uses them.
-  if (char* enter = std::strchr(typable_chars, '\n')) *enter = enter_in_lists;
+  if (char* enter = std::strchr(drill_chars.typable_chars, '\n')) *enter = enter_in_lists;
 
   int result = 0;
   while (result == 0) {

@@ -15,7 +15,7 @@ namespace {
 
 // Appends a master list: at most its 39 characters, as a list without a NUL is cut there.
 void append_list(const char* list) {
-  std::strncat(typable_chars, list, strnlen(list, master_list_size - 1));
+  std::strncat(drill_chars.typable_chars, list, strnlen(list, master_list_size - 1));
 }
 
 // A list of the settings record, which a damaged file may leave without its NUL.
@@ -27,9 +27,9 @@ std::string list_of(const char (&field)[N]) {
 }  // namespace
 
 int build_typable_chars() {
-  typable_chars[0] = 0;
+  drill_chars.typable_chars[0] = 0;
   append_list(keyboard_layout.master_letters);
-  if (char* enter = std::strchr(typable_chars, 0x11)) *enter = '\n';
+  if (char* enter = std::strchr(drill_chars.typable_chars, 0x11)) *enter = '\n';
   // The tilde has a key on every layout and is drilled like any symbol: it is not turned
   // into a full stop, which made it impossible to drill or to type in a text.
   append_list(keyboard_layout.master_numbers);
@@ -42,20 +42,21 @@ int compose_drill_set() {
   std::string letters = list_of(settings_record.drill_letters);
   if (settings_record.caps_for_kids)
     for (char& c : letters) c = char(cp437_capital(static_cast<unsigned char>(c)));
-  std::memset(drill_work_letters, 0, sizeof drill_work_letters);
-  letters.copy(drill_work_letters, drill_work_size - 1);
+  std::memset(drill_chars.drill_work_letters, 0, sizeof drill_chars.drill_work_letters);
+  letters.copy(drill_chars.drill_work_letters, drill_work_size - 1);
   // The capitals list is never converted, and nothing removes a repeated character.
-  drill_set = letters + list_of(settings_record.drill_numbers) +
-              list_of(settings_record.drill_symbols) + list_of(settings_record.drill_capitals);
-  target_chars = settings_record.drill_count;
+  drill_chars.drill_set = letters + list_of(settings_record.drill_numbers) +
+                          list_of(settings_record.drill_symbols) +
+                          list_of(settings_record.drill_capitals);
+  current_run.target_chars = settings_record.drill_count;
   return 0;
 }
 
 // The drill prompts the first Enter key of the lists (0x11) as a carriage return.
 bool drill_set_can_start() {
-  size_t enter = drill_set.find(char(0x11));
-  for (size_t i = 0; i < drill_set.size(); ++i)
-    if (has_key(i == enter ? uint8_t('\r') : uint8_t(drill_set[i]))) return true;
+  size_t enter = drill_chars.drill_set.find(char(0x11));
+  for (size_t i = 0; i < drill_chars.drill_set.size(); ++i)
+    if (has_key(i == enter ? uint8_t('\r') : uint8_t(drill_chars.drill_set[i]))) return true;
   return false;
 }
 

@@ -44,7 +44,7 @@ int cursor_colour() {
 }
 
 size_t line_stride() {
-  return size_t(window_cols) + 4;
+  return size_t(exercise_window.window_cols) + 4;
 }
 
 void put_char_at(int row, int col, uint8_t ch) {
@@ -79,61 +79,62 @@ uint8_t to_type(uint8_t ch) {
 // text character above it is written again.
 void take_back_mark(int row, int col) {
   if (read_text_char(row, col) != error_mark) return;
-  if (error_count > 0) --error_count;
+  if (current_run.error_count > 0) --current_run.error_count;
   set_text_color(taken_back_colour());
   put_char_at(row - 1, col, read_text_char(row - 1, col));
 }
 
 uint8_t step_forward() {
-  ++cursor_col;
-  if (cursor_col > 1) ++cursor_ptr;
+  ++exercise_window.cursor_col;
+  if (exercise_window.cursor_col > 1) ++cursor_ptr;
   uint8_t ch = uint8_t(*cursor_ptr);
   if (ch == text_end_mark) return 0;
-  ++chars_done;
+  ++current_run.chars_done;
   if (ch == 0) {  // past the end of the line
-    cursor_col = 1;
-    bool move_down = cursor_row <= last_cursor_row;
+    exercise_window.cursor_col = 1;
+    bool move_down = exercise_window.cursor_row <= exercise_window.last_cursor_row;
     if (!move_down && scroll_exercise_window() == 1) {
-      text_ended = 1;
+      exercise_window.text_ended = 1;
       move_down = true;
     }
     // Otherwise the window has scrolled and the cursor's row holds the next line.
     if (move_down) {
-      cursor_row += 2;
-      ++cursor_line;
+      exercise_window.cursor_row += 2;
+      ++exercise_window.cursor_line;
     }
-    cursor_ptr = line_pointers[cursor_line];
+    cursor_ptr = exercise_window.line_pointers[exercise_window.cursor_line];
     ch = uint8_t(*cursor_ptr);
   }
   return to_type(ch);
 }
 
 uint8_t step_back() {
-  --cursor_col;
-  if (cursor_row == 2 && cursor_col == 0) {  // before the first character of the text
-    cursor_col = 1;
+  --exercise_window.cursor_col;
+  if (exercise_window.cursor_row == 2 &&
+      exercise_window.cursor_col == 0) {  // before the first character of the text
+    exercise_window.cursor_col = 1;
     error_beep();
-    return cursor_char;
+    return exercise_window.cursor_char;
   }
-  --chars_done;
-  if (cursor_col > 0) {
+  --current_run.chars_done;
+  if (exercise_window.cursor_col > 0) {
     --cursor_ptr;
   } else {  // to the end of the previous line
-    cursor_row -= 2;
-    --cursor_line;
-    const char* line = line_pointers[cursor_line];
-    cursor_col = int(std::strlen(line));
-    cursor_ptr = line + cursor_col - 1;
+    exercise_window.cursor_row -= 2;
+    --exercise_window.cursor_line;
+    const char* line = exercise_window.line_pointers[exercise_window.cursor_line];
+    exercise_window.cursor_col = int(std::strlen(line));
+    cursor_ptr = line + exercise_window.cursor_col - 1;
     // With word wrap the invisible line end is passed over to the character before it.
-    if (*cursor_ptr == '\n' && cursor_col > 1) {
-      take_back_mark(cursor_row, cursor_col);
-      put_char_at(cursor_row, cursor_col, ' ');
+    if (*cursor_ptr == '\n' && exercise_window.cursor_col > 1) {
+      take_back_mark(exercise_window.cursor_row, exercise_window.cursor_col);
+      put_char_at(exercise_window.cursor_row, exercise_window.cursor_col, ' ');
       --cursor_ptr;
-      --cursor_col;
-      --chars_done;
+      --exercise_window.cursor_col;
+      --current_run.chars_done;
     }
   }
-  take_back_mark(cursor_row, cursor_col);
+  take_back_mark(exercise_window.cursor_row, exercise_window.cursor_col);
   return to_type(uint8_t(*cursor_ptr));
 }
 
@@ -141,70 +142,73 @@ uint8_t step_back() {
 
 void select_exercise_window() {
   set_text_window(exercise_window.window_top, exercise_window.window_left + 1,
-                  exercise_window.window_top + window_rows - 1,
-                  exercise_window.window_left + window_cols);
+                  exercise_window.window_top + exercise_window.window_rows - 1,
+                  exercise_window.window_left + exercise_window.window_cols);
 }
 
 int setup_exercise_window(int rows, int top, int cols, int left, int last_row, int mode) {
-  bool new_text = mode == mode_new_text || !line_store;
+  bool new_text = mode == mode_new_text || !exercise_window.line_store;
   if (new_text) {
     free_exercise_window();
-    line_store = new (std::nothrow) char[size_t(rows) * (size_t(cols) + 4)]();
-    if (!line_store) {
+    exercise_window.line_store = new (std::nothrow) char[size_t(rows) * (size_t(cols) + 4)]();
+    if (!exercise_window.line_store) {
       error_box("MEMORY ERROR\nNo heap space for WindowLines");
       return 3;
     }
-    line_pointers = new (std::nothrow) char*[size_t(rows / 2)];
-    if (!line_pointers) {
+    exercise_window.line_pointers = new (std::nothrow) char*[size_t(rows / 2)];
+    if (!exercise_window.line_pointers) {
       error_box("MEMORY ERROR\nNo heap space for WinLinePtr");
       return 3;
     }
   }
   exercise_window.window_top = top, exercise_window.window_left = left;
-  window_rows = rows, window_cols = cols, last_cursor_row = last_row;
+  exercise_window.window_rows = rows, exercise_window.window_cols = cols,
+  exercise_window.last_cursor_row = last_row;
   if (new_text)
-    for (int i = 0; i < rows / 2; ++i) line_pointers[i] = line_store + size_t(i) * line_stride();
-  for (int i = 0; i < rows / 2; ++i) line_pointers[i][0] = 0;
+    for (int i = 0; i < rows / 2; ++i)
+      exercise_window.line_pointers[i] = exercise_window.line_store + size_t(i) * line_stride();
+  for (int i = 0; i < rows / 2; ++i) exercise_window.line_pointers[i][0] = 0;
   select_exercise_window();
   set_wrap(true);
   clear_screen(clear_text_window);
-  if (new_text || !current_text) current_text = pick_text(text_count);
+  if (new_text || !current_text) current_text = pick_text(exercise_texts.text_count);
 
-  target_chars = 0;
-  chars_done = 0;
+  current_run.target_chars = 0;
+  current_run.chars_done = 0;
   restart_line_builder();
   set_text_color(text_colour);
   display_cursor(false);
   for (int i = 0; i < rows / 2; ++i) {
     const char* line = build_line(current_text, cols);
     if (!line) break;
-    store_line(line_pointers[i], line);
+    store_line(exercise_window.line_pointers[i], line);
     set_text_position(2 * i + 1, 1);
     out_line(line);
   }
-  cursor_line = 0;
-  cursor_ptr = line_pointers[0];
-  cursor_row = 2;
-  cursor_col = 0;
-  text_ended = 0;
+  exercise_window.cursor_line = 0;
+  cursor_ptr = exercise_window.line_pointers[0];
+  exercise_window.cursor_row = 2;
+  exercise_window.cursor_col = 0;
+  exercise_window.text_ended = 0;
   return 0;
 }
 
 int scroll_exercise_window() {
-  if (text_ended) return 1;
-  const char* line = build_line(current_text, window_cols);
+  if (exercise_window.text_ended) return 1;
+  const char* line = build_line(current_text, exercise_window.window_cols);
   if (!line) return 1;
-  int lines = window_rows / 2;
-  char* first = line_pointers[0];
-  std::memmove(line_pointers, line_pointers + 1, sizeof(char*) * size_t(lines - 1));
-  line_pointers[lines - 1] = first;
+  int lines = exercise_window.window_rows / 2;
+  char* first = exercise_window.line_pointers[0];
+  std::memmove(exercise_window.line_pointers, exercise_window.line_pointers + 1,
+               sizeof(char*) * size_t(lines - 1));
+  exercise_window.line_pointers[lines - 1] = first;
   store_line(first, line);
 
   // A line feed in the last row moves the window up one row; the new line's own line feed
   // (with word wrap) moves it up the second. Without word wrap one more is written: the
   // text output wraps only when a further character comes, so even a line that fills the
   // row needs it.
-  set_text_position(window_rows + 1, window_cols + 1);
+  set_text_position(exercise_window.window_rows + 1, exercise_window.window_cols + 1);
   out_text("\n");
   wait_hundredths(10);
   set_text_color(text_colour);
@@ -215,31 +219,34 @@ int scroll_exercise_window() {
 
 uint8_t advance_cursor(int step, int error) {
   select_exercise_window();
-  set_text_position(cursor_row, cursor_col);
+  set_text_position(exercise_window.cursor_row, exercise_window.cursor_col);
   if (error) {
     set_text_color(error_colour());
-    put_char_at(cursor_row - 1, cursor_col, cursor_char);
-    put_char_at(cursor_row, cursor_col, error_mark);
-    ++error_count;
+    put_char_at(exercise_window.cursor_row - 1, exercise_window.cursor_col,
+                exercise_window.cursor_char);
+    put_char_at(exercise_window.cursor_row, exercise_window.cursor_col, error_mark);
+    ++current_run.error_count;
   } else {
-    put_char_at(cursor_row, cursor_col, ' ');  // over the cursor marker
+    put_char_at(exercise_window.cursor_row, exercise_window.cursor_col,
+                ' ');  // over the cursor marker
   }
   uint8_t ch = step == 1 ? step_forward() : step_back();
   if (ch == 0) return 0;
-  cursor_char = ch;
+  exercise_window.cursor_char = ch;
   set_text_color(cursor_colour());
-  put_char_at(cursor_row, cursor_col, cursor_marker);
+  put_char_at(exercise_window.cursor_row, exercise_window.cursor_col, cursor_marker);
   return ch;
 }
 
 int prepare_exercise(int kind, const char* path) {
-  error_count = 0;
-  if (last_loaded_name != path || text_count == 0) {  // nothing is loaded before the first file
+  current_run.error_count = 0;
+  if (exercise_window.last_loaded_name != path ||
+      exercise_texts.text_count == 0) {  // nothing is loaded before the first file
     if (!read_text_file(path)) return 3;
-    last_loaded_name = path;
+    exercise_window.last_loaded_name = path;
   }
   if (settings_record.long_paragraphs) return 0;  // its run lays out its own window
-  use_area(top_area);
+  use_area(typing_screen.top_area);
   clear_screen(clear_viewport);
   set_text_color(text_colour);
   int result;
@@ -251,7 +258,7 @@ int prepare_exercise(int kind, const char* path) {
     result = setup_exercise_window(8, 3, 80, 0, 4, mode_new_text);
   }
   if (result != 0) return 3;
-  error_count = 0;
+  current_run.error_count = 0;
   return 0;
 }
 

@@ -51,9 +51,9 @@ void finish_line() {
   }
   if (builder.text_ended) {
     line += char(text_end_mark);
-    target_chars -= 1;
+    current_run.target_chars -= 1;
   }
-  target_chars += int16_t(line.size());
+  current_run.target_chars += int16_t(line.size());
 }
 
 }  // namespace

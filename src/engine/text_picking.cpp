@@ -11,13 +11,13 @@ char no_text_buffer[no_text_size];
 namespace {
 
 void clear_taken() {
-  for (int i = 0; i < max_texts; ++i) text_table[i].taken = 0;
-  texts_taken = 0;
+  for (int i = 0; i < max_texts; ++i) exercise_texts.text_table[i].taken = 0;
+  exercise_texts.texts_taken = 0;
 }
 
 int first_not_taken(int count) {
   for (int i = 0; i < count; ++i)
-    if (!text_table[i].taken) return i;
+    if (!exercise_texts.text_table[i].taken) return i;
   return -1;
 }
 
@@ -27,19 +27,19 @@ char* pick_text(int count) {
   int limit = count <= 1 ? 1 : (count / 5) * 3 + 2;
   int index;
   for (;;) {
-    if (texts_taken < limit) {
+    if (exercise_texts.texts_taken < limit) {
       do index = random_number() % count;
-      while (text_table[index].taken);
-      ++texts_taken;
+      while (exercise_texts.text_table[index].taken);
+      ++exercise_texts.texts_taken;
       break;
     }
     index = first_not_taken(count);
-    ++texts_taken;
-    if (texts_taken < count) break;
+    ++exercise_texts.texts_taken;
+    if (exercise_texts.texts_taken < count) break;
     clear_taken();  // the cycle is over; the text just found waits for a random pick
   }
-  text_table[index].taken = 1;
-  char* text = text_table[index].text;
+  exercise_texts.text_table[index].taken = 1;
+  char* text = exercise_texts.text_table[index].text;
   if (text[0] != 0) return text;
   std::snprintf(no_text_buffer, sizeof no_text_buffer, "<no text [%d]>\n\n", index);
   return no_text_buffer;

@@ -67,7 +67,7 @@ int time_limit_list(int row, int col, int width, int height) {
   }
   for (int i = 0; i < time_limit_count; ++i) put_entry(w, i, list_attr);
 
-  int current = last_time_choice - 1;
+  int current = timed_exercises.last_time_choice - 1;
   if (current < 0 || current >= time_limit_count) current = 0;
   int result = 0;
   for (;;) {
@@ -83,7 +83,7 @@ int time_limit_list(int row, int col, int width, int height) {
     if (direction == 'D') current = current + 1 == time_limit_count ? 0 : current + 1;
     if (direction == 'U') current = current == 0 ? time_limit_count - 1 : current - 1;
   }
-  last_time_choice = int16_t(current + 1);
+  timed_exercises.last_time_choice = int16_t(current + 1);
   wn_close(w);
   use_box_style(double_box);
   return result;

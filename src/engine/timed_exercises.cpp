@@ -118,7 +118,7 @@ void switch_time_limit() {
 }
 
 void take_menu_key() {
-  menu_key = int16_t(key_event.key_scan);
+  navigation.menu_key = int16_t(key_event.key_scan);
   settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 
@@ -189,7 +189,7 @@ int other_exercise_file() {
 }
 
 void statistics() {
-  if (menu_key == 0 && statistics_screen) statistics_screen();
+  if (navigation.menu_key == 0 && statistics_screen) statistics_screen();
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ const char* timed_clock(int n) {
 int open_typing_run() {
   settings_data& s = settings_record;
   set_video_mode(hw::mode_text);
-  use_area(full_screen);
+  use_area(typing_screen.full_screen);
   save_text_screen();
   typing_win = open_window(wn_framed, 1, 0, 78, 20, 7, 7);
   wn_sync(typing_win, -1);
@@ -209,11 +209,11 @@ int open_typing_run() {
   title_win = open_window(wn_noframe, 0, 0, 80, 1, 10, 10);
   wn_puts(title_win, 0, 0, "Open Typing");
 
-  if (open_typing_intro_due) {
+  if (timed_exercises.open_typing_intro_due) {
     put_rows(typing_win, messages::open_typing_intro, 61, 3, 10);
     flush_keys();
     wait_any_key();
-    open_typing_intro_due = 0;
+    timed_exercises.open_typing_intro_due = 0;
   }
   open_typing_status();
   wn_putsa(status_win, 1, 0, msg(messages::open_keys), status_attr);
@@ -221,7 +221,8 @@ int open_typing_run() {
 
   int r;
   for (;;) {
-    error_count = target_chars = chars_done = keystrokes = 0;
+    current_run.error_count = current_run.target_chars = current_run.chars_done =
+        current_run.keystrokes = 0;
     wn_clr(typing_win);
     wn_clr(title_win);
     open_typing_title();
@@ -240,7 +241,7 @@ int open_typing_run() {
     break;
   }
 
-  target_chars = chars_done;
+  current_run.target_chars = current_run.chars_done;
   if (r != timed_time_up) wait_hundredths(100);
   close_windows();
   restore_text_screen();
@@ -261,7 +262,7 @@ int open_typing_page(int rows, int cols, int first) {
       first = 0;
     }
     page_step step = typing_page_key(at, rows, cols, key_event.key_scan);
-    if (step.keystroke) ++keystrokes;
+    if (step.keystroke) ++current_run.keystrokes;
     switch (step.outcome) {
       case page_outcome::go_on:
         break;
@@ -282,8 +283,8 @@ int open_typing_page(int rows, int cols, int first) {
       wn_putc(typing_win, step.put.row, step.put.col + i, put);
     if (step.scroll)
       bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
-    chars_done += step.chars_done;
-    error_count += step.errors;
+    current_run.chars_done += step.chars_done;
+    current_run.error_count += step.errors;
     if (step.margin_bell) play_cue(cue_double_bell);
     at = step.to;
     wn_locate(typing_win, at.row, at.col);
@@ -293,7 +294,7 @@ int open_typing_page(int rows, int cols, int first) {
 int long_paragraphs_run() {
   settings_data& s = settings_record;
   set_video_mode(hw::mode_text);
-  use_area(full_screen);
+  use_area(typing_screen.full_screen);
   save_text_screen();
   title_win = open_window(wn_noframe, 0, 0, 80, 2, 10, 10);
   long_paragraphs_title();
@@ -304,7 +305,8 @@ int long_paragraphs_run() {
 
   int mode = mode_new_text, r = timed_end;
   for (;;) {
-    error_count = target_chars = chars_done = keystrokes = 0;
+    current_run.error_count = current_run.target_chars = current_run.chars_done =
+        current_run.keystrokes = 0;
     set_text_color(colour::light_grey);
     if (setup_exercise_window(20, 3, 70, 5, 10, mode) != 0) break;
     wn_clr(title_win);
@@ -352,15 +354,15 @@ int long_paragraphs_loop(int first) {
   flush_keys();
   int step = 1, error = 0;
   for (;;) {
-    target_char = advance_cursor(step, error);
-    if (target_char == 0) return timed_end;  // typed to its end
+    current_run.target_char = advance_cursor(step, error);
+    if (current_run.target_char == 0) return timed_end;  // typed to its end
     step = 1;
     error = 0;
 
     for (;;) {
       if (!poll_keyboard()) {
         if (!first && !update_clock()) {
-          --chars_done;  // the position waiting for its key was not typed, as with Esc
+          --current_run.chars_done;  // the position waiting for its key was not typed, as with Esc
           return timed_time_up;
         }
         continue;
@@ -371,13 +373,14 @@ int long_paragraphs_loop(int first) {
         timed_clock(s.time_limit);
         first = 0;
       }
-      ++keystrokes;
+      ++current_run.keystrokes;
       uint8_t typed = key_event.key_char;
-      if (is_right_key(typed, target_char, typing_rules{true, bool(s.word_wrap)})) break;
+      if (is_right_key(typed, current_run.target_char, typing_rules{true, bool(s.word_wrap)}))
+        break;
       int scan = key_event.key_scan;
       if (scan == scan::esc) {
-        --keystrokes;
-        --chars_done;
+        --current_run.keystrokes;
+        --current_run.chars_done;
         return timed_end;
       }
       if (is_menu_key(scan)) {
@@ -413,7 +416,7 @@ void open_typing_dispatch() {
 void long_paragraphs_dispatch() {
   if (prepare_exercise(4, exercise_file_path().c_str()) != 0) return;
   long_paragraphs_run();
-  open_typing_intro_due = -1;
+  timed_exercises.open_typing_intro_due = -1;
   free_exercise_window();
   statistics();
 }

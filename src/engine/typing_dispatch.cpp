@@ -15,7 +15,7 @@ void (*statistics_screen)() = show_statistics;
 
 namespace {
 void statistics() {
-  if (menu_key == 0 && statistics_screen) statistics_screen();
+  if (navigation.menu_key == 0 && statistics_screen) statistics_screen();
 }
 }  // namespace
 
@@ -28,23 +28,23 @@ void drill_dispatch() {
     return;
   }
   draw_keyboard_screen(1);
-  resume_kind = 0;
+  navigation.resume_kind = 0;
   settings_record.exercise_file[0] = 0;
   draw_drill_screen();
   get_ready();
   drill_run();
-  open_typing_intro_due = -1;
+  timed_exercises.open_typing_intro_due = -1;
   statistics();
 }
 
 void window_exercise_dispatch() {
   draw_keyboard_screen(1);
-  resume_kind = settings_record.exercise_kind;
+  navigation.resume_kind = settings_record.exercise_kind;
   // Program exercise files are kept by bare name and found in the program folder.
   if (prepare_exercise(settings_record.exercise_kind, exercise_file_path().c_str()) != 0) return;
   get_ready();
   exercise_run();
-  open_typing_intro_due = -1;
+  timed_exercises.open_typing_intro_due = -1;
   free_exercise_window();
   statistics();
 }

@@ -61,7 +61,7 @@ void note_typed_key(typed_key_effect effect, uint8_t target, uint8_t typed) {
 
 // F1-F5 end the run and name the menu to show next.
 void take_menu_key() {
-  menu_key = int16_t(key_event.key_scan);
+  navigation.menu_key = int16_t(key_event.key_scan);
   settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 
@@ -74,19 +74,20 @@ void out_at(int row, int col, const char* text) {
 // back from their saved images, which belong to the screen of that run.
 void start_prompting() {
   prompt_key = prompt_key_record{};
-  prompt_phase = 0;
+  key_drawing.prompt_phase = 0;
 }
 
 // Saves the target key, and its shift key, as they are before prompting.
 void present_target() {
-  fill_prompt_key(prompt_key, target_char);
-  use_area(keyboard_area);
-  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2, prompt_key_image);
+  fill_prompt_key(prompt_key, current_run.target_char);
+  use_area(typing_screen.keyboard_area);
+  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2,
+            key_drawing.prompt_key_image);
   if (prompt_key.shift_code != 0) {
     const key_shape& s = layout_key(uint8_t(prompt_key.shift_code));
-    get_image(s.x1, s.y1, s.x2, s.y2, shift_key_image);
+    get_image(s.x1, s.y1, s.x2, s.y2, key_drawing.shift_key_image);
   }
-  prompt_elapsed = 0;
+  current_run.prompt_elapsed = 0;
 }
 
 void wrong_key() {
@@ -100,9 +101,9 @@ void wrong_key() {
 
 // Caps Lock as the poll found it: the key drawn pressed or released to match.
 void follow_caps_lock() {
-  if (key_event.caps_lock_on && !caps_shown)
+  if (key_event.caps_lock_on && !key_drawing.caps_shown)
     caps_lock_indicator(1);
-  else if (!key_event.caps_lock_on && caps_shown)
+  else if (!key_event.caps_lock_on && key_drawing.caps_shown)
     caps_lock_indicator(0);
 }
 
@@ -124,18 +125,19 @@ bool flash_held_alt_or_ctrl() {
 // blink step is due. The count stops at its largest value, so that a key left untyped for
 // minutes keeps blinking.
 bool prompt_due() {
-  int before = last_clock_reading.hundredths;
-  last_clock_reading = dos_time();
-  int elapsed = prompt_elapsed + (last_clock_reading.hundredths - before + 100) % 100;
-  prompt_elapsed = int16_t(std::min(elapsed, int(INT16_MAX)));
-  return prompt_elapsed > prompt_threshold;
+  int before = current_run.last_clock_reading.hundredths;
+  current_run.last_clock_reading = dos_time();
+  int elapsed =
+      current_run.prompt_elapsed + (current_run.last_clock_reading.hundredths - before + 100) % 100;
+  current_run.prompt_elapsed = int16_t(std::min(elapsed, int(INT16_MAX)));
+  return current_run.prompt_elapsed > current_run.prompt_threshold;
 }
 
 // After a target: the prompted key shows its legend only while it is prompted, and the
 // start message goes with the first character.
 void finish_target() {
   if (settings_record.hidden_keys) restore_prompt(1);
-  if (chars_done < 2) {
+  if (current_run.chars_done < 2) {
     use_text_window(message_line_window);
     clear_screen(clear_text_window);
   }
@@ -144,12 +146,13 @@ void finish_target() {
 // A random position of drill_set whose character has a key. The same position is not
 // taken twice in a row (a rejected pick counts as taken), unless the set has only one.
 uint8_t pick_drill_char(int& previous) {
-  int length = int(drill_set.size());
+  int length = int(drill_chars.drill_set.size());
   for (;;) {
     int p = random_number() % length;
     if (p == previous && length > 1) continue;
     previous = p;
-    if (has_key(uint8_t(drill_set[size_t(p)]))) return uint8_t(drill_set[size_t(p)]);
+    if (has_key(uint8_t(drill_chars.drill_set[size_t(p)])))
+      return uint8_t(drill_chars.drill_set[size_t(p)]);
   }
 }
 
@@ -174,7 +177,7 @@ void get_ready() {
   error_beep();
   if (settings_record.exercise_kind == 0) {
     char text[100];
-    std::snprintf(text, sizeof text, msg(messages::drill_count), target_chars);
+    std::snprintf(text, sizeof text, msg(messages::drill_count), current_run.target_chars);
     out_at(1, 27, text);
   } else {
     out_at(1, 27, msg(messages::exercise_go));
@@ -187,11 +190,11 @@ void get_ready() {
 const char* drill_run() {
   const settings_data& s = settings_record;
   // The Enter key of the lists becomes the character that the Enter key types.
-  if (size_t enter = drill_set.find(char(0x11)); enter != std::string::npos)
-    drill_set[enter] = char(key_char::carriage_return);
-  first_key_pending = 1;
+  if (size_t enter = drill_chars.drill_set.find(char(0x11)); enter != std::string::npos)
+    drill_chars.drill_set[enter] = char(key_char::carriage_return);
+  current_run.first_key_pending = 1;
   key_record_start();
-  chars_done = 0;
+  current_run.chars_done = 0;
   altgr_typing = layout_has_altgr();
   start_prompting();
   int previous = -1;
@@ -200,30 +203,30 @@ const char* drill_run() {
 
   for (;;) {
     restore_prompt(1);
-    if (ended || chars_done >= target_chars) break;
-    target_char = pick_drill_char(previous);
+    if (ended || current_run.chars_done >= current_run.target_chars) break;
+    current_run.target_char = pick_drill_char(previous);
     present_target();
-    shift_shown = 0;
-    prompt_phase = 0;  // the first blink presses the key
-    ++chars_done;
-    prompt_threshold = 0;
+    key_drawing.shift_shown = 0;
+    key_drawing.prompt_phase = 0;  // the first blink presses the key
+    ++current_run.chars_done;
+    current_run.prompt_threshold = 0;
 
     for (;;) {
       if (poll_keyboard()) {
-        first_key_pending = 0;
-        ++keystrokes;
+        current_run.first_key_pending = 0;
+        ++current_run.keystrokes;
         uint8_t& typed = key_event.key_char;
         if (s.caps_for_kids) typed = cp437_capital(typed);
         typed_key_effect effect =
-            typed_key_effect_at(typed, key_event.key_scan, target_char, typing_rules{});
-        note_typed_key(effect, target_char, typed);
+            typed_key_effect_at(typed, key_event.key_scan, current_run.target_char, typing_rules{});
+        note_typed_key(effect, current_run.target_char, typed);
         if (effect == typed_key_effect::right) {
-          show_remaining(s.drill_count - chars_done);
+          show_remaining(s.drill_count - current_run.chars_done);
           break;
         }
         if (effect == typed_key_effect::leave) {
-          --keystrokes;
-          --chars_done;
+          --current_run.keystrokes;
+          --current_run.chars_done;
           ended = true;
           break;
         }
@@ -232,15 +235,15 @@ const char* drill_run() {
           ended = true;
           break;
         }
-        ++error_count;
+        ++current_run.error_count;
         wrong_key();
       }
-      if (key_event.caps_lock_on && !caps_shown && s.capitals_only) {
+      if (key_event.caps_lock_on && !key_drawing.caps_shown && s.capitals_only) {
         // Capitals are typed with Shift here: Caps Lock is shown wrong and switched off.
         restore_prompt(0);
         flash_wrong_key(caps_lock_code);
         set_caps_lock(0);
-        caps_shown = 0;
+        key_drawing.caps_shown = 0;
         key_event.caps_lock_on = 0;
         continue;
       }
@@ -248,7 +251,7 @@ const char* drill_run() {
       if (flash_held_alt_or_ctrl()) continue;
       if (prompt_due()) {
         prompt_step();
-        prompt_threshold = int16_t(100 / pace());
+        current_run.prompt_threshold = int16_t(100 / pace());
       }
     }
     finish_target();
@@ -258,7 +261,7 @@ const char* drill_run() {
 
 void exercise_run() {
   const settings_data& s = settings_record;
-  first_key_pending = 1;
+  current_run.first_key_pending = 1;
   key_record_start();
   altgr_typing = layout_has_altgr();
   int step = 1, error = 0;
@@ -267,8 +270,8 @@ void exercise_run() {
 
   for (;;) {
     restore_prompt(1);
-    target_char = advance_cursor(step, error);
-    if (target_char == 0) {  // typed to its end
+    current_run.target_char = advance_cursor(step, error);
+    if (current_run.target_char == 0) {  // typed to its end
       elapsed_clock(0);
       wait_hundredths(20);
       play_cue(cue_exercise_done);
@@ -281,22 +284,23 @@ void exercise_run() {
     error = 0;
     step = 1;
     present_target();
-    prompt_threshold = int16_t(160 / pace());  // the first blink waits a moment
+    current_run.prompt_threshold = int16_t(160 / pace());  // the first blink waits a moment
     bool key_read = false, leave = false;
 
     for (;;) {
       if (poll_keyboard()) {
         key_read = true;
-        first_key_pending = 0;
-        ++keystrokes;
+        current_run.first_key_pending = 0;
+        ++current_run.keystrokes;
         uint8_t typed = key_event.key_char;
-        typed_key_effect effect = typed_key_effect_at(typed, key_event.key_scan, target_char,
-                                                      typing_rules{true, bool(s.word_wrap)});
-        note_typed_key(effect, target_char, typed);
+        typed_key_effect effect =
+            typed_key_effect_at(typed, key_event.key_scan, current_run.target_char,
+                                typing_rules{true, bool(s.word_wrap)});
+        note_typed_key(effect, current_run.target_char, typed);
         if (effect == typed_key_effect::leave) {
           elapsed_clock(0);
-          --keystrokes;
-          --chars_done;
+          --current_run.keystrokes;
+          --current_run.chars_done;
           restore_prompt(1);
           leave = true;
           break;
@@ -321,9 +325,9 @@ void exercise_run() {
         continue;
       }
       if (prompt_due()) {
-        if (key_event.key_char == target_char) break;
+        if (key_event.key_char == current_run.target_char) break;
         prompt_step();
-        prompt_threshold = int16_t(100 / pace());
+        current_run.prompt_threshold = int16_t(100 / pace());
       }
       if (key_read) break;
       show_elapsed_time();

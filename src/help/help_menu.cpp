@@ -107,9 +107,9 @@ namespace {
 std::string help_file_name(int topic) {
   char name[16];
   std::snprintf(name, sizeof name, "h%02d", topic);
-  std::string layout(keyboard_name, strnlen(keyboard_name, keyboard_name_size));
+  std::string layout(paths.keyboard_name, strnlen(paths.keyboard_name, keyboard_name_size));
   std::string own = std::string(name) + "-" + layout + ".hlp";
-  if (access((std::string(program_dir) + own).c_str(), R_OK) == 0) return own;
+  if (access((std::string(paths.program_dir) + own).c_str(), R_OK) == 0) return own;
   return std::string(name) + ".hlp";
 }
 
@@ -153,6 +153,6 @@ void help_dispatch() {
   set_video_mode(hw::mode_text);
   display_cursor(false);
   clear_screen(clear_all);
-  show_help(help_topic);
+  show_help(navigation.help_topic);
   clear_screen(clear_all);
 }

@@ -62,7 +62,7 @@ void draw_page(Window* w, int p) {
 
 char* load_help_file(const char* name) {
   free_help_file();
-  std::string path = program_dir + name;
+  std::string path = paths.program_dir + name;
   // Not waiting on a pipe or a device: it opens at once, and is refused below.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {

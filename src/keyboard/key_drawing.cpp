@@ -51,7 +51,7 @@ void press_shift_key() {
   draw_cap(k.shift_x1, k.shift_y1, k.shift_cap_class, cap_down, shift_legend, k.shift_down_offset);
   put_image(k.shift_x1 + shift_mark_dx, k.shift_y1 + shift_mark_dy,
             layout_image(keyboard_layout.shift_mark), put_pset);
-  shift_shown = 1;
+  key_drawing.shift_shown = 1;
 }
 
 // Copies the key `k` of `character` (the character's own, or its dead key's) and its shift key.
@@ -81,14 +81,15 @@ void fill_stroke(prompt_key_record& record, uint8_t character, const key_shape& 
 // shift key of the stroke before is put back too, and the new key and shift key are saved.
 void next_stroke() {
   prompt_key_record& k = prompt_key;
-  if (k.shift_code != 0 && shift_shown)
-    put_image(k.shift_x1, k.shift_y1, shift_key_image, put_pset);
-  shift_shown = 0;
+  if (k.shift_code != 0 && key_drawing.shift_shown)
+    put_image(k.shift_x1, k.shift_y1, key_drawing.shift_key_image, put_pset);
+  key_drawing.shift_shown = 0;
   k.stroke ^= 1;
   const key_shape* dead = layout_dead_stroke(k.character);
   fill_stroke(k, k.character, k.stroke == 0 && dead ? *dead : shape(k.character));
-  get_image(k.x1, k.y1, k.x2, k.y2, prompt_key_image);
-  if (k.shift_code != 0) get_image(k.shift_x1, k.shift_y1, k.shift_x2, k.shift_y2, shift_key_image);
+  get_image(k.x1, k.y1, k.x2, k.y2, key_drawing.prompt_key_image);
+  if (k.shift_code != 0)
+    get_image(k.shift_x1, k.shift_y1, k.shift_x2, k.shift_y2, key_drawing.shift_key_image);
 }
 
 }  // namespace
@@ -99,24 +100,26 @@ void fill_prompt_key(prompt_key_record& record, uint8_t character) {
   fill_stroke(record, character, dead ? *dead : shape(character));
   record.strokes = dead ? 2 : 0;
   record.stroke = 0;
-  prompt_phase = 1;
+  key_drawing.prompt_phase = 1;
 }
 
 void restore_prompt(int with_shift) {
-  use_area(keyboard_area);
-  if (prompt_phase == 1) put_image(prompt_key.x1, prompt_key.y1, prompt_key_image, put_pset);
+  use_area(typing_screen.keyboard_area);
+  if (key_drawing.prompt_phase == 1)
+    put_image(prompt_key.x1, prompt_key.y1, key_drawing.prompt_key_image, put_pset);
   if (prompt_key.shift_code != 0 && with_shift)
-    put_image(prompt_key.shift_x1, prompt_key.shift_y1, shift_key_image, put_pset);
-  prompt_phase = 1;
+    put_image(prompt_key.shift_x1, prompt_key.shift_y1, key_drawing.shift_key_image, put_pset);
+  key_drawing.prompt_phase = 1;
 }
 
 void prompt_step() {
   const prompt_key_record& k = prompt_key;
   int p = pace();
-  prompt_phase ^= 1;
-  use_area(keyboard_area);
-  if (prompt_phase == 1) {  // press
-    if (k.shift_code != 0 && !shift_shown && !settings_record.caps_for_kids) press_shift_key();
+  key_drawing.prompt_phase ^= 1;
+  use_area(typing_screen.keyboard_area);
+  if (key_drawing.prompt_phase == 1) {  // press
+    if (k.shift_code != 0 && !key_drawing.shift_shown && !settings_record.caps_for_kids)
+      press_shift_key();
     draw_cap(k.x1, k.y1, k.cap_class, cap_half, k.legend, k.half_offset);
     wait_hundredths(3 / p);
     draw_cap(k.x1, k.y1, k.cap_class, cap_down, k.legend, k.down_offset);
@@ -126,21 +129,21 @@ void prompt_step() {
       tone(25, 1);
     else
       wait_hundredths(4 / p);
-    put_image(k.x1, k.y1, prompt_key_image, put_pset);
+    put_image(k.x1, k.y1, key_drawing.prompt_key_image, put_pset);
     // A prompted key shows its letter even while the legends are hidden.
     if (settings_record.hidden_keys)
       put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, layout_image(k.legend), put_and);
     if (k.strokes) next_stroke();
   }
   wait_hundredths(3 / p);
-  if (prompt_phase == 0) wait_hundredths(12 / p);
+  if (key_drawing.prompt_phase == 0) wait_hundredths(12 / p);
   show_elapsed_time();
 }
 
 void flash_wrong_key(uint8_t character) {
   const key_shape& k = shape(character);
-  use_area(keyboard_area);
-  get_image(k.x1, k.y1, k.x2, k.y2, wrong_key_image);
+  use_area(typing_screen.keyboard_area);
+  get_image(k.x1, k.y1, k.x2, k.y2, key_drawing.wrong_key_image);
   int dx = (k.x2 - k.x1 - keyboard_layout.wrong_mark_width) / 2;
   put_image(k.x1 + dx, k.y1 + 1, layout_image(keyboard_layout.wrong_mark_1), put_or);
   put_image(k.x1 + dx, k.y1 + 1, layout_image(keyboard_layout.wrong_mark_2), put_and);
@@ -148,21 +151,21 @@ void flash_wrong_key(uint8_t character) {
     play_cue(cue_wrong_key);
   else
     wait_hundredths(36 / pace());
-  put_image(k.x1, k.y1, wrong_key_image, put_pset);
+  put_image(k.x1, k.y1, key_drawing.wrong_key_image, put_pset);
 }
 
 void caps_lock_indicator(int action) {
   const prompt_key_record& c = caps_lock_key;
-  use_area(keyboard_area);
+  use_area(typing_screen.keyboard_area);
   switch (action) {
     case 0:
-      put_image(c.x1, c.y1, caps_lock_key_image, put_pset);
-      caps_shown = 0;
+      put_image(c.x1, c.y1, key_drawing.caps_lock_key_image, put_pset);
+      key_drawing.caps_shown = 0;
       break;
     case 1:
-      get_image(c.x1, c.y1, c.x2, c.y2, caps_lock_key_image);
+      get_image(c.x1, c.y1, c.x2, c.y2, key_drawing.caps_lock_key_image);
       draw_cap(c.x1, c.y1, c.cap_class, cap_down, c.legend, c.down_offset);
-      caps_shown = 1;
+      key_drawing.caps_shown = 1;
       key_event.caps_lock_on = 0;  // the next poll reads it again
       break;
     case 2:
@@ -182,15 +185,17 @@ void hide_legends() {
         k.character == 0 || k.shift_code > 0)
       continue;
     get_image(blank.x1, blank.y1, blank.x1 + k.legend_width - 1, blank.y1 + k.legend_height - 1,
-              prompt_key_image);
-    put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, prompt_key_image, put_pset);
+              key_drawing.prompt_key_image);
+    put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, key_drawing.prompt_key_image,
+              put_pset);
   }
   // A key whose unshifted character is a dead key has no record of its own to cover it.
   for (const key_shape& k : keyboard_high_keys.dead_strokes) {
     if (k.legend_width < 1 || k.shift_code > 0) continue;
     get_image(blank.x1, blank.y1, blank.x1 + k.legend_width - 1, blank.y1 + k.legend_height - 1,
-              prompt_key_image);
-    put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, prompt_key_image, put_pset);
+              key_drawing.prompt_key_image);
+    put_image(k.x1 + k.rest_offset.dx, k.y1 + k.rest_offset.dy, key_drawing.prompt_key_image,
+              put_pset);
   }
 }
 
@@ -223,7 +228,7 @@ void draw_figure(int x1, int y1, int x2, int y2, int colour, const char* style) 
 }
 
 void show_remaining(int count) {
-  use_area(top_area);
+  use_area(typing_screen.top_area);
   set_text_color(13);
   use_text_window(title_line_window);
   set_text_position(remaining_row, remaining_col);
@@ -233,7 +238,7 @@ void show_remaining(int count) {
 }
 
 void show_elapsed_time() {
-  const char* text = elapsed_clock(first_key_pending);
+  const char* text = elapsed_clock(current_run.first_key_pending);
   use_text_window(title_line_window);
   if (std::strcmp(text, shown_elapsed) == 0) return;
   std::strcpy(shown_elapsed, text);

@@ -56,7 +56,7 @@ class layout_file {
 
 // The error box holds short messages: the file is named without its folder.
 std::string damaged(const std::string& reason) {
-  return std::string(keyboard_name) + ".fil is damaged:\n" + reason;
+  return std::string(paths.keyboard_name) + ".fil is damaged:\n" + reason;
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ bool layout_has_altgr() {
 }
 
 std::string keyboard_layout_path() {
-  return program_dir + std::string(keyboard_name) + ".fil";
+  return paths.program_dir + std::string(paths.keyboard_name) + ".fil";
 }
 
 std::string read_keyboard_layout() {
@@ -119,10 +119,10 @@ std::string read_keyboard_layout() {
   keyboard_layout = *header;
   keyboard_high_keys = *high;
   const char* language = keyboard_layout.text_language;
-  text_language = has_high && std::isalpha(static_cast<unsigned char>(language[0])) &&
-                          std::isalpha(static_cast<unsigned char>(language[1]))
-                      ? std::string(language, 2)
-                      : std::string();
+  paths.text_language = has_high && std::isalpha(static_cast<unsigned char>(language[0])) &&
+                                std::isalpha(static_cast<unsigned char>(language[1]))
+                            ? std::string(language, 2)
+                            : std::string();
   picture_store = std::move(picture);
   block_store = std::move(block);
   keyboard_picture = picture_store.get();

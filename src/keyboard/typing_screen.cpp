@@ -51,23 +51,23 @@ void draw_keyboard_screen(int draw) {
   if (draw) {
     const settings_data& s = settings_record;
     set_video_mode(hw::mode_vga12);
-    use_area(keyboard_area);
+    use_area(typing_screen.keyboard_area);
     if (!remap_palette(keyboard_layout.palette)) {
       con_printf(msg(messages::no_palette), 0);
       abnormal_termination();
     }
     put_image(0, 0, keyboard_picture, put_pset);
     if (s.hidden_keys) hide_legends();
-    if (key_event.caps_lock_on && !caps_shown) {
+    if (key_event.caps_lock_on && !key_drawing.caps_shown) {
       if (s.capitals_only) {  // capitals are typed with Shift in these drills
         flash_wrong_key(caps_lock_code);
         set_caps_lock(0);
-        caps_shown = 0;
+        key_drawing.caps_shown = 0;
         key_event.caps_lock_on = 0;
       } else {
         caps_lock_indicator(1);
       }
-    } else if (!key_event.caps_lock_on && caps_shown) {
+    } else if (!key_event.caps_lock_on && key_drawing.caps_shown) {
       caps_lock_indicator(0);
     }
     // The frames go over the lines.
@@ -75,7 +75,7 @@ void draw_keyboard_screen(int draw) {
     if (s.outline_home_keys) draw_home_key_boxes();
     settings_record.screen_mode = 2;
   }
-  typing_help_flag = 0;
+  navigation.typing_help_flag = 0;
 }
 
 void draw_title_line(const char* title) {
@@ -85,18 +85,19 @@ void draw_title_line(const char* title) {
   out_at(1, 69, "Time: ");
   set_color(rule_colour);
   for (int y : rule_rows) {
-    move_to(top_area.left, top_area.top + y);
-    line_to(top_area.left + top_area.width - 1, top_area.top + y);
+    move_to(typing_screen.top_area.left, typing_screen.top_area.top + y);
+    line_to(typing_screen.top_area.left + typing_screen.top_area.width - 1,
+            typing_screen.top_area.top + y);
   }
 }
 
 void draw_drill_screen() {
   const settings_data& s = settings_record;
-  use_area(top_area);
+  use_area(typing_screen.top_area);
   use_text_window(title_line_window);
   clear_screen(clear_viewport);
   set_color(0);
-  rectangle(rect_fill, 0, 0, top_area.width - 1, top_area.height - 1);
+  rectangle(rect_fill, 0, 0, typing_screen.top_area.width - 1, typing_screen.top_area.height - 1);
   draw_title_line(msg(messages::drill_title));
   char count[12];
   std::snprintf(count, sizeof count, "%3d", s.drill_count);
@@ -110,9 +111,9 @@ void draw_drill_screen() {
                         messages::capitals_label};
   for (int i = 0; i < 4; ++i) out_at(3 + i, 17, msg(labels[i]));
   set_text_color(list_colour);
-  out_at(3, 27, drill_work_letters);
+  out_at(3, 27, drill_chars.drill_work_letters);
   out_list_at(4, 27, s.drill_symbols);
   out_list_at(5, 27, s.drill_numbers);
   out_list_at(6, 27, s.drill_capitals);
-  chars_done = 0;
+  current_run.chars_done = 0;
 }

@@ -24,7 +24,7 @@ constexpr size_t home_keys_length = 9;  // asdfjkl; and the space bar
 void drill_chosen(int code) {
   settings_record.exercise_kind = kind_drill;
   settings_record.selection_code = uint8_t(code);
-  selection_menu = beginner_menu;
+  selection.selection_menu = beginner_menu;
 }
 
 void select_home_keys() {
@@ -155,7 +155,7 @@ void leave_open_own_chars_editor() {
 int toggle_kaps_for_kids(int, int) {
   settings_data& s = settings_record;
   set_own_mark(flip_switch(s.caps_for_kids));
-  selection_menu = beginner_menu;
+  selection.selection_menu = beginner_menu;
   if (s.caps_for_kids) s.exercise_kind = kind_drill;
   return 0;
 }

@@ -36,7 +36,7 @@ constexpr exercise_choice exercise_choices[] = {
 void exercise_chosen(int kind, int code, int menu) {
   settings_record.exercise_kind = int16_t(kind);
   settings_record.selection_code = uint8_t(code);
-  selection_menu = int16_t(menu);
+  selection.selection_menu = int16_t(menu);
 }
 
 // The file's entry of exercise_choices, whose kind, code and menu it selects.
@@ -82,11 +82,11 @@ void finish_own_text(const char* name) {
     std::memset(s.exercise_file, 0, sizeof s.exercise_file);
     std::memcpy(s.exercise_file, name, strnlen(name, sizeof s.own_text_name - 1));
     exercise_chosen(kind_text, 15, advanced_menu);
-    own_text_chosen = 1;
+    selection.own_text_chosen = 1;
   } else {
-    own_text_chosen = 0;
+    selection.own_text_chosen = 0;
   }
-  set_own_mark(own_text_chosen);
+  set_own_mark(selection.own_text_chosen);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ bool choose_own_text_file(const std::string& name) {
   std::memset(s.exercise_file, 0, sizeof s.exercise_file);
   std::memcpy(s.exercise_file, name.data(), name.size());
   exercise_chosen(kind_text, 15, advanced_menu);
-  own_text_chosen = 1;
+  selection.own_text_chosen = 1;
   set_entry_mark(advanced_menu, own_text_entry, true);
   return true;
 }

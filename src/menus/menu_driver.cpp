@@ -169,7 +169,7 @@ int run_menu(int menu, int row, int column, int width, int height) {
     uint16_t scan = wait_for_menu_key();
     if (scan == scan::esc) {
       if (menu == main_menu) {
-        resume_kind = settings_record.exercise_kind;
+        navigation.resume_kind = settings_record.exercise_kind;
         settings_record.exercise_kind = kind_exit_prompt;
         return leave_menus;
       }

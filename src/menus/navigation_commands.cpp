@@ -19,14 +19,14 @@ int begin_typing(int, int) {
 }
 
 int quick_help(int, int topic) {
-  help_topic = int16_t(topic);
-  resume_kind = settings_record.exercise_kind;
+  navigation.help_topic = int16_t(topic);
+  navigation.resume_kind = settings_record.exercise_kind;
   settings_record.exercise_kind = kind_help;
   return leave_menus;
 }
 
 int exit_to_dos(int, int) {
-  resume_kind = settings_record.exercise_kind;
+  navigation.resume_kind = settings_record.exercise_kind;
   settings_record.exercise_kind = kind_exit_prompt;
   return leave_menus;
 }

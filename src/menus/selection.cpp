@@ -64,13 +64,13 @@ void reset_selection(int keep_home, int keep_letters, int keep_numbers, int keep
   s.exercise_file[0] = 0;
 
   unmark_range(advanced_menu, 2, 7);
-  own_text_chosen = 0;
+  selection.own_text_chosen = 0;
   s.open_typing = 0;
   s.timed = 0;
   s.time_limit = -1;
   std::memcpy(s.time_limit_text, "00:00", sizeof "00:00");
   s.long_paragraphs = 0;
-  selection_menu = 0;
+  selection.selection_menu = 0;
 
   // A choice that replaces every drill list also puts the character groups back.
   if (!keep_letters && !keep_numbers && !keep_capitals && !keep_punctuation &&
@@ -103,21 +103,22 @@ int find_ticked_item(int menu) {
 }
 
 const char* describe_selection() {
-  selection_description[0] = char(selection_menu & 0xFF);
-  char* text = selection_description + 1;
-  int ticked = (selection_menu == intermediate_menu || selection_menu == advanced_menu)
-                   ? find_ticked_item(selection_menu)
-                   : 0;
+  selection.selection_description[0] = char(selection.selection_menu & 0xFF);
+  char* text = selection.selection_description + 1;
+  int ticked =
+      (selection.selection_menu == intermediate_menu || selection.selection_menu == advanced_menu)
+          ? find_ticked_item(selection.selection_menu)
+          : 0;
   if (ticked) {
     // The label after its check-mark column and the space that follows it.
-    const char* label = menu_table[selection_menu].items[ticked].label;
+    const char* label = menu_table[selection.selection_menu].items[ticked].label;
     size_t n = strnlen(label, 2 + description_text_size);
     std::memset(text, 0, description_text_size + 1);
     if (n > 2) std::memcpy(text, label + 2, n - 2);
   } else {
     std::strcpy(text, "Random letters");
   }
-  return selection_description;
+  return selection.selection_description;
 }
 
 namespace {

@@ -90,7 +90,7 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
     if (g.submenu == capitals_submenu) settings_record.capitals_only = 0;
     settings_record.exercise_kind = 0;
     settings_record.selection_code = 1;
-    selection_menu = beginner_menu;
+    selection.selection_menu = beginner_menu;
   }
   menu_item& own = menu_table[beginner_menu].items[entry];
   own.label[0] = tick_chars[qualifies ? 1 : 0];

@@ -66,7 +66,7 @@ void error_box(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(message, sizeof message, format, args);  // longer messages are cut
   va_end(args);
-  last_error_message = message;
+  shown_error.last_error_message = message;
 
   // The box is a text window: the graphics typing screen gives way to the text screen.
   if (settings_record.screen_mode == 2 || get_video_config().mode == hw::mode_vga12) {

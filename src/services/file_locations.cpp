@@ -40,19 +40,19 @@ std::string without_final_slash(std::string dir) {
 
 void take_start_date() {
   DosDate d = dos_date();
-  std::snprintf(start_date_text, sizeof start_date_text, "%02u/%02u/%04u", unsigned(d.month) % 100,
-                unsigned(d.day) % 100, unsigned(d.year) % 10000);
-  std::memcpy(start_date_compact, start_date_text, 2);
-  std::memcpy(start_date_compact + 2, start_date_text + 3, 2);
-  std::memcpy(start_date_compact + 4, start_date_text + 6, 4);
-  start_date_compact[8] = 0;
+  std::snprintf(paths.start_date_text, sizeof paths.start_date_text, "%02u/%02u/%04u",
+                unsigned(d.month) % 100, unsigned(d.day) % 100, unsigned(d.year) % 10000);
+  std::memcpy(paths.start_date_compact, paths.start_date_text, 2);
+  std::memcpy(paths.start_date_compact + 2, paths.start_date_text + 3, 2);
+  std::memcpy(paths.start_date_compact + 4, paths.start_date_text + 6, 4);
+  paths.start_date_compact[8] = 0;
   // YYYYMMDD, the digits of the year, the month and the day of the date text.
   char digits[9];
-  std::memcpy(digits, start_date_text + 6, 4);
-  std::memcpy(digits + 4, start_date_text, 2);
-  std::memcpy(digits + 6, start_date_text + 3, 2);
+  std::memcpy(digits, paths.start_date_text + 6, 4);
+  std::memcpy(digits + 4, paths.start_date_text, 2);
+  std::memcpy(digits + 6, paths.start_date_text + 3, 2);
   digits[8] = 0;
-  date_number = int32_t(std::strtol(digits, nullptr, 10));
+  paths.date_number = int32_t(std::strtol(digits, nullptr, 10));
 }
 
 std::string find_program_dir() {
@@ -68,7 +68,7 @@ std::string find_data_dir() {
 }
 
 std::string data_file_path(const char* name) {
-  return data_dir + "/" + name;
+  return paths.data_dir + "/" + name;
 }
 
 std::string data_dir_base() {
@@ -84,7 +84,7 @@ std::string data_dir_base() {
 
 bool data_dir_can_be_made() {
   std::error_code ec;
-  return fs::is_directory(data_dir, ec) || fs::is_directory(data_dir_base(), ec);
+  return fs::is_directory(paths.data_dir, ec) || fs::is_directory(data_dir_base(), ec);
 }
 
 void make_data_dir_at(const std::string& dir) {
@@ -96,5 +96,5 @@ void make_data_dir_at(const std::string& dir) {
 }
 
 void make_data_dir() {
-  make_data_dir_at(data_dir);
+  make_data_dir_at(paths.data_dir);
 }

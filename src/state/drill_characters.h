@@ -22,7 +22,3 @@ struct drill_characters {
   bool operator==(const drill_characters&) const = default;
 };
 extern drill_characters drill_chars;
-
-inline char (&typable_chars)[typable_chars_size] = drill_chars.typable_chars;
-inline std::string& drill_set = drill_chars.drill_set;
-inline char (&drill_work_letters)[drill_work_size] = drill_chars.drill_work_letters;

@@ -8,5 +8,3 @@ struct error_report {
   bool operator==(const error_report&) const = default;
 };
 extern error_report shown_error;
-
-inline std::string& last_error_message = shown_error.last_error_message;

@@ -19,7 +19,3 @@ struct exercise_texts_state {
   bool operator==(const exercise_texts_state&) const = default;
 };
 extern exercise_texts_state exercise_texts;
-
-inline text_entry (&text_table)[max_texts] = exercise_texts.text_table;
-inline int& text_count = exercise_texts.text_count;
-inline int& texts_taken = exercise_texts.texts_taken;

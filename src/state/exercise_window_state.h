@@ -25,17 +25,5 @@ struct exercise_window_state {
 };
 extern exercise_window_state exercise_window;
 
-inline char*& line_store = exercise_window.line_store;
-inline char**& line_pointers = exercise_window.line_pointers;
-inline int& window_rows = exercise_window.window_rows;
-inline int& window_cols = exercise_window.window_cols;
-inline int& last_cursor_row = exercise_window.last_cursor_row;
-inline int& cursor_row = exercise_window.cursor_row;
-inline int& cursor_col = exercise_window.cursor_col;
-inline int& cursor_line = exercise_window.cursor_line;
-inline uint8_t& cursor_char = exercise_window.cursor_char;
-inline int16_t& text_ended = exercise_window.text_ended;
-inline std::string& last_loaded_name = exercise_window.last_loaded_name;
-
 // Gives back the window's lines.
 void free_window_lines();

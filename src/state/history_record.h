@@ -73,9 +73,5 @@ struct history_state {
 };
 extern history_state saved_history;
 
-inline std::string& history_path = saved_history.history_path;
-inline history_data*& history_records = saved_history.history_records;
-inline int16_t& history_count = saved_history.history_count;
-
 // Gives back the loaded records.
 void free_history_records();

@@ -18,11 +18,3 @@ struct key_drawing_state {
   bool operator==(const key_drawing_state&) const = default;
 };
 extern key_drawing_state key_drawing;
-
-inline uint8_t*& prompt_key_image = key_drawing.prompt_key_image;
-inline uint8_t*& wrong_key_image = key_drawing.wrong_key_image;
-inline uint8_t*& shift_key_image = key_drawing.shift_key_image;
-inline uint8_t*& caps_lock_key_image = key_drawing.caps_lock_key_image;
-inline int16_t& prompt_phase = key_drawing.prompt_phase;
-inline int16_t& shift_shown = key_drawing.shift_shown;
-inline int16_t& caps_shown = key_drawing.caps_shown;

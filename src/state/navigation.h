@@ -12,8 +12,3 @@ struct session_navigation {
   bool operator==(const session_navigation&) const = default;
 };
 extern session_navigation navigation;
-
-inline int16_t& menu_key = navigation.menu_key;
-inline int16_t& resume_kind = navigation.resume_kind;
-inline int16_t& typing_help_flag = navigation.typing_help_flag;
-inline int16_t& help_topic = navigation.help_topic;

@@ -25,13 +25,3 @@ struct program_paths {
   bool operator==(const program_paths&) const = default;
 };
 extern program_paths paths;
-
-// The members by the names the whole program uses.
-inline std::string& program_dir = paths.program_dir;
-inline std::string& data_dir = paths.data_dir;
-inline char (&keyboard_name)[keyboard_name_size] = paths.keyboard_name;
-inline bool& keyboard_named = paths.keyboard_named;
-inline std::string& text_language = paths.text_language;
-inline char (&start_date_text)[11] = paths.start_date_text;
-inline char (&start_date_compact)[9] = paths.start_date_compact;
-inline int32_t& date_number = paths.date_number;

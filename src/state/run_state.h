@@ -31,21 +31,6 @@ struct run_state {
 };
 extern run_state current_run;
 
-inline int16_t& keystrokes = current_run.keystrokes;
-inline int16_t& chars_done = current_run.chars_done;
-inline int16_t& target_chars = current_run.target_chars;
-inline int16_t& error_count = current_run.error_count;
-inline int16_t& first_key_pending = current_run.first_key_pending;
-inline uint8_t& target_char = current_run.target_char;
-inline int16_t& prompt_elapsed = current_run.prompt_elapsed;
-inline int16_t& prompt_threshold = current_run.prompt_threshold;
-inline DosTime& last_clock_reading = current_run.last_clock_reading;
-inline int64_t& clock_start = current_run.clock_start;
-inline int16_t& elapsed_seconds = current_run.elapsed_seconds;
-inline char (&elapsed_text)[clock_text_size] = current_run.elapsed_text;
-inline int16_t& countdown_limit = current_run.countdown_limit;
-inline char (&countdown_text)[clock_text_size] = current_run.countdown_text;
-
 // The skill level's pace, 1 to 3, by which every prompting time is divided.
 inline int pace() {
   int p = settings_record.pace_level;

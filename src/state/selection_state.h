@@ -15,8 +15,3 @@ struct selection_state {
   bool operator==(const selection_state&) const = default;
 };
 extern selection_state selection;
-
-inline int16_t& selection_menu = selection.selection_menu;
-inline int16_t& own_text_chosen = selection.own_text_chosen;
-inline char (&selection_description)[1 + description_text_size + 1] =
-    selection.selection_description;

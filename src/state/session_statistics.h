@@ -15,10 +15,3 @@ struct session_statistics {
   bool operator==(const session_statistics&) const = default;
 };
 extern session_statistics session_totals;
-
-inline int16_t& best_net_wpm = session_totals.best_net_wpm;
-inline int64_t& net_wpm_sum = session_totals.net_wpm_sum;
-inline int32_t& statistics_count = session_totals.statistics_count;
-inline int16_t& average_net_wpm = session_totals.average_net_wpm;
-inline int16_t& drills_done = session_totals.drills_done;
-inline int16_t& exercises_done = session_totals.exercises_done;

@@ -34,16 +34,16 @@ timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
 
 void free_window_lines() {
-  delete[] line_store;
-  delete[] line_pointers;
-  line_store = nullptr;
-  line_pointers = nullptr;
+  delete[] exercise_window.line_store;
+  delete[] exercise_window.line_pointers;
+  exercise_window.line_store = nullptr;
+  exercise_window.line_pointers = nullptr;
 }
 
 void free_history_records() {
-  delete[] history_records;
-  history_records = nullptr;
-  history_count = 0;
+  delete[] saved_history.history_records;
+  saved_history.history_records = nullptr;
+  saved_history.history_count = 0;
 }
 
 void reset_state() {

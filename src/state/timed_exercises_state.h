@@ -12,6 +12,3 @@ struct timed_exercises_state {
   bool operator==(const timed_exercises_state&) const = default;
 };
 extern timed_exercises_state timed_exercises;
-
-inline int16_t& last_time_choice = timed_exercises.last_time_choice;
-inline int16_t& open_typing_intro_due = timed_exercises.open_typing_intro_due;

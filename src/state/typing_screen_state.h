@@ -20,9 +20,3 @@ struct typing_screen_state {
   bool operator==(const typing_screen_state&) const = default;
 };
 extern typing_screen_state typing_screen;
-
-inline int16_t& screen_width = typing_screen.screen_width;
-inline int16_t& screen_height = typing_screen.screen_height;
-inline screen_area& keyboard_area = typing_screen.keyboard_area;
-inline screen_area& top_area = typing_screen.top_area;
-inline screen_area& full_screen = typing_screen.full_screen;

@@ -21,11 +21,12 @@
 namespace {
 
 void build_history_path() {
-  if (history_path.empty()) history_path = data_file_path("HISTORY.HST");
+  if (saved_history.history_path.empty())
+    saved_history.history_path = data_file_path("HISTORY.HST");
 }
 
 void show(int text) {
-  error_box(msg(text), shown_path(history_path).c_str());
+  error_box(msg(text), shown_path(saved_history.history_path).c_str());
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void show(int text) {
 int append_history() {
   if (!options_record.save_statistics_flag) return 0;
   build_history_path();
-  return record_io(record_history, record_append, history_path, &history_record,
+  return record_io(record_history, record_append, saved_history.history_path, &history_record,
                    history_record_size);
 }
 
@@ -42,7 +43,7 @@ bool load_history() {
   build_history_path();
   // Not waiting on a pipe or a device: it holds no history, as a file not made yet. A
   // folder fails its read below, with that box.
-  int fd = open(history_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = open(saved_history.history_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     int err = errno;
     report_device_error(err);
@@ -68,15 +69,15 @@ bool load_history() {
     close(fd);
     return false;
   }
-  history_records = new (std::nothrow) history_data[size_t(n)]();
-  if (!history_records) {
+  saved_history.history_records = new (std::nothrow) history_data[size_t(n)]();
+  if (!saved_history.history_records) {
     show(messages::history_no_memory);
     close(fd);
     return false;
   }
   int err;
-  long got =
-      read_fully(fd, reinterpret_cast<char*>(history_records), long(n) * history_record_size, err);
+  long got = read_fully(fd, reinterpret_cast<char*>(saved_history.history_records),
+                        long(n) * history_record_size, err);
   close(fd);
   if (err != 0) report_device_error(err);
   // A file that shrank while it was read gives the whole records that arrived.
@@ -86,7 +87,7 @@ bool load_history() {
     free_history();
     return false;
   }
-  history_count = int16_t(n);
+  saved_history.history_count = int16_t(n);
   return true;
 }
 

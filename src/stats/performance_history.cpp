@@ -40,7 +40,7 @@ int draw_list(int top, int last) {
   wn_clr(list_win);
   int i = top;
   for (int row = 0; row < list_rows && i <= last; ++row, ++i)
-    wn_putsa(list_win, row, 0, format_history_line(history_records[i]),
+    wn_putsa(list_win, row, 0, format_history_line(saved_history.history_records[i]),
              attr(colour::yellow, colour::blue));
   return i - 1;
 }
@@ -86,15 +86,15 @@ int history_key() {
   }
   int scan = key_event.key_scan;
   if (scan >= scan::f1 && scan <= scan::f5) {
-    typing_help_flag = -1;
-    menu_key = int16_t(scan);
+    navigation.typing_help_flag = -1;
+    navigation.menu_key = int16_t(scan);
     settings_record.current_menu = int16_t(scan - (scan::f1 - 1));
     return leave_for_menu;
   }
   switch (scan) {
     case scan::esc:
     case scan::f10:
-      menu_key = scan::f10;
+      navigation.menu_key = scan::f10;
       return leave;
     case scan::f7:
       return print;
@@ -119,7 +119,7 @@ int history_key() {
 }
 
 int browse_history() {
-  const int first = 0, last = history_count - 1;
+  const int first = 0, last = saved_history.history_count - 1;
   int top = std::max(first, last - 9);  // the newest ten records
   int bottom = top;
   bool redraw = true;
@@ -194,7 +194,7 @@ std::string history_print_text() {
   std::string text;
   char line[160];
   int lines = lines_per_page + 2, page = 0;  // the first record starts a page
-  for (int i = 0; i < history_count; ++i) {
+  for (int i = 0; i < saved_history.history_count; ++i) {
     if (++lines > lines_per_page - 1) {
       if (page > 0) text += "\f\n";
       std::snprintf(line, sizeof line, "PAGE: %d\n", ++page);
@@ -205,7 +205,7 @@ std::string history_print_text() {
       text += separator + "\n";
       lines = 0;
     }
-    text += std::string(format_history_line(history_records[i])) + "\n";
+    text += std::string(format_history_line(saved_history.history_records[i])) + "\n";
   }
   return text + "\f\n";
 }

@@ -69,18 +69,18 @@ int32_t time_of_day_number() {
 
 void save_to_history(const run_figures& f) {
   history_data& r = history_record;
-  r.best_wpm = uint8_t(best_net_wpm);
+  r.best_wpm = uint8_t(session_totals.best_net_wpm);
   r.net_wpm = uint8_t(f.net_wpm);
   r.gross_wpm = uint8_t(f.gross_wpm);
   r.accuracy = uint8_t(f.accuracy);
   r.selection_code = settings_record.selection_code;
-  r.target_chars = target_chars;
-  r.chars_done = chars_done;
-  r.keystrokes = keystrokes;
-  r.error_count = error_count;
+  r.target_chars = current_run.target_chars;
+  r.chars_done = current_run.chars_done;
+  r.keystrokes = current_run.keystrokes;
+  r.error_count = current_run.error_count;
   r.net_words = f.net_words;
   r.run_time = int16_t(f.minutes * 100 + f.minute_seconds);
-  r.run_date = date_number;
+  r.run_date = paths.date_number;
   r.time_of_day = time_of_day_number();
   if (append_history() == 0) append_key_record();
 }
@@ -113,14 +113,17 @@ void show_statistics() {
   while (poll_keyboard()) {
   }
   play_cue(cue_statistics);
-  if (chars_done != 0) ++(s.exercise_kind != 0 ? exercises_done : drills_done);
+  if (current_run.chars_done != 0)
+    ++(s.exercise_kind != 0 ? session_totals.exercises_done : session_totals.drills_done);
 
-  run_figures f = figures_of_run(keystrokes, chars_done, error_count, elapsed_seconds);
-  if (elapsed_seconds <= 0) elapsed_seconds = 1;
-  best_net_wpm = std::max(best_net_wpm, f.net_wpm);
-  ++statistics_count;
-  net_wpm_sum += f.net_wpm;
-  average_net_wpm = int16_t(net_wpm_sum / statistics_count);
+  run_figures f = figures_of_run(current_run.keystrokes, current_run.chars_done,
+                                 current_run.error_count, current_run.elapsed_seconds);
+  if (current_run.elapsed_seconds <= 0) current_run.elapsed_seconds = 1;
+  session_totals.best_net_wpm = std::max(session_totals.best_net_wpm, f.net_wpm);
+  ++session_totals.statistics_count;
+  session_totals.net_wpm_sum += f.net_wpm;
+  session_totals.average_net_wpm =
+      int16_t(session_totals.net_wpm_sum / session_totals.statistics_count);
 
   set_video_mode(hw::mode_text);
   display_cursor(false);
@@ -131,17 +134,18 @@ void show_statistics() {
   Window* w = open_window(wn_framed, 1, 4, 70, 21, window_attr, window_attr);
   wn_sync(w, -1);
   wn_title(w, "\xCD\xB9 Typing Statistics \xCC");
-  put_line2(w, 4, 4, messages::stats_best_average, best_net_wpm, average_net_wpm, bright_attr);
+  put_line2(w, 4, 4, messages::stats_best_average, session_totals.best_net_wpm,
+            session_totals.average_net_wpm, bright_attr);
   put_line(w, 6, 6, messages::stats_net_wpm, f.net_wpm);
   wn_puts(w, 6, 53, msg(messages::stats_session));
-  put_line(w, 7, 53, messages::stats_drills, drills_done, true);
-  put_line(w, 8, 53, messages::stats_exercises, exercises_done, true);
+  put_line(w, 7, 53, messages::stats_drills, session_totals.drills_done, true);
+  put_line(w, 8, 53, messages::stats_exercises, session_totals.exercises_done, true);
   put_line(w, 7, 7, messages::stats_gross_wpm, f.gross_wpm);
-  put_line(w, 8, 8, messages::stats_asked_for, target_chars, true);
-  put_line(w, 9, 11, messages::stats_completed, chars_done, true);
-  put_line(w, 10, 4, messages::stats_keystrokes, keystrokes);
+  put_line(w, 8, 8, messages::stats_asked_for, current_run.target_chars, true);
+  put_line(w, 9, 11, messages::stats_completed, current_run.chars_done, true);
+  put_line(w, 10, 4, messages::stats_keystrokes, current_run.keystrokes);
   put_line(w, 11, 5, messages::stats_net_words, f.net_words);
-  put_line(w, 12, 7, messages::stats_errors, error_count);
+  put_line(w, 12, 7, messages::stats_errors, current_run.error_count);
   put_line(w, 13, 12, messages::stats_accuracy, f.accuracy);
   put_line2(w, 14, 8, messages::stats_time, f.minutes, f.minute_seconds, window_attr);
   wn_puts(w, 17, 5, msg(messages::stats_keys_1));
@@ -157,18 +161,18 @@ void show_statistics() {
   wn_putsa(sel, 0, 0, line.c_str(), bright_attr);
   wn_sync(sel, -1);
 
-  bool enough_keys =
-      (s.exercise_kind == 0 && keystrokes > 9) || (s.exercise_kind > 0 && keystrokes > 19);
+  bool enough_keys = (s.exercise_kind == 0 && current_run.keystrokes > 9) ||
+                     (s.exercise_kind > 0 && current_run.keystrokes > 19);
   if (options_record.save_statistics_flag && enough_keys) save_to_history(f);
 
   statistics_key_choice c;
   do {
     c = statistics_key(wait_menu_key());
-    menu_key = c.menu_key;
+    navigation.menu_key = c.menu_key;
     if (c.refused) play_cue(cue_no_key);
   } while (!c.leave);
   if (c.menu != 0) {
-    typing_help_flag = -1;
+    navigation.typing_help_flag = -1;
     s.current_menu = c.menu;
   }
   wn_close(w);

@@ -13,6 +13,7 @@
 #include "editors/own_chars_editor.h"
 #include "menu_fixture.h"
 #include "services/messages.h"
+#include "state/line_editor_state.h"
 #include "state/run_state.h"
 
 namespace {
@@ -382,7 +383,7 @@ TEST_F(LineEditors, DrillCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    std::memset(count_field, 0, sizeof count_field);
+    std::memset(editing.count_field, 0, sizeof editing.count_field);
     fe_.tones.clear();
     shots_.clear();
     std::vector<uint16_t> list = c.keys;
@@ -391,7 +392,7 @@ TEST_F(LineEditors, DrillCounts) {
     int result = edit_drill_count();
     EXPECT_EQ(result, c.result == 0 ? -1 : c.result);
     if (c.result != 0) {
-      EXPECT_STREQ(count_field, c.field);
+      EXPECT_STREQ(editing.count_field, c.field);
     }
     if (*c.message) {
       size_t after = c.result == 0 ? c.keys.size() : c.keys.size() - 1;
@@ -399,7 +400,7 @@ TEST_F(LineEditors, DrillCounts) {
     }
     EXPECT_EQ(beeps(), c.beeps);
   }
-  EXPECT_STREQ(count_field, "");  // Esc leaves it empty
+  EXPECT_STREQ(editing.count_field, "");  // Esc leaves it empty
 }
 
 TEST_F(LineEditors, QuietModeSilencesTheEditors) {

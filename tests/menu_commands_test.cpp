@@ -11,6 +11,7 @@
 #include "datafiles/exercise_file.h"
 #include "editors/own_chars_editor.h"
 #include "menu_fixture.h"
+#include "state/line_editor_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 
@@ -54,7 +55,7 @@ TEST_F(MenuCommands, SkillLevels) {
 TEST_F(MenuCommands, DrillCountAndSkillLevel) {
   choose({f(5), f(9), 0x0635 /* 5 */, 0x0635, keys::enter});
   EXPECT_EQ(settings_record.drill_count, 55);
-  EXPECT_STREQ(count_field, "");
+  EXPECT_STREQ(editing.count_field, "");
   menu_table[main_menu].current_item = 0;  // F5 left it on "KEYBOARD Helpers Menu"
   choose({keys::down, keys::down, keys::down, keys::down, keys::down, keys::down, keys::down,
           keys::enter});

@@ -51,7 +51,6 @@ class MenuTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::memset(count_field, 0, sizeof count_field);
     shots_.clear();
     key_times_.clear();
     on_pump = nullptr;

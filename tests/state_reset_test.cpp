@@ -12,6 +12,7 @@
 #include "state/history_record.h"
 #include "state/key_drawing_state.h"
 #include "state/keyboard_reading.h"
+#include "state/line_editor_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/reset.h"
@@ -53,6 +54,7 @@ struct start_records {
   history_state history = saved_history;
   error_report error = shown_error;
   key_drawing_state drawing = key_drawing;
+  line_editor_state editor = editing;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
 };
@@ -94,6 +96,8 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   uint8_t image[4] = {};
   key_drawing.prompt_key_image = image;
   key_drawing.caps_shown = 1;
+  editing.field_pos = 7;
+  std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;
   typing_screen.screen_width = 640;
@@ -118,6 +122,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(saved_history == start.history);
   EXPECT_TRUE(shown_error == start.error);
   EXPECT_TRUE(key_drawing == start.drawing);
+  EXPECT_TRUE(editing == start.editor);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
   EXPECT_FALSE(settings_loaded);

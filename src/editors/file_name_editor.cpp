@@ -24,15 +24,15 @@ namespace {
 constexpr int name_row = 2, name_column = 2;
 
 void draw_name() {
-  wn_putsa(editor_window, name_row, name_column, placeholder, label_attr);
-  wn_putsa(editor_window, name_row, name_column, settings_record.own_text_name, field_attr);
+  wn_putsa(editing.editor_window, name_row, name_column, editing.placeholder, label_attr);
+  wn_putsa(editing.editor_window, name_row, name_column, settings_record.own_text_name, field_attr);
 }
 
 // A name holds printable characters only; a key without a character (the cursor and
 // function keys) beeps, as does one past the field's end.
 void type_char(int key) {
   char* name = settings_record.own_text_name;
-  if (field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
+  if (editing.field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
     error_beep();
     return;
   }
@@ -42,9 +42,9 @@ void type_char(int key) {
     return;
   }
   // Linux file names are case-sensitive: the name is kept as typed.
-  wn_putca(editor_window, name_row, name_column + field_pos, c, field_attr);
-  name[field_pos++] = char(c);
-  name[field_pos] = 0;
+  wn_putca(editing.editor_window, name_row, name_column + editing.field_pos, c, field_attr);
+  name[editing.field_pos++] = char(c);
+  name[editing.field_pos] = 0;
 }
 
 // Compares as DOS did, without regard to case: the first `n` characters of `text` with
@@ -69,10 +69,10 @@ const char* edit_file_name(int row, int column) {
   open_editor();
   if (!open_editor_window(row, column, 54, 6)) return name;
   start_field(name, size, name_row, name_column);
-  wn_putsa(editor_window, 0, 5, "Key in a filename or full path and filename:", label_attr);
+  wn_putsa(editing.editor_window, 0, 5, "Key in a filename or full path and filename:", label_attr);
   draw_name();
-  wn_putsa(editor_window, 4, 6, "BKSP to Erase;  ESC to Menu;  F9 to Clear", editor_attr);
-  wn_putsa(editor_window, 5, 14, "<CR> to Accept and EXIT", editor_attr);
+  wn_putsa(editing.editor_window, 4, 6, "BKSP to Erase;  ESC to Menu;  F9 to Clear", editor_attr);
+  wn_putsa(editing.editor_window, 5, 14, "<CR> to Accept and EXIT", editor_attr);
   place_field_cursor();
   edit_field({name, size, draw_name, [] { return check_file_name() != 0; }, type_char});
   return name;

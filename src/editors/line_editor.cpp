@@ -14,83 +14,70 @@
 #include "services/sound_cues.h"
 #include "state/settings_record.h"
 
-Window* editor_window = nullptr;
-int field_row = 0;
-int field_column = 0;
-int field_pos = 0;
-char field_backup[text_field_size];
-char placeholder[text_field_size];
-char blank_row[53];
-
 namespace {
-
-CursorPosition saved_cursor{};
-
-// The field being edited while an editor is open.
-char* edited_field = nullptr;
-size_t edited_size = 0;
 
 // Cursor shapes in scan lines: the editors' half block, and the underline put back after.
 constexpr int edit_cursor_start = 4, edit_cursor_end = 7;
 constexpr int plain_cursor_start = 12, plain_cursor_end = 13;
 
 void write_message_row(const char* text, uint8_t attr) {
-  wn_putsa(editor_window, field_row + 1, 1, blank_row, attr);
-  if (text) wn_putsa(editor_window, field_row + 1, 1, text, attr);
+  wn_putsa(editing.editor_window, editing.field_row + 1, 1, editing.blank_row, attr);
+  if (text) wn_putsa(editing.editor_window, editing.field_row + 1, 1, text, attr);
   place_field_cursor();
 }
 
 }  // namespace
 
 void open_editor() {
-  std::memset(placeholder, '_', sizeof placeholder - 1);
-  placeholder[sizeof placeholder - 1] = 0;
-  std::memset(blank_row, ' ', sizeof blank_row - 1);
-  blank_row[sizeof blank_row - 1] = 0;
+  std::memset(editing.placeholder, '_', sizeof editing.placeholder - 1);
+  editing.placeholder[sizeof editing.placeholder - 1] = 0;
+  std::memset(editing.blank_row, ' ', sizeof editing.blank_row - 1);
+  editing.blank_row[sizeof editing.blank_row - 1] = 0;
   use_box_style(editor_box);
 }
 
 Window* open_editor_window(int row, int column, int width, int height) {
-  editor_window = open_window(wn_framed, row, column, width, height, editor_attr, editor_attr);
-  if (!editor_window) {
+  editing.editor_window =
+      open_window(wn_framed, row, column, width, height, editor_attr, editor_attr);
+  if (!editing.editor_window) {
     use_box_style(double_box);
     return nullptr;
   }
-  wn_activate(editor_window);
-  saved_cursor = bios_get_cursor();
-  wn_sync(editor_window, 1);
+  wn_activate(editing.editor_window);
+  editing.saved_cursor = bios_get_cursor();
+  wn_sync(editing.editor_window, 1);
   bios_set_cursor_shape(edit_cursor_start, edit_cursor_end);
   // The graphics library's cursor switch may still be off from an earlier screen; the
   // editor's cursor is shown by its shape and position alone.
   display_cursor(true);
-  return editor_window;
+  return editing.editor_window;
 }
 
 void close_editor_window() {
-  wn_sync(editor_window, 0);
-  bios_set_cursor(0, saved_cursor.row, saved_cursor.col);
+  wn_sync(editing.editor_window, 0);
+  bios_set_cursor(0, editing.saved_cursor.row, editing.saved_cursor.col);
   bios_set_cursor_shape(plain_cursor_start, plain_cursor_end);
-  wn_close(editor_window);
-  editor_window = nullptr;
-  edited_field = nullptr;
+  wn_close(editing.editor_window);
+  editing.editor_window = nullptr;
+  editing.edited_field = nullptr;
   use_box_style(double_box);
 }
 
 void start_field(char* field, size_t size, int row, int column) {
-  size_t n = std::min(size, sizeof field_backup);
+  size_t n = std::min(size, sizeof editing.field_backup);
   field[n - 1] = 0;  // a field read from a damaged file may lack its NUL
-  std::memcpy(field_backup, field, n);
-  edited_field = field;
-  edited_size = size;
-  field_row = row;
-  field_column = column;
-  field_pos = int(std::strlen(field));
+  std::memcpy(editing.field_backup, field, n);
+  editing.edited_field = field;
+  editing.edited_size = size;
+  editing.field_row = row;
+  editing.field_column = column;
+  editing.field_pos = int(std::strlen(field));
   place_field_cursor();
   flush_keys();
 }
 
 void place_field_cursor() {
-  wn_locate(editor_window, field_row, field_column + field_pos);
+  wn_locate(editing.editor_window, editing.field_row, editing.field_column + editing.field_pos);
 }
 
 int editor_key() {
@@ -107,19 +94,19 @@ void editor_message(const char* text) {
 }
 
 void restore_field(char* field, size_t size) {
-  size_t n = std::min(size, sizeof field_backup);
+  size_t n = std::min(size, sizeof editing.field_backup);
   std::memset(field, 0, size);
-  std::memcpy(field, field_backup, n);
+  std::memcpy(field, editing.field_backup, n);
 }
 
 void abandon_edited_field() {
-  if (edited_field) restore_field(edited_field, edited_size);
+  if (editing.edited_field) restore_field(editing.edited_field, editing.edited_size);
 }
 
 void clear_field(char* field, size_t size) {
-  field_pos = 0;
+  editing.field_pos = 0;
   std::memset(field, 0, size);
-  std::memset(field_backup, 0, std::min(size, sizeof field_backup));
+  std::memset(editing.field_backup, 0, std::min(size, sizeof editing.field_backup));
 }
 
 int edit_field(const field_keys& f) {
@@ -127,16 +114,16 @@ int edit_field(const field_keys& f) {
   while (result == 0) {
     int key = editor_key();
     if (key == key_char::backspace) {
-      if (field_pos > 0) {
-        --field_pos;
-        std::memmove(f.field + field_pos, f.field + field_pos + 1,
-                     std::strlen(f.field + field_pos));
+      if (editing.field_pos > 0) {
+        --editing.field_pos;
+        std::memmove(f.field + editing.field_pos, f.field + editing.field_pos + 1,
+                     std::strlen(f.field + editing.field_pos));
         f.draw();
       } else {
         error_beep();
       }
     } else if (key == key_char::enter) {
-      f.field[field_pos] = 0;
+      f.field[editing.field_pos] = 0;
       if (f.accept()) result = 1;
     } else if (key == key_char::esc) {
       restore_field(f.field, f.size);

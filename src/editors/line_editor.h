@@ -5,10 +5,9 @@
 #include <cstdint>
 
 #include "services/colours.h"
+#include "state/line_editor_state.h"
 
 struct Window;
-
-inline constexpr size_t text_field_size = 51;  // at most 50 characters and NUL
 
 // Attributes: window, border and help lines; labels and placeholder; field text and the
 // character lists; messages.
@@ -19,14 +18,6 @@ inline constexpr uint8_t editor_attr = attr(colour::white, colour::blue),
 
 // Keys without a character come from editor_key as 0x0F00 + their scan code.
 inline constexpr int editor_scan_key = 0x0F00;
-
-extern Window* editor_window;  // the open editor's window
-extern int field_row;          // window row of the field
-extern int field_column;       // window column of the field's first character
-extern int field_pos;          // cursor index in the field, 0 to its length
-extern char field_backup[text_field_size];
-extern char placeholder[text_field_size];  // 50 underscores: the field's width
-extern char blank_row[53];                 // 52 spaces: clears the message row
 
 // Fills the placeholder and the blank row and switches the frame characters to the
 // editors' double horizontal, single vertical lines.

@@ -28,8 +28,8 @@ bool holds(const std::string& list, char c) {
 }
 
 void draw_list() {
-  wn_putsa(editor_window, list_row, list_column, placeholder, label_attr);
-  wn_putsa(editor_window, list_row, list_column, settings_record.own_chars, field_attr);
+  wn_putsa(editing.editor_window, list_row, list_column, editing.placeholder, label_attr);
+  wn_putsa(editing.editor_window, list_row, list_column, settings_record.own_chars, field_attr);
 }
 
 void draw_frame_texts() {
@@ -42,13 +42,14 @@ void draw_frame_texts() {
                 {"Symbols:", k.master_symbols},
                 {"   CAPS:", k.master_capitals}};
   for (int row = 0; row < 4; ++row) {
-    wn_putsa(editor_window, row, 7, groups[row].label, label_attr);
-    wn_putsa(editor_window, row, 16, master(groups[row].list).c_str(), field_attr);
+    wn_putsa(editing.editor_window, row, 7, groups[row].label, label_attr);
+    wn_putsa(editing.editor_window, row, 16, master(groups[row].list).c_str(), field_attr);
   }
   draw_list();
-  wn_putsa(editor_window, 7, 2, "Enter characters from list; BKSP=Erase; DEL=Delete;", editor_attr);
-  wn_putsa(editor_window, 8, 2, "HOME=Beginning of line;  END=End of line;", editor_attr);
-  wn_putsa(editor_window, 9, 2, "\x11- -\x10 Edit; ESC=Menu; F9=Clear; F10=accept and EXIT",
+  wn_putsa(editing.editor_window, 7, 2, "Enter characters from list; BKSP=Erase; DEL=Delete;",
+           editor_attr);
+  wn_putsa(editing.editor_window, 8, 2, "HOME=Beginning of line;  END=End of line;", editor_attr);
+  wn_putsa(editing.editor_window, 9, 2, "\x11- -\x10 Edit; ESC=Menu; F9=Clear; F10=accept and EXIT",
            editor_attr);
 }
 
@@ -57,7 +58,7 @@ void draw_frame_texts() {
 void type_char(int key) {
   char* list = settings_record.own_chars;
   size_t length = std::strlen(list);
-  if (field_pos + 1 > int(text_field_size - 1)) {
+  if (editing.field_pos + 1 > int(text_field_size - 1)) {
     error_beep();
     return;
   }
@@ -69,17 +70,19 @@ void type_char(int key) {
     editor_message(c == enter_in_lists ? " Enter Key (\x11) - already selected; try another"
                                        : " Character already selected; try another");
   } else {
-    wn_putca(editor_window, list_row, list_column + field_pos, uint8_t(c), field_attr);
-    if (size_t(field_pos) == length) list[field_pos + 1] = 0;
-    list[field_pos++] = c;
+    wn_putca(editing.editor_window, list_row, list_column + editing.field_pos, uint8_t(c),
+             field_attr);
+    if (size_t(editing.field_pos) == length) list[editing.field_pos + 1] = 0;
+    list[editing.field_pos++] = c;
   }
 }
 
 void delete_at_cursor() {
   char* list = settings_record.own_chars;
   size_t length = std::strlen(list);
-  if (size_t(field_pos) < length)
-    std::memmove(list + field_pos, list + field_pos + 1, length - size_t(field_pos));
+  if (size_t(editing.field_pos) < length)
+    std::memmove(list + editing.field_pos, list + editing.field_pos + 1,
+                 length - size_t(editing.field_pos));
   draw_list();
 }
 
@@ -104,26 +107,26 @@ int edit_own_chars() {
     int length = int(std::strlen(list));
     switch (key) {
       case editor_scan_key + scan::home:
-        field_pos = 0;
+        editing.field_pos = 0;
         break;
       case editor_scan_key + scan::end:
-        field_pos = length;
+        editing.field_pos = length;
         break;
       case editor_scan_key + scan::left:
-        if (field_pos > 0)
-          --field_pos;
+        if (editing.field_pos > 0)
+          --editing.field_pos;
         else
           error_beep();
         break;
       case editor_scan_key + scan::right:
-        if (field_pos < length)
-          ++field_pos;
+        if (editing.field_pos < length)
+          ++editing.field_pos;
         else
           error_beep();
         break;
       case key_char::backspace:
-        if (field_pos > 0) {
-          --field_pos;
+        if (editing.field_pos > 0) {
+          --editing.field_pos;
           delete_at_cursor();
         } else {
           error_beep();

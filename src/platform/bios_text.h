@@ -6,6 +6,7 @@ void bios_set_cursor(int page, int row, int col);  // limited to the screen (row
 void bios_hide_cursor();                           // places it just below the last row
 struct CursorPosition {
   int row, col;
+  bool operator==(const CursorPosition&) const = default;
 };
 CursorPosition bios_get_cursor();
 void bios_set_cursor_shape(int start, int end);

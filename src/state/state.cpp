@@ -5,6 +5,7 @@
 #include "state/exercise_window_state.h"
 #include "state/history_record.h"
 #include "state/key_drawing_state.h"
+#include "state/line_editor_state.h"
 #include "state/keyboard_reading.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -29,6 +30,7 @@ history_data history_record = fresh_history_record();
 history_state saved_history;
 error_report shown_error;
 key_drawing_state key_drawing;
+line_editor_state editing;
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -65,6 +67,7 @@ void reset_state() {
   saved_history = history_state{};
   shown_error = error_report{};
   key_drawing = key_drawing_state{};
+  editing = line_editor_state{};
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (page) {
       wn_wrap(page, 0);
       // Space goes a page forward; with no key left the machine answers Esc.
-      for (int i = 1; i < help_page_count && i < 15; ++i) machine_key_word(0x3920);
+      for (int i = 1; i < help_reading.help_page_count && i < 15; ++i) machine_key_word(0x3920);
       show_help_pages(page);
       wn_close(page);
     }

@@ -29,8 +29,8 @@ class Help : public TimedTest {
   }
   static std::vector<std::string> pages() {
     std::vector<std::string> p;
-    for (int i = 0; help_pages[i]; ++i) p.push_back(help_pages[i]);
-    EXPECT_EQ(int(p.size()), help_page_count);
+    for (int i = 0; help_reading.help_pages[i]; ++i) p.push_back(help_reading.help_pages[i]);
+    EXPECT_EQ(int(p.size()), help_reading.help_page_count);
     return p;
   }
   // Beeps heard after key `i`.
@@ -65,8 +65,8 @@ TEST_F(Help, AtMost64Pages) {
   std::vector<char> buffer(text.begin(), text.end());
   buffer.push_back(0);
   EXPECT_EQ(split_help_pages(buffer.data()), 64);
-  EXPECT_EQ(std::string(help_pages[63]), "page 64\n");
-  EXPECT_EQ(help_pages[64], nullptr);
+  EXPECT_EQ(std::string(help_reading.help_pages[63]), "page 64\n");
+  EXPECT_EQ(help_reading.help_pages[64], nullptr);
 }
 
 TEST_F(Help, FilesRefused) {

@@ -9,6 +9,7 @@
 #include "state/error_report.h"
 #include "state/exercise_texts_state.h"
 #include "state/exercise_window_state.h"
+#include "state/help_state.h"
 #include "state/history_record.h"
 #include "state/key_drawing_state.h"
 #include "state/keyboard_reading.h"
@@ -55,6 +56,7 @@ struct start_records {
   error_report error = shown_error;
   key_drawing_state drawing = key_drawing;
   line_editor_state editor = editing;
+  help_state help = help_reading;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
 };
@@ -97,6 +99,9 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   key_drawing.prompt_key_image = image;
   key_drawing.caps_shown = 1;
   editing.field_pos = 7;
+  help_reading.help_text.assign(8, 'x');
+  help_reading.help_pages[0] = help_reading.help_text.data();
+  help_reading.help_page_count = 1;
   std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;
@@ -123,6 +128,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(shown_error == start.error);
   EXPECT_TRUE(key_drawing == start.drawing);
   EXPECT_TRUE(editing == start.editor);
+  EXPECT_TRUE(help_reading == start.help);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
   EXPECT_FALSE(settings_loaded);

@@ -3,11 +3,7 @@
 #pragma once
 
 #include "platform/textwin.h"
-
-// The pages of the loaded help file (at most 64) and a null after the last; their count.
-inline constexpr int max_help_pages = 64;
-extern const char* help_pages[max_help_pages + 1];
-extern int help_page_count;
+#include "state/help_state.h"
 
 // The topic menu starting on `topic`, then the pages of each topic chosen, until Esc in the
 // menu or a failure (shown in the error box). 0.

@@ -36,8 +36,6 @@ constexpr int topic_titles = topics + 56;
 constexpr uint8_t menu_attr = attr(colour::black, colour::light_grey);
 constexpr int result_esc = 98, result_no_window = 99;
 
-Window* topic_window = nullptr;  // the handle does not fit the block's 4-byte field
-
 void put_word(int offset, int value) {
   message_table[offset] = uint8_t(value & 0xFF);
   message_table[offset + 1] = uint8_t(value >> 8 & 0xFF);
@@ -52,7 +50,7 @@ bool entry_in_table(int k) {
 
 void put_entry(int k, uint8_t attr) {
   if (!entry_in_table(k)) return;
-  wn_putsa(topic_window, msg_word(entry_at(k)), msg_word(entry_at(k) + 2),
+  wn_putsa(help_reading.topic_window, msg_word(entry_at(k)), msg_word(entry_at(k) + 2),
            msg(entry_at(k) + label_offset), attr);
 }
 
@@ -67,18 +65,18 @@ int help_topic_menu(int topic) {
   if (!msg_word(open_flag)) {
     put_word(highlight_entry, topic + 1);
     put_word(chosen_entry, 0);
-    topic_window =
+    help_reading.topic_window =
         open_window(wn_framed, 2, 20, 33, 19, menu_attr, attr(colour::light_grey, colour::blue));
-    if (!topic_window) {
+    if (!help_reading.topic_window) {
       error_box("%s", msg(messages::no_window_memory));
       return result_no_window;
     }
-    wn_sync(topic_window, 0);
+    wn_sync(help_reading.topic_window, 0);
     put_word(open_flag, -1);
     for (int k = 0; entry_in_table(k) && msg_word(entry_at(k)) != end_row; ++k)
       put_entry(k, menu_attr);
   }
-  wn_activate(topic_window);
+  wn_activate(help_reading.topic_window);
   put_entry(msg_word(chosen_entry), menu_attr);
 
   int first = msg_word(first_entry), last = msg_word(last_entry);
@@ -142,8 +140,8 @@ int show_help(int topic) {
     bios_set_cursor(0, cursor.row, cursor.col);
     free_help_file();
   }
-  wn_close(topic_window);
-  topic_window = nullptr;
+  wn_close(help_reading.topic_window);
+  help_reading.topic_window = nullptr;
   put_word(open_flag, 0);
   restore_text_screen();
   return 0;

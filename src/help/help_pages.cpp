@@ -26,9 +26,6 @@
 #include "state/program_paths.h"
 #include "state/settings_record.h"
 
-const char* help_pages[max_help_pages + 1] = {};
-int help_page_count = 0;
-
 namespace {
 
 constexpr long shortest_file = 5;
@@ -38,11 +35,9 @@ constexpr int page_rows = 22;   // rows 0-21; row 22 holds the footer
 constexpr int line_width = 79;  // a longer line goes on in the next row
 constexpr int text_col = 2;
 
-std::vector<char> help_text;
-
 // Page `p` from row 0, each line at column 2, the footer below.
 void draw_page(Window* w, int p) {
-  const char* s = help_pages[p];
+  const char* s = help_reading.help_pages[p];
   for (int row = 0; *s && row < page_rows;) {
     size_t n = std::strcspn(s, "\n\r");
     size_t start = 0;
@@ -86,14 +81,14 @@ char* load_help_file(const char* name) {
 
   long length = long(st.st_size);
   try {
-    help_text.assign(size_t(length) + 4, 0);
+    help_reading.help_text.assign(size_t(length) + 4, 0);
   } catch (const std::bad_alloc&) {
     close(fd);
     error_box(msg(messages::help_no_memory), name);
     return nullptr;
   }
   int err;
-  long got = read_fully(fd, help_text.data(), length + 4, err);
+  long got = read_fully(fd, help_reading.help_text.data(), length + 4, err);
   close(fd);
   if (err != 0 || got == 0) {
     if (err != 0) report_device_error(err);
@@ -103,17 +98,17 @@ char* load_help_file(const char* name) {
   }
   // Room for the terminator stays: at most length + 3 bytes are kept.
   got = std::min(got, length + 3);
-  size_t kept = text_mode_translate(help_text.data(), size_t(got));
-  help_text[kept] = 0;
-  name_layout_home_keys(help_text.data(), kept);
-  split_help_pages(help_text.data());
-  return help_text.data();
+  size_t kept = text_mode_translate(help_reading.help_text.data(), size_t(got));
+  help_reading.help_text[kept] = 0;
+  name_layout_home_keys(help_reading.help_text.data(), kept);
+  split_help_pages(help_reading.help_text.data());
+  return help_reading.help_text.data();
 }
 
 void free_help_file() {
-  std::vector<char>().swap(help_text);
-  help_pages[0] = nullptr;
-  help_page_count = 0;
+  std::vector<char>().swap(help_reading.help_text);
+  help_reading.help_pages[0] = nullptr;
+  help_reading.help_page_count = 0;
 }
 
 int split_help_pages(char* text) {
@@ -123,7 +118,7 @@ int split_help_pages(char* text) {
     char* m = std::strstr(p, marker);
     if (!m) {
       if (count == 0) {
-        help_pages[0] = "ERROR";
+        help_reading.help_pages[0] = "ERROR";
         count = 1;
       }
       break;
@@ -135,10 +130,10 @@ int split_help_pages(char* text) {
       count = max_help_pages;  // the text from the 65th marker on is dropped
       break;
     }
-    help_pages[count - 1] = p;
+    help_reading.help_pages[count - 1] = p;
   }
-  help_pages[count] = nullptr;
-  help_page_count = count;
+  help_reading.help_pages[count] = nullptr;
+  help_reading.help_page_count = count;
   return count;
 }
 
@@ -154,7 +149,7 @@ void show_help_pages(Window* w) {
           --p;
           break;
         }
-      } else if (p + 1 < help_page_count) {
+      } else if (p + 1 < help_reading.help_page_count) {
         ++p;
         break;
       }

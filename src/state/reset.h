@@ -6,6 +6,6 @@
 // history record and the loaded history (given back), the error box's last message, the
 // drills' characters, the exercise texts, the exercise window (its lines given back), the
 // timed exercises' memory, the typing screen's areas and the keyboard drawing's marks and
-// buffers, and the open line editor to their initial values. Start-up calls it before
-// anything else, and every test fixture before its test.
+// buffers, the open line editor and the help being read to their initial values. Start-up calls it
+// before anything else, and every test fixture before its test.
 void reset_state();

@@ -3,6 +3,7 @@
 #include "state/error_report.h"
 #include "state/exercise_texts_state.h"
 #include "state/exercise_window_state.h"
+#include "state/help_state.h"
 #include "state/history_record.h"
 #include "state/key_drawing_state.h"
 #include "state/line_editor_state.h"
@@ -31,6 +32,7 @@ history_state saved_history;
 error_report shown_error;
 key_drawing_state key_drawing;
 line_editor_state editing;
+help_state help_reading;
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -68,6 +70,7 @@ void reset_state() {
   shown_error = error_report{};
   key_drawing = key_drawing_state{};
   editing = line_editor_state{};
+  help_reading = help_state{};
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};

@@ -21,6 +21,7 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/statistics_state.h"
 #include "state/timed_exercises_state.h"
 #include "state/typing_screen_state.h"
 
@@ -57,6 +58,7 @@ struct start_records {
   key_drawing_state drawing = key_drawing;
   line_editor_state editor = editing;
   help_state help = help_reading;
+  statistics_state statistics = statistics_work;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
 };
@@ -102,6 +104,8 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   help_reading.help_text.assign(8, 'x');
   help_reading.help_pages[0] = help_reading.help_text.data();
   help_reading.help_page_count = 1;
+  statistics_work.run_keys.push_back({'a', 's', 120});
+  statistics_work.last_key_ms = 5000;
   std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;
@@ -129,6 +133,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(key_drawing == start.drawing);
   EXPECT_TRUE(editing == start.editor);
   EXPECT_TRUE(help_reading == start.help);
+  EXPECT_TRUE(statistics_work == start.statistics);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
   EXPECT_FALSE(settings_loaded);

@@ -15,6 +15,7 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/statistics_state.h"
 #include "state/timed_exercises_state.h"
 #include "state/typing_screen_state.h"
 
@@ -33,6 +34,7 @@ error_report shown_error;
 key_drawing_state key_drawing;
 line_editor_state editing;
 help_state help_reading;
+statistics_state statistics_work;
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -71,6 +73,7 @@ void reset_state() {
   key_drawing = key_drawing_state{};
   editing = line_editor_state{};
   help_reading = help_state{};
+  statistics_work = statistics_state{};
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};

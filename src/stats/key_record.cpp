@@ -15,19 +15,12 @@
 #include "services/error_box.h"
 #include "services/file_locations.h"
 #include "state/settings_record.h"
+#include "state/statistics_state.h"
 #include "stats/key_record_format.h"
 
 namespace {
 
-struct keystroke {
-  uint8_t expected, typed;
-  uint32_t ms;  // since the key before
-};
-
 constexpr int last_noting_kind = 2;  // drills 0, word and sentence exercises 1 and 2
-
-std::vector<keystroke> run_keys;
-uint64_t last_key_ms = 0;
 
 // The run's lines, stamped with the local date and time of now.
 std::string run_lines() {
@@ -37,7 +30,7 @@ std::string run_lines() {
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d,%02d:%02d:%02d,%d,", d.year, d.month, d.day,
                 t.hour, t.minute, t.second, settings_record.selection_code);
   std::string lines;
-  for (const keystroke& k : run_keys)
+  for (const noted_keystroke& k : statistics_work.run_keys)
     lines += stamp + csv_quote(key_field(k.expected)) + "," + csv_quote(key_field(k.typed)) + "," +
              std::to_string(k.ms) + "\n";
   return lines;
@@ -73,31 +66,31 @@ int write_failed(int err) {
 }  // namespace
 
 void key_record_start() {
-  run_keys.clear();
+  statistics_work.run_keys.clear();
 }
 
 void key_record_note(uint8_t expected, uint8_t typed) {
   uint64_t now = millis_since_start();
   // The wait before the first key (the get-ready signs, the user's own pause) is no time
   // of that key.
-  uint32_t ms = run_keys.empty() ? 0 : uint32_t(now - last_key_ms);
-  run_keys.push_back({expected, typed, ms});
-  last_key_ms = now;
+  uint32_t ms = statistics_work.run_keys.empty() ? 0 : uint32_t(now - statistics_work.last_key_ms);
+  statistics_work.run_keys.push_back({expected, typed, ms});
+  statistics_work.last_key_ms = now;
 }
 
 void key_record_pass() {
-  last_key_ms = millis_since_start();
+  statistics_work.last_key_ms = millis_since_start();
 }
 
 int append_key_record() {
   // The keys are written with their run or not at all: none is kept for a later run. Only
   // drills and window exercises note their keys; the keys left from one of them are not the
   // keys of a timed exercise saved after it.
-  bool wanted = options_record.save_statistics_flag && !run_keys.empty() &&
+  bool wanted = options_record.save_statistics_flag && !statistics_work.run_keys.empty() &&
                 settings_record.exercise_kind >= 0 &&
                 settings_record.exercise_kind <= last_noting_kind;
   std::string text = wanted ? run_lines() : std::string();
-  run_keys.clear();
+  statistics_work.run_keys.clear();
   if (!wanted) return 0;
   make_data_dir();
   append_result a = append_file(data_file_path(key_record_file_name), after_whole_lines, &text);

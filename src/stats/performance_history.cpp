@@ -19,6 +19,7 @@
 #include "services/sound_cues.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
+#include "state/statistics_state.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ constexpr int list_rows = 19;
 constexpr int leave = 99, leave_for_menu = 98, go_home = 97, go_end = 96, print = 95;
 constexpr int lines_per_page = 49;
 
-Window* list_win = nullptr;
-char history_line[160];
-
 // The newest record alone at the top of the list at most: top never passes last - 18.
 int end_top(int first, int last) {
   return std::max(first, last - (list_rows - 1));
@@ -37,10 +35,11 @@ int end_top(int first, int last) {
 
 // The records from `top` on, as many as the list holds; the last one written.
 int draw_list(int top, int last) {
-  wn_clr(list_win);
+  wn_clr(statistics_work.list_win);
   int i = top;
   for (int row = 0; row < list_rows && i <= last; ++row, ++i)
-    wn_putsa(list_win, row, 0, format_history_line(saved_history.history_records[i]),
+    wn_putsa(statistics_work.list_win, row, 0,
+             format_history_line(saved_history.history_records[i]),
              attr(colour::yellow, colour::blue));
   return i - 1;
 }
@@ -74,11 +73,11 @@ const char* format_history_line(const history_data& r) {
   std::snprintf(t, sizeof t, "%2.2s:%2.2s:%2.2s", time, time + 2, time + 4);
   padded_number(run, sizeof run, int16_t(r.run_time), 4);
   std::snprintf(m, sizeof m, "%2.2s:%2.2s", run, run + 2);
-  std::snprintf(history_line, sizeof history_line,
+  std::snprintf(statistics_work.history_line, sizeof statistics_work.history_line,
                 " %-8.8s %-8.8s %-13.13s   %3d%c    %3d  %4d  %4d  %4d     %s  %3d", d, t,
                 exercise_name(r.selection_code), r.accuracy, '%', r.net_wpm, int(r.chars_done),
                 int(r.net_words), int(r.error_count), m, r.gross_wpm);
-  return history_line;
+  return statistics_work.history_line;
 }
 
 int history_key() {
@@ -160,10 +159,12 @@ void show_performance_history() {
   wn_puts(heading, 0, 28, msg(messages::history_title));
   wn_puts(heading, 2, 0, msg(messages::history_heads_1));
   wn_puts(heading, 3, 0, msg(messages::history_heads_2));
-  list_win = open_window(wn_noframe, 4, 0, 80, list_rows, attr(colour::black, colour::blue),
-                         attr(colour::black, colour::blue));
-  wn_sync(list_win, 0);
-  wn_putsa(list_win, 4, 26, msg(messages::history_reading), attr(colour::black, colour::blue));
+  statistics_work.list_win =
+      open_window(wn_noframe, 4, 0, 80, list_rows, attr(colour::black, colour::blue),
+                  attr(colour::black, colour::blue));
+  wn_sync(statistics_work.list_win, 0);
+  wn_putsa(statistics_work.list_win, 4, 26, msg(messages::history_reading),
+           attr(colour::black, colour::blue));
   Window* keys = open_window(wn_noframe, 23, 0, 80, 2, attr(colour::white, colour::blue),
                              attr(colour::white, colour::blue));
   wn_sync(keys, 0);
@@ -171,20 +172,22 @@ void show_performance_history() {
   wn_puts(keys, 1, 1, msg(messages::history_keys_2));
 
   bool ok = load_history();
-  wn_clr(list_win);
+  wn_clr(statistics_work.list_win);
   if (ok) {
     browse_history();
   } else {
-    wn_putsa(list_win, 5, 29, msg(messages::history_none_1), attr(colour::red, colour::blue));
-    wn_putsa(list_win, 7, 12, msg(messages::history_none_2), attr(colour::red, colour::blue));
-    wn_putsa(list_win, 10, 30, msg(messages::history_none_3),
+    wn_putsa(statistics_work.list_win, 5, 29, msg(messages::history_none_1),
+             attr(colour::red, colour::blue));
+    wn_putsa(statistics_work.list_win, 7, 12, msg(messages::history_none_2),
+             attr(colour::red, colour::blue));
+    wn_putsa(statistics_work.list_win, 10, 30, msg(messages::history_none_3),
              attr(colour::light_grey, colour::blue));
     wait_any_key();
   }
   wn_close(heading);
-  wn_close(list_win);
+  wn_close(statistics_work.list_win);
   wn_close(keys);
-  list_win = nullptr;
+  statistics_work.list_win = nullptr;
   restore_text_screen();
   free_history();
 }

@@ -1,0 +1,24 @@
+// The statistics' working state: the keystrokes of the run that the key record is noting,
+// and the performance history's list window and the line it formats. The statistics folder
+// changes it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct Window;
+
+struct noted_keystroke {
+  uint8_t expected, typed;
+  uint32_t ms;  // since the key before
+  bool operator==(const noted_keystroke&) const = default;
+};
+
+struct statistics_state {
+  std::vector<noted_keystroke> run_keys;  // the run's keys, noted for the key record
+  uint64_t last_key_ms = 0;               // the machine's clock at the key before
+  Window* list_win = nullptr;             // the performance history's list
+  char history_line[160] = {};            // the history line last formatted
+  // Compared whole by the tests of the reset.
+  bool operator==(const statistics_state&) const = default;
+};
+extern statistics_state statistics_work;

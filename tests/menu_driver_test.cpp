@@ -407,7 +407,7 @@ TEST_F(MenuDriver, AWindowThatCannotOpenIsReported) {
   give_keys({keys::esc});
   EXPECT_EQ(run_submenu(letters_submenu, 3, 60, 24, 16), leave_menus);
   EXPECT_EQ(shown_error.last_error_message, msg(8573));
-  EXPECT_EQ(submenu_window, nullptr);
+  EXPECT_EQ(menus_shown.submenu_window, nullptr);
 }
 
 }  // namespace

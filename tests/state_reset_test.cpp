@@ -14,6 +14,7 @@
 #include "state/key_drawing_state.h"
 #include "state/keyboard_reading.h"
 #include "state/line_editor_state.h"
+#include "state/menu_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/reset.h"
@@ -59,6 +60,7 @@ struct start_records {
   line_editor_state editor = editing;
   help_state help = help_reading;
   statistics_state statistics = statistics_work;
+  menu_state menus = menus_shown;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
 };
@@ -106,6 +108,8 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   help_reading.help_page_count = 1;
   statistics_work.run_keys.push_back({'a', 's', 120});
   statistics_work.last_key_ms = 5000;
+  menus_shown.shown_menu = 4;
+  menus_shown.own_chars_entry_open = 9;
   std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;
@@ -134,6 +138,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(editing == start.editor);
   EXPECT_TRUE(help_reading == start.help);
   EXPECT_TRUE(statistics_work == start.statistics);
+  EXPECT_TRUE(menus_shown == start.menus);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
   EXPECT_FALSE(settings_loaded);

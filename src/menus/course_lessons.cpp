@@ -49,16 +49,16 @@ void choose_exercise_entry(int number) {
     for (int e = 0; e < menu_entry_count(menu); ++e) {
       const menu_item& item = menu_table[menu].items[e];
       if (item.param2 != number) continue;
-      shown_menu = int16_t(menu);
-      highlighted_item = int16_t(e);
+      menus_shown.shown_menu = int16_t(menu);
+      menus_shown.highlighted_item = int16_t(e);
       item.command(item.param1, item.param2);
       return;
     }
 }
 
 void choose_home_row() {
-  shown_menu = beginner_menu;
-  highlighted_item = home_keys_entry;
+  menus_shown.shown_menu = beginner_menu;
+  menus_shown.highlighted_item = home_keys_entry;
   choose_home_keys(home_keys_entry, 0);
 }
 
@@ -97,7 +97,7 @@ std::vector<course_lesson> course_lessons() {
 void choose_course_lesson(const course_lesson& lesson) {
   settings_data& s = settings_record;
   // The commands tick "their own entry" through these; the menus find them as they were.
-  int16_t menu_before = shown_menu, item_before = highlighted_item;
+  int16_t menu_before = menus_shown.shown_menu, item_before = menus_shown.highlighted_item;
   switch (lesson.kind) {
     case lesson_kind::home_keys:
       choose_home_row();
@@ -134,8 +134,8 @@ void choose_course_lesson(const course_lesson& lesson) {
       break;
     }
   }
-  shown_menu = menu_before;
-  highlighted_item = item_before;
+  menus_shown.shown_menu = menu_before;
+  menus_shown.highlighted_item = item_before;
 }
 
 std::string selection_fingerprint() {

@@ -105,9 +105,6 @@ int choose_all_characters(int entry, int) {
 
 namespace {
 
-// The entry of "Choose Your Own..." while its editor is open, else -1.
-int own_chars_entry_open = -1;
-
 void finish_own_chars(int entry, int result) {
   settings_data& s = settings_record;
   bool mark = false;
@@ -137,17 +134,17 @@ void finish_own_chars(int entry, int result) {
 }  // namespace
 
 int choose_your_own(int entry, int) {
-  own_chars_entry_open = entry;
+  menus_shown.own_chars_entry_open = entry;
   int result = edit_own_chars();
-  own_chars_entry_open = -1;
+  menus_shown.own_chars_entry_open = -1;
   finish_own_chars(entry, result);
   return 0;
 }
 
 void leave_open_own_chars_editor() {
-  if (own_chars_entry_open < 0) return;
-  int entry = own_chars_entry_open;
-  own_chars_entry_open = -1;
+  if (menus_shown.own_chars_entry_open < 0) return;
+  int entry = menus_shown.own_chars_entry_open;
+  menus_shown.own_chars_entry_open = -1;
   // As the editor's Esc: the field is back as it was, and decides.
   finish_own_chars(entry, settings_record.own_chars[0] ? own_chars_kept : own_chars_empty);
 }

@@ -72,8 +72,6 @@ int choose_open_typing(int, int) {
 
 namespace {
 
-bool own_text_editor_open = false;
-
 void finish_own_text(const char* name) {
   if (*name) {
     replace_selection(0, 0, 0, 0, 0, 0, 0);
@@ -92,9 +90,9 @@ void finish_own_text(const char* name) {
 }  // namespace
 
 int choose_own_text(int, int) {
-  own_text_editor_open = true;
+  menus_shown.own_text_editor_open = true;
   const char* name = edit_file_name(own_text_row, own_text_column);
-  own_text_editor_open = false;
+  menus_shown.own_text_editor_open = false;
   finish_own_text(name);
   return 0;
 }
@@ -115,8 +113,8 @@ bool choose_own_text_file(const std::string& name) {
 
 void leave_open_choice_editor() {
   leave_open_own_chars_editor();
-  if (!own_text_editor_open) return;
-  own_text_editor_open = false;
+  if (!menus_shown.own_text_editor_open) return;
+  menus_shown.own_text_editor_open = false;
   // As the editor's Esc: the name is back as it was, and decides.
   finish_own_text(settings_record.own_text_name);
 }

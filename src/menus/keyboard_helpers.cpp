@@ -16,7 +16,7 @@ int toggle_keyboard_option(int entry, int) {
   settings_data& s = settings_record;
   int16_t on = flip_switch(s.*option);
   if constexpr (option == &settings_data::beep_errors) {
-    set_entry_mark(shown_menu, entry, on);
+    set_entry_mark(menus_shown.shown_menu, entry, on);
   } else {
     set_own_mark(on);
   }

@@ -17,13 +17,8 @@
 #include "state/navigation.h"
 #include "state/settings_record.h"
 
-int16_t shown_menu = main_menu;
-int16_t highlighted_item = 0;
 menu_record* active_menu = nullptr;
-Window* active_window = nullptr;
 Window*& description_window = menu_table[description_menu].window;
-Window* banner_window = nullptr;
-Window* hint_window = nullptr;
 
 namespace {
 
@@ -56,7 +51,7 @@ uint8_t entry_attr(int menu) {
 
 void draw_entry(int entry, uint8_t attr) {
   const menu_item& item = active_menu->items[entry];
-  wn_putsa(active_window, item.row, item.column, item.label, attr);
+  wn_putsa(menus_shown.active_window, item.row, item.column, item.label, attr);
 }
 
 void show_description(int entry) {
@@ -112,7 +107,7 @@ uint16_t wait_for_menu_key() {
   key_event.key_scan = 0;
   while (!poll_keyboard()) {
     if (!hint_shown && calendar_time() - since > idle_seconds) {
-      show_idle_hint(shown_menu);
+      show_idle_hint(menus_shown.shown_menu);
       hint_shown = true;
     }
   }
@@ -126,28 +121,30 @@ uint16_t wait_for_menu_key() {
 void show_menus(int menu) {
   save_text_screen();
   bios_hide_cursor();
-  banner_window = open_window(wn_framed, 0, 0, 19, 4, line_attr, line_attr);
-  wn_putsa(banner_window, 1, 2, msg(messages::banner_name), line_attr);
-  wn_putsa(banner_window, 2, 5, msg(messages::banner_line), line_attr);
+  menus_shown.banner_window = open_window(wn_framed, 0, 0, 19, 4, line_attr, line_attr);
+  wn_putsa(menus_shown.banner_window, 1, 2, msg(messages::banner_name), line_attr);
+  wn_putsa(menus_shown.banner_window, 2, 5, msg(messages::banner_line), line_attr);
 
   // current_menu comes from the settings file: anything but menus 1-5 starts at the main menu.
-  shown_menu = int16_t(menu >= main_menu && menu <= keyboard_helpers_menu ? menu : main_menu);
+  menus_shown.shown_menu =
+      int16_t(menu >= main_menu && menu <= keyboard_helpers_menu ? menu : main_menu);
   for (;;) {
-    const menu_window_geometry& g = menu_geometry[shown_menu];
-    hint_window = open_window(wn_noframe, g.row + 1, g.column + g.width + 2, 14, 7, 0, 0);
-    int r = run_menu(shown_menu, g.row, g.column, g.width, g.height);
-    wn_close(hint_window);
-    hint_window = nullptr;
+    const menu_window_geometry& g = menu_geometry[menus_shown.shown_menu];
+    menus_shown.hint_window =
+        open_window(wn_noframe, g.row + 1, g.column + g.width + 2, 14, 7, 0, 0);
+    int r = run_menu(menus_shown.shown_menu, g.row, g.column, g.width, g.height);
+    wn_close(menus_shown.hint_window);
+    menus_shown.hint_window = nullptr;
     if (r == menu_escaped) continue;
     if (r == leave_menus) break;
-    const menu_item& item = menu_table[shown_menu].items[r];
+    const menu_item& item = menu_table[menus_shown.shown_menu].items[r];
     if (item.command(item.param1, item.param2) == leave_menus) break;
   }
 
   close_all_menus();
-  wn_close(banner_window);
-  banner_window = nullptr;
-  settings_record.current_menu = shown_menu;
+  wn_close(menus_shown.banner_window);
+  menus_shown.banner_window = nullptr;
+  settings_record.current_menu = menus_shown.shown_menu;
   restore_text_screen();
 }
 
@@ -155,17 +152,17 @@ int run_menu(int menu, int row, int column, int width, int height) {
   active_menu = &menu_table[menu];
   if (!active_menu->window_open && !open_menu_window(menu, row, column, width, height))
     return leave_menus;
-  active_window = active_menu->window;
-  wn_activate(active_window);
+  menus_shown.active_window = active_menu->window;
+  wn_activate(menus_shown.active_window);
 
   uint8_t attr = entry_attr(menu);
   for (int e = 0; e < menu_entry_count(menu); ++e) draw_entry(e, attr);
-  highlighted_item = active_menu->current_item;
-  draw_entry(highlighted_item, attr);
+  menus_shown.highlighted_item = active_menu->current_item;
+  draw_entry(menus_shown.highlighted_item, attr);
   flush_keys();
 
   for (;;) {
-    highlight(highlighted_item);
+    highlight(menus_shown.highlighted_item);
     uint16_t scan = wait_for_menu_key();
     if (scan == scan::esc) {
       if (menu == main_menu) {
@@ -174,25 +171,27 @@ int run_menu(int menu, int row, int column, int width, int height) {
         return leave_menus;
       }
       close_all_menus();
-      shown_menu = main_menu;
+      menus_shown.shown_menu = main_menu;
       return menu_escaped;
     }
     if (scan == scan::enter) {
-      active_menu->chosen_item = active_menu->current_item = highlighted_item;
-      return highlighted_item;
+      active_menu->chosen_item = active_menu->current_item = menus_shown.highlighted_item;
+      return menus_shown.highlighted_item;
     }
     int k = find_hot_key(scan);
     if (k != -1) {
-      draw_entry(highlighted_item, attr);
-      highlighted_item = int16_t(k);
+      draw_entry(menus_shown.highlighted_item, attr);
+      menus_shown.highlighted_item = int16_t(k);
       highlight(k);
       active_menu->chosen_item = active_menu->current_item = int16_t(k);
       return k;
     }
-    draw_entry(highlighted_item, attr);
-    highlighted_item += key_direction(scan) == 'D' ? 1 : -1;
-    if (highlighted_item < active_menu->first_item) highlighted_item = active_menu->last_item;
-    if (highlighted_item > active_menu->last_item) highlighted_item = active_menu->first_item;
+    draw_entry(menus_shown.highlighted_item, attr);
+    menus_shown.highlighted_item += key_direction(scan) == 'D' ? 1 : -1;
+    if (menus_shown.highlighted_item < active_menu->first_item)
+      menus_shown.highlighted_item = active_menu->last_item;
+    if (menus_shown.highlighted_item > active_menu->last_item)
+      menus_shown.highlighted_item = active_menu->first_item;
   }
 }
 
@@ -205,15 +204,16 @@ int find_hot_key(uint16_t scan) {
 
 void show_idle_hint(int) {
   for (int row = 0; *idle_hint[row]; ++row)
-    wn_putsa(hint_window, row, 0, idle_hint[row], row == 0 ? hint_arrow_attr : hint_text_attr);
+    wn_putsa(menus_shown.hint_window, row, 0, idle_hint[row],
+             row == 0 ? hint_arrow_attr : hint_text_attr);
 }
 
 void close_menu(int menu) {
   menu_record& m = menu_table[menu];
-  active_window = m.window;
+  menus_shown.active_window = m.window;
   m.window = nullptr;
-  wn_close(active_window);
-  active_window = nullptr;  // the handle is gone with the window
+  wn_close(menus_shown.active_window);
+  menus_shown.active_window = nullptr;  // the handle is gone with the window
   m.window_open = 0;
 }
 

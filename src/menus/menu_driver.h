@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/menu_state.h"
+
 struct Window;
 struct menu_record;
 
@@ -12,13 +14,8 @@ struct menu_record;
 inline constexpr int menu_escaped = 98;
 inline constexpr int leave_menus = 99;
 
-extern int16_t shown_menu;           // the menu show_menus shows next
-extern int16_t highlighted_item;     // the highlighted entry; after a choice, the chosen one
 extern menu_record* active_menu;     // the menu being driven
-extern Window* active_window;        // its window
 extern Window*& description_window;  // the bottom line: menu 0's window
-extern Window* banner_window;
-extern Window* hint_window;
 
 // Shows menus from `menu` on and calls the commands of the chosen entries until one of
 // them (or Esc in the main menu) leaves; then closes every window, puts the screen back and

@@ -17,5 +17,5 @@ bool entry_ticked(int menu, int entry) {
 }
 
 void set_own_mark(bool ticked) {
-  set_entry_mark(shown_menu, highlighted_item, ticked);
+  set_entry_mark(menus_shown.shown_menu, menus_shown.highlighted_item, ticked);
 }

@@ -32,46 +32,46 @@ int exit_to_dos(int, int) {
 }
 
 int show_beginner_menu(int, int) {
-  shown_menu = beginner_menu;
+  menus_shown.shown_menu = beginner_menu;
   return 0;
 }
 
 int show_intermediate_menu(int, int) {
-  shown_menu = intermediate_menu;
+  menus_shown.shown_menu = intermediate_menu;
   return 0;
 }
 
 int show_advanced_menu(int, int) {
-  shown_menu = advanced_menu;
+  menus_shown.shown_menu = advanced_menu;
   return 0;
 }
 
 int show_options_menu(int, int) {
-  shown_menu = keyboard_helpers_menu;
+  menus_shown.shown_menu = keyboard_helpers_menu;
   return 0;
 }
 
 int back_to_main(int, int) {
   close_menu(beginner_menu);
-  shown_menu = main_menu;
+  menus_shown.shown_menu = main_menu;
   return 0;
 }
 
 int back_to_beginner(int, int) {
   close_menu(intermediate_menu);
-  shown_menu = beginner_menu;
+  menus_shown.shown_menu = beginner_menu;
   return 0;
 }
 
 int back_to_intermediate(int, int) {
   close_menu(advanced_menu);
-  shown_menu = intermediate_menu;
+  menus_shown.shown_menu = intermediate_menu;
   return 0;
 }
 
 int back_to_advanced(int, int) {
   close_menu(keyboard_helpers_menu);
-  shown_menu = advanced_menu;
+  menus_shown.shown_menu = advanced_menu;
   return 0;
 }
 
@@ -79,7 +79,7 @@ int options_to_main(int, int) {
   close_menu(keyboard_helpers_menu);
   for (int m : {advanced_menu, intermediate_menu, beginner_menu})
     if (menu_table[m].window_open) close_menu(m);
-  shown_menu = main_menu;
+  menus_shown.shown_menu = main_menu;
   return 0;
 }
 

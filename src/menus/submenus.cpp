@@ -18,9 +18,6 @@
 #include "state/navigation.h"
 #include "state/settings_record.h"
 
-int16_t submenu_item = 0;
-Window* submenu_window = nullptr;
-
 namespace {
 
 constexpr uint8_t window_attr = attr(colour::black, colour::light_grey),
@@ -47,13 +44,13 @@ struct group_list {
 
 void draw_item(int entry, uint8_t attr) {
   const menu_item& item = active_menu->items[entry];
-  wn_putsa(submenu_window, item.row, item.column, item.label, attr);
+  wn_putsa(menus_shown.submenu_window, item.row, item.column, item.label, attr);
 }
 
 // Writes the mark into the label and at once onto the submenu's screen.
 void mark_item(menu_item& item, bool ticked) {
   item.label[0] = tick_chars[ticked ? 1 : 0];
-  wn_putca(submenu_window, item.row, 0, uint8_t(item.label[0]), window_attr);
+  wn_putca(menus_shown.submenu_window, item.row, 0, uint8_t(item.label[0]), window_attr);
 }
 
 // The same without a window, for a choice made outside the submenu.
@@ -69,7 +66,6 @@ void choose_group(menu_item& item, bool chosen) {
 
 // The command whose submenu is open, for a quit that comes meanwhile.
 const group_list* open_group = nullptr;
-int open_entry = 0;
 
 // The list rebuilt from the ticked groups, and the drill chosen when the list qualifies;
 // the command's entry in BEGINNER DRILLS shows whether it did, on the menu's window too
@@ -94,7 +90,7 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
   }
   menu_item& own = menu_table[beginner_menu].items[entry];
   own.label[0] = tick_chars[qualifies ? 1 : 0];
-  if (draw) wn_putc(active_window, own.row, 0, uint8_t(own.label[0]));
+  if (draw) wn_putc(menus_shown.active_window, own.row, 0, uint8_t(own.label[0]));
   if (g.submenu == letters_submenu)
     if (char* enter = std::strchr(g.list, '\n')) *enter = enter_in_lists;
 }
@@ -102,11 +98,11 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
 // The submenu, its groups applied, then help if it was asked for.
 int run_group_command(int entry, const group_list& g) {
   open_group = &g;
-  open_entry = entry;
+  menus_shown.open_entry = entry;
   int r = run_submenu(g.submenu, 3, 26, 24, 16);
   open_group = nullptr;
-  wn_close(submenu_window);
-  submenu_window = nullptr;
+  wn_close(menus_shown.submenu_window);
+  menus_shown.submenu_window = nullptr;
   apply_groups(entry, g);
   if (r == submenu_help) r = quick_help(g.submenu, g.help_topic);
   return r;
@@ -117,47 +113,50 @@ int run_group_command(int entry, const group_list& g) {
 int run_submenu(int menu, int row, int column, int width, int height) {
   active_menu = &menu_table[menu];
   active_menu->current_item = active_menu->chosen_item = 0;
-  submenu_window = open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
-  if (!submenu_window) {
+  menus_shown.submenu_window =
+      open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
+  if (!menus_shown.submenu_window) {
     error_box("%s", msg(messages::no_submenu_window));
     return leave_menus;
   }
-  wn_sync(submenu_window, 0);
-  wn_titlea(submenu_window, active_menu->title, frame_attr);
+  wn_sync(menus_shown.submenu_window, 0);
+  wn_titlea(menus_shown.submenu_window, active_menu->title, frame_attr);
   for (int e = 0; e < menu_entry_count(menu); ++e) draw_item(e, window_attr);
   for (int i = 0; i < 3; ++i)
-    wn_putsa(submenu_window, key_help_row + i, 1, key_help[i], frame_attr);
+    wn_putsa(menus_shown.submenu_window, key_help_row + i, 1, key_help[i], frame_attr);
 
-  submenu_item = active_menu->first_item;
+  menus_shown.submenu_item = active_menu->first_item;
   for (;;) {
-    draw_item(submenu_item, highlight_attr);
+    draw_item(menus_shown.submenu_item, highlight_attr);
     uint16_t scan = read_key() >> 8;
     if (scan == scan::esc) return 0;
     if (scan == scan::f1) return submenu_help;
     int direction = key_direction(scan);
     if (scan == scan::enter) {
-      menu_item& item = active_menu->items[submenu_item];
-      active_menu->current_item = active_menu->chosen_item = submenu_item;
+      menu_item& item = active_menu->items[menus_shown.submenu_item];
+      active_menu->current_item = active_menu->chosen_item = menus_shown.submenu_item;
       if (item.command) return submenu_help;
       if (item.param1 == exit_entry) return 0;
       toggle_submenu_item(menu);
       direction = 'D';
     }
-    draw_item(submenu_item, window_attr);
-    submenu_item += direction == 'D' ? 1 : -1;
-    if (submenu_item < active_menu->first_item) submenu_item = active_menu->last_item;
-    if (submenu_item > active_menu->last_item) submenu_item = active_menu->first_item;
+    draw_item(menus_shown.submenu_item, window_attr);
+    menus_shown.submenu_item += direction == 'D' ? 1 : -1;
+    if (menus_shown.submenu_item < active_menu->first_item)
+      menus_shown.submenu_item = active_menu->last_item;
+    if (menus_shown.submenu_item > active_menu->last_item)
+      menus_shown.submenu_item = active_menu->first_item;
   }
 }
 
 void toggle_submenu_item(int menu) {
   menu_record& m = menu_table[menu];
-  menu_item& item = m.items[submenu_item];
+  menu_item& item = m.items[menus_shown.submenu_item];
   bool with_no_entry = menu == numbers_submenu || menu == capitals_submenu;
   if (with_no_entry && item.param1 == no_group_entry) {
     mark_item(item, true);
-    for (int e = submenu_item + 1; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry;
-         ++e)
+    for (int e = menus_shown.submenu_item + 1;
+         e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
       choose_group(m.items[e], false);
     return;
   }
@@ -174,9 +173,9 @@ void leave_open_submenu() {
   if (!open_group) return;
   const group_list& g = *open_group;
   open_group = nullptr;
-  wn_close(submenu_window);
-  submenu_window = nullptr;
-  apply_groups(open_entry, g);
+  wn_close(menus_shown.submenu_window);
+  menus_shown.submenu_window = nullptr;
+  apply_groups(menus_shown.open_entry, g);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/menu_state.h"
+
 struct Window;
 
 // Results of run_submenu besides 0 (left with Esc or EXIT) and 99 (no window).
@@ -11,9 +13,6 @@ inline constexpr int submenu_help = 97;
 // Roles held in param1 of the submenu entries.
 inline constexpr int16_t group_chosen = 0, group_not_chosen = -1, no_group_entry = 97,
                          exit_entry = 99;
-
-extern int16_t submenu_item;    // the highlighted entry
-extern Window* submenu_window;  // the submenu's window while it is open
 
 // Shows `menu` (6, 7 or 8) in a growing window and toggles its groups until the user leaves
 // (0) or asks for help (97); 99 when the window cannot be opened. The window stays open.

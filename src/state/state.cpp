@@ -8,6 +8,7 @@
 #include "state/key_drawing_state.h"
 #include "state/line_editor_state.h"
 #include "state/keyboard_reading.h"
+#include "state/menu_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/reset.h"
@@ -35,6 +36,7 @@ key_drawing_state key_drawing;
 line_editor_state editing;
 help_state help_reading;
 statistics_state statistics_work;
+menu_state menus_shown;
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -74,6 +76,7 @@ void reset_state() {
   editing = line_editor_state{};
   help_reading = help_state{};
   statistics_work = statistics_state{};
+  menus_shown = menu_state{};
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};

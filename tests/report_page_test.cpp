@@ -226,7 +226,7 @@ TEST_F(ReportPage, EveryLayoutFileGivesItsKeysWithLegends) {
 TEST(ReportPageParts, KeyRecordFieldsFindTheirKeys) {
   const std::pair<const char*, int> cases[] = {
       {"a", 'a'}, {"Space", ' '}, {"Enter", 10}, {"Tab", 9}, {"Backspace", 8},
-      {"~", '~'}, {"é", -1},      {"0x00", -1},  {"ab", -1}, {"", -1}};
+      {"~", '~'}, {"é", 0x82},    {"€", -1},     {"0x00", -1}, {"ab", -1}, {"", -1}};
   for (const auto& [field, code] : cases) EXPECT_EQ(key_record_code(field), code) << field;
 }
 

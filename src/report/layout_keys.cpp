@@ -174,9 +174,11 @@ std::string key_label(const drawn_key& key) {
     if (c != carriage_return) shown.push_back(c);
   if (shown.empty()) return key.dead ? "Dead key" : "";
   if (auto name = key_names.find(shown.front()); name != key_names.end()) return name->second;
-  // A letter's key by its capital, when code page 437 has one (a-z, ä, é...).
+  // A letter's key by its capital, when the key types it (a-z, ä, å...).
   for (uint8_t c : shown)
-    if (cp437_has_capital(c)) return cp437_to_utf8(std::string(1, char(cp437_capital(c))));
+    if (cp437_has_capital(c) &&
+        std::find(shown.begin(), shown.end(), cp437_capital(c)) != shown.end())
+      return cp437_to_utf8(std::string(1, char(cp437_capital(c))));
   std::string label;
   for (uint8_t c : shown)
     label += (label.empty() ? "" : " ") + cp437_to_utf8(std::string(1, char(c)));

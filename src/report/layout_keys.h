@@ -34,8 +34,9 @@ struct layout_keys {
 // them), or holds a legend or a key outside its picture or block gives `error`.
 layout_keys read_layout_keys(const std::string& path);
 
-// The name a key goes by on the page: its capital or its two characters ("1 !"), or the
-// name of a key that types no character (Shift, Enter...). UTF-8.
+// The name a key goes by on the page: the capital of its letter ("A", "Ä") or its characters
+// ("1 !"), or the name of a key that types no character (Shift, Enter..., "Dead key").
+// UTF-8.
 std::string key_label(const drawn_key& key);
 
 // The character code of a key as the key record writes it ("a", "Space", "Enter"), -1 for

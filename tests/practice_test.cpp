@@ -268,16 +268,17 @@ size_t characters(const std::string& utf8) {
 }
 
 // On the German keyboard the practice aims at ä and ü, in German words from the word list
-// that the keyboard can type, or from the German exercises when there is no list; its file
-// is UTF-8. Without the keyboard the same record has no ä or ü to practise.
+// that the keyboard can type (a line in ISO 8859-1 read as such), or from the German
+// exercises when there is no list; its file is UTF-8. Without the keyboard the same record has no ä
+// or ü to practise.
 TEST_F(Practice, AGermanKeyboardDrillsItsOwnLettersInGermanWords) {
   write_record(german_record());
   std::ofstream(dir_ / "german") << "über\nmüde\nhände\nbär\nkäse\ngrün\ntür\nmädchen\nfähre\n"
                                     "süß\nmüssen\närger\nhülle\nhaus\nhund\nnest\nende\n"
-                                    "Äpfel\nñandú\nœuvre\nfa\xC3\n";
+                                    "Äpfel\nñandú\nœuvre\nfa\xC3\nk\xE4lte\n";
   const std::set<std::string> listed = {"über",  "müde",    "hände", "bär",  "käse",   "grün",
                                         "tür",   "mädchen", "fähre", "süß",  "müssen", "ärger",
-                                        "hülle", "haus",    "hund",  "nest", "ende"};
+                                        "hülle", "haus",    "hund",  "nest", "ende",   "kälte"};
   std::string exercises;
   for (const auto& entry : fs::directory_iterator(fs::path(KS_SHARE_DIR) / "de"))
     exercises += lower_utf8(read_text(entry.path())) + "\n";
@@ -291,11 +292,13 @@ TEST_F(Practice, AGermanKeyboardDrillsItsOwnLettersInGermanWords) {
     const auto texts = texts_of(read_text(dir_ / "PRACTICE.TXT"));
     ASSERT_EQ(texts.size(), size_t(practice_texts));
     int words_seen = 0;
+    std::set<std::string> seen;
     for (size_t t = 0; t < texts.size(); ++t)
       for (const std::string& line : texts[t]) {
         EXPECT_LE(characters(line), size_t(practice_line_width)) << line;
         std::istringstream in(line);
         for (std::string w; in >> w; ++words_seen) {
+          seen.insert(w);
           if (words == std::string("german")) {
             EXPECT_TRUE(listed.count(w)) << w;
           } else {
@@ -308,6 +311,9 @@ TEST_F(Practice, AGermanKeyboardDrillsItsOwnLettersInGermanWords) {
         }
       }
     EXPECT_GT(words_seen, 100);
+    if (words == std::string("german")) {
+      EXPECT_TRUE(seen.count("kälte"));
+    }
   }
   ASSERT_EQ(report("--practice us.txt", "german"), 0) << err_;
   const std::string us = read_text(dir_ / "us.txt");

@@ -91,6 +91,18 @@ bool to_cp437(const std::string& utf8, std::string& out) {
   return true;
 }
 
+// `latin1` in code page 437: a line of a word list that is not UTF-8 (Debian's Swedish list
+// is ISO 8859-1); false when it holds a character code page 437 lacks.
+bool latin1_to_cp437(const std::string& latin1, std::string& out) {
+  out.clear();
+  for (char c : latin1) {
+    int ch = unicode_to_cp437(char32_t(static_cast<unsigned char>(c)));
+    if (ch < 0) return false;
+    out += char(ch);
+  }
+  return true;
+}
+
 // The character a key's text in the record (UTF-8) stands for, 0 for none or a name.
 char record_character(const std::string& key) {
   std::string c;
@@ -352,7 +364,8 @@ word_stock practice_words(const std::string& word_list, const std::string& texts
     std::string line, w;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (to_cp437(line, w) && usable_word(w, alphabet)) stock.words.push_back(w);
+      if (to_cp437(line, w) || latin1_to_cp437(line, w))
+        if (usable_word(w, alphabet)) stock.words.push_back(w);
     }
   }
   stock.common = words_of_exercises(texts_dir, alphabet);

@@ -62,10 +62,10 @@ std::vector<weak_letter> rank_letters(const key_record_read& record,
 std::vector<weak_letter> keys_missed_most(const key_record_read& record);
 
 // The words to build texts from: the lower-case words of `word_list` (one a line in UTF-8,
-// as the system's word lists have them) when it can be read, else the words of the
-// program's exercise files ks*.typ in `texts_dir`; those are also the common words, which
-// the texts prefer. Only words of the alphabet's letters; each list sorted and without
-// repeats, in code page 437.
+// or in ISO 8859-1 where a line is not UTF-8, as the system's word lists have them) when it can be
+// read, else the words of the program's exercise files ks*.typ in `texts_dir`; those are also the
+// common words, which the texts prefer. Only words of the alphabet's letters; each list sorted and
+// without repeats, in code page 437.
 struct word_stock {
   std::vector<std::string> words, common;
   practice_alphabet alphabet;

@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* practice_file_name = "PRACTICE.TXT";
 
-// The characters the loaded layout types, when it has letters of its own; the ASCII
-// characters of the other layouts otherwise.
+}  // namespace
+
 practice_alphabet layout_alphabet() {
   if (!layout_has_high_keys(keyboard_layout)) return {};
   std::string codes;
@@ -34,8 +34,6 @@ practice_alphabet layout_alphabet() {
     if (layout_key(uint8_t(c)).character == c) codes += char(c);
   return alphabet_of_keys(codes);
 }
-
-}  // namespace
 
 std::string own_text_name_for(const std::string& path, size_t field_size) {
   if (path.size() < field_size) return path;

@@ -316,8 +316,9 @@ std::vector<weak_letter> rank_letters(const key_record_read& record, const pract
   return ranked;
 }
 
-std::vector<weak_letter> keys_missed_most(const key_record_read& record) {
-  std::vector<weak_letter> ranked = rank_letters(record), most;
+std::vector<weak_letter> keys_missed_most(const key_record_read& record,
+                                          const practice_alphabet& alphabet) {
+  std::vector<weak_letter> ranked = rank_letters(record, alphabet), most;
   long long asked = 0, missed = 0;
   for (const weak_letter& w : ranked) asked += w.asked, missed += w.missed;
   if (asked == 0) return most;

@@ -59,7 +59,8 @@ std::vector<weak_letter> rank_letters(const key_record_read& record,
 
 // The keys missed well above the rest, most missed first: at least three misses, and a
 // share missed at least twice that of all keys and at least one in ten. Empty when none.
-std::vector<weak_letter> keys_missed_most(const key_record_read& record);
+std::vector<weak_letter> keys_missed_most(const key_record_read& record,
+                                          const practice_alphabet& alphabet = {});
 
 // The words to build texts from: the lower-case words of `word_list` (one a line in UTF-8,
 // or in ISO 8859-1 where a line is not UTF-8, as the system's word lists have them) when it can be

@@ -61,3 +61,9 @@ int edit_drill_count() {
   return edit_field(
       {editing.count_field, sizeof editing.count_field, draw_count, count_in_range, type_digit});
 }
+
+int take_drill_count() {
+  int count = std::atoi(editing.count_field);
+  std::memset(editing.count_field, 0, sizeof editing.count_field);
+  return count;
+}

@@ -1,12 +1,9 @@
 // The switches of the KEYBOARD HELPERS menu and the drill count.
-#include <cstdlib>
-#include <cstring>
 
 #include "editors/drill_count_editor.h"
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
 #include "menus/selection.h"
-#include "state/line_editor_state.h"
 #include "state/settings_record.h"
 
 // Each switch shows on its own entry, except the error beep, which shows on entry `entry`
@@ -48,8 +45,7 @@ int reset_keyboard_options(int beep, int wrap) {
 
 int change_drill_count(int, int) {
   if (edit_drill_count() == 1) {
-    settings_record.drill_count = int16_t(std::atoi(editing.count_field));
-    std::memset(editing.count_field, 0, sizeof editing.count_field);
+    settings_record.drill_count = int16_t(take_drill_count());
   }
   return 0;
 }

@@ -21,7 +21,7 @@ struct line_editor_state {
   char* edited_field = nullptr;            // the field being edited, of edited_size bytes
   size_t edited_size = 0;
   // The drill-count editor's typed count: at most 3 digits and NUL; empty between uses
-  // (the caller empties it after reading it).
+  // (take_drill_count empties it).
   char count_field[4] = {};
   // Compared whole by the tests of the reset.
   bool operator==(const line_editor_state&) const = default;

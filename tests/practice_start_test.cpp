@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "headless_program.h"
@@ -56,6 +57,26 @@ TEST_F(PracticeStart, ThePracticeIsWrittenAndChosenAsTheOwnText) {
   EXPECT_EQ(std::string(s.exercise_file), path);
   EXPECT_EQ(s.exercise_kind, 2);
   EXPECT_EQ(s.selection_code, 15);
+}
+
+// On the German keyboard the program's practice aims at its own letters, in the words of
+// the German exercises when there is no word list.
+TEST_F(PracticeStart, OnTheGermanKeyboardThePracticeDrillsItsOwnLetters) {
+  std::string record = "date,time,selection,expected,typed,ms\n";
+  for (int i = 0; i < 8; ++i)
+    for (const char* c : {"h", "ä", "n", "d"})
+      record += std::string("2026-03-04,10:00:00,1,") + c + "," +
+                (c == std::string("ä") && i % 2 ? "a" : c) + ",200\n";
+  std::ofstream(data_ / "KEYSTATS.CSV") << record;
+  ASSERT_EQ(run(TO_THE_MENUS TO_THE_END, "KEYSTRELLE_WORDS=/no/such/list", "-Kde --practice"), 0)
+      << output();
+  std::string practice = read_text(data_ / "PRACTICE.TXT");
+  EXPECT_EQ(practice.rfind("Keystrelle practice file: the keys you miss most (ä)", 0), 0u)
+      << practice;
+  size_t first = practice.find("@TEXT@\n") + 7;
+  std::string text = practice.substr(first, practice.find("\n@TEXT@", first) - first);
+  std::istringstream in(text);
+  for (std::string w; in >> w;) EXPECT_NE(w.find("ä"), std::string::npos) << w;
 }
 
 TEST_F(PracticeStart, WithoutAKeyRecordTheBoxSaysWhatToDo) {

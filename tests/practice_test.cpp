@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,92 @@ TEST_F(Practice, WithoutAWordListTheProgramsExercisesGiveTheWords) {
       for (std::string w; in >> w; ++words) EXPECT_NE(exercises.find(w), std::string::npos) << w;
     }
   EXPECT_GT(words, 100);
+}
+
+// One German run: ä typed as a four times in six, ü as u three times in six; h, n, e right.
+std::string german_record() {
+  std::string csv = "date,time,selection,expected,typed,ms\n";
+  auto key = [&](const char* expected, const char* typed, int ms) {
+    csv += std::string("2026-03-05,14:02:31,15,") + expected + "," + typed + "," +
+           std::to_string(ms) + "\n";
+  };
+  for (int i = 0; i < 6; ++i) {
+    key("h", "h", 150);
+    key("ä", i < 4 ? "a" : "ä", 220);
+    key("n", "n", 160);
+    key("ü", i < 3 ? "u" : "ü", 240);
+    key("Space", "Space", 120);
+  }
+  return csv;
+}
+
+// UTF-8 in small letters: A-Z and the capitals of German's own letters.
+std::string lower_utf8(std::string text) {
+  for (const auto& [capital, small] : {std::pair{"Ä", "ä"}, {"Ö", "ö"}, {"Ü", "ü"}})
+    for (size_t at; (at = text.find(capital)) != std::string::npos;) text.replace(at, 2, small);
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+size_t characters(const std::string& utf8) {
+  size_t n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// On the German keyboard the practice aims at ä and ü, in German words from the word list
+// that the keyboard can type (a line in ISO 8859-1 read as such), or from the German
+// exercises when there is no list; its file is UTF-8. Without the keyboard the same record has no ä
+// or ü to practise.
+TEST_F(Practice, AGermanKeyboardDrillsItsOwnLettersInGermanWords) {
+  write_record(german_record());
+  std::ofstream(dir_ / "german") << "über\nmüde\nhände\nbär\nkäse\ngrün\ntür\nmädchen\nfähre\n"
+                                    "süß\nmüssen\närger\nhülle\nhaus\nhund\nnest\nende\n"
+                                    "Äpfel\nñandú\nœuvre\nfa\xC3\nk\xE4lte\n";
+  const std::set<std::string> listed = {"über",  "müde",    "hände", "bär",  "käse",   "grün",
+                                        "tür",   "mädchen", "fähre", "süß",  "müssen", "ärger",
+                                        "hülle", "haus",    "hund",  "nest", "ende",   "kälte"};
+  std::string exercises;
+  for (const auto& entry : fs::directory_iterator(fs::path(KS_SHARE_DIR) / "de"))
+    exercises += lower_utf8(read_text(entry.path())) + "\n";
+  for (const char* words : {"german", "/no/such/list"}) {
+    SCOPED_TRACE(words);
+    ASSERT_EQ(report("--practice --layout de --seed 7", words), 0) << err_;
+    EXPECT_NE(out_.find("Practice for the keys you miss most (ä, ü)"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("  ä  missed 4 of 6 (67%), right key in 220 ms; typed instead: a 4\n"),
+              std::string::npos)
+        << out_;
+    const auto texts = texts_of(read_text(dir_ / "PRACTICE.TXT"));
+    ASSERT_EQ(texts.size(), size_t(practice_texts));
+    int words_seen = 0;
+    std::set<std::string> seen;
+    for (size_t t = 0; t < texts.size(); ++t)
+      for (const std::string& line : texts[t]) {
+        EXPECT_LE(characters(line), size_t(practice_line_width)) << line;
+        std::istringstream in(line);
+        for (std::string w; in >> w; ++words_seen) {
+          seen.insert(w);
+          if (words == std::string("german")) {
+            EXPECT_TRUE(listed.count(w)) << w;
+          } else {
+            EXPECT_NE(exercises.find(w), std::string::npos) << w;
+          }
+          // Every word of a text that aims at a letter holds it.
+          if ((t + 1) % 4 != 0) {
+            EXPECT_TRUE(w.find("ä") != std::string::npos || w.find("ü") != std::string::npos) << w;
+          }
+        }
+      }
+    EXPECT_GT(words_seen, 100);
+    if (words == std::string("german")) {
+      EXPECT_TRUE(seen.count("kälte"));
+    }
+  }
+  ASSERT_EQ(report("--practice us.txt", "german"), 0) << err_;
+  const std::string us = read_text(dir_ / "us.txt");
+  EXPECT_TRUE(std::all_of(us.begin(), us.end(), [](char c) { return c > 0; })) << us;
+  EXPECT_EQ(report("--practice --layout nosuch", "german"), 2);
+  EXPECT_NE(err_.find("cannot open the keyboard layout"), std::string::npos) << err_;
 }
 
 // The practice and the chart replace only a file the report tool wrote; whatever else the

@@ -189,14 +189,15 @@ TEST_F(ReportPage, ChartFileKindFollowsItsEnding) {
 }
 
 TEST_F(ReportPage, EveryLayoutFileGivesItsKeysWithLegends) {
-  for (const char* name : {"vgakybd", "uk", "dvorak", "colemak"}) {
+  for (const char* name : {"vgakybd", "uk", "dvorak", "colemak", "de", "fr", "es", "sv"}) {
     SCOPED_TRACE(name);
     layout_keys layout = read_layout_keys(std::string(KS_SHARE_DIR "/") + name + ".fil");
     ASSERT_EQ(layout.error, "");
     EXPECT_EQ(layout.width, 640);
     std::set<int> letters;
     for (const drawn_key& k : layout.keys) {
-      EXPECT_FALSE(k.legend.empty() && k.characters != std::vector<uint8_t>{' '}) << key_label(k);
+      EXPECT_FALSE(k.legend.empty() && (k.characters.empty() || k.characters.front() != ' '))
+          << key_label(k);
       EXPECT_TRUE(k.x1 >= 0 && k.x2 < layout.width && k.y1 >= 0 && k.y2 < layout.height);
       for (uint8_t c : k.characters)
         if (c >= 'a' && c <= 'z') {
@@ -210,6 +211,14 @@ TEST_F(ReportPage, EveryLayoutFileGivesItsKeysWithLegends) {
   for (const drawn_key& k : us.keys) labels.insert(key_label(k));
   for (const char* label : {"A", "1 !", "; :", "Space", "Enter", "Shift", "Caps Lock", "Tab"})
     EXPECT_TRUE(labels.count(label)) << label;
+  // The keys of a keyboard's own letters, and its dead keys.
+  layout_keys de = read_layout_keys(KS_SHARE_DIR "/de.fil");
+  labels.clear();
+  for (const drawn_key& k : de.keys) labels.insert(key_label(k));
+  for (const char* label : {"Ä", "Ö", "Ü", "Z", "ß ? \\", "Dead key"})
+    EXPECT_TRUE(labels.count(label)) << label;
+  EXPECT_EQ(de.language, "de");
+  EXPECT_TRUE(de.high_keys && !us.high_keys && us.language.empty());
 
   // A layout cut short, and one that is missing.
   std::string bytes = read_text(KS_SHARE_DIR "/vgakybd.fil");
@@ -225,10 +234,31 @@ TEST_F(ReportPage, EveryLayoutFileGivesItsKeysWithLegends) {
   EXPECT_EQ(report("--layout uk --csv"), 1);
 }
 
+// The page of the German keyboard shows its own letters' keys with their figures.
+TEST_F(ReportPage, TheGermanKeyboardShowsItsOwnLetters) {
+  std::string csv = "date,time,selection,expected,typed,ms\n";
+  for (int i = 0; i < 6; ++i)
+    for (const char* c : {"ä", "ö", "s"})
+      csv += std::string("2026-03-05,14:02:31,15,") + c + "," +
+             (c == std::string("ä") && i < 3 ? "a" : c) + ",200\n";
+  std::ofstream(dir_ / "KEYSTATS.CSV") << csv;
+  ASSERT_EQ(report("--html --layout de"), 0) << err_;
+  std::string html = read_text(dir_ / "REPORT.html");
+  EXPECT_NE(html.find("The German keyboard"), std::string::npos);
+  EXPECT_NE(html.find("<title>Ä: asked 6, right 3, missed 3 (50.0%); typed instead: a 3"),
+            std::string::npos);
+  EXPECT_NE(html.find("<title>Ö: asked 6, right 6, missed 0 (0.0%)"), std::string::npos);
+  EXPECT_EQ(html.find("Typed but not on this keyboard"), std::string::npos);
+  // The US keyboard has no such keys.
+  ASSERT_EQ(report("--html us.html"), 0) << err_;
+  EXPECT_NE(read_text(dir_ / "us.html").find("Typed but not on this keyboard: ä, ö."),
+            std::string::npos);
+}
+
 TEST(ReportPageParts, KeyRecordFieldsFindTheirKeys) {
   const std::pair<const char*, int> cases[] = {
-      {"a", 'a'}, {"Space", ' '}, {"Enter", 10}, {"Tab", 9}, {"Backspace", 8},
-      {"~", '~'}, {"é", -1},      {"0x00", -1},  {"ab", -1}, {"", -1}};
+      {"a", 'a'},  {"Space", ' '}, {"Enter", 10}, {"Tab", 9}, {"Backspace", 8}, {"~", '~'},
+      {"é", 0x82}, {"€", -1},      {"0x00", -1},  {"ab", -1}, {"", -1}};
   for (const auto& [field, code] : cases) EXPECT_EQ(key_record_code(field), code) << field;
 }
 

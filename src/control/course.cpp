@@ -240,7 +240,7 @@ std::string verdict(const lesson_run& run, const course_target& t) {
 std::string keys_to_practise() {
   std::string keys;
   for (const weak_letter& w :
-       keys_missed_most(read_key_record(data_file_path(key_record_file_name))))
+       keys_missed_most(read_key_record(data_file_path(key_record_file_name)), layout_alphabet()))
     if (keys.size() < 12) keys += std::string(keys.empty() ? "" : " ") + w.letter;
   return keys;
 }

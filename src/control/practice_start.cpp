@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "datafiles/regular_file.h"
+#include "keyboard/layout.h"
 #include "menus/menu_commands.h"
 #include "report/key_table.h"
 #include "report/practice.h"
@@ -23,9 +24,16 @@ bool practice_requested = false;
 namespace {
 
 constexpr const char* practice_file_name = "PRACTICE.TXT";
-constexpr const char* system_word_list = "/usr/share/dict/words";
 
 }  // namespace
+
+practice_alphabet layout_alphabet() {
+  if (!layout_has_high_keys(keyboard_layout)) return {};
+  std::string codes;
+  for (int c = ' '; c < 256; ++c)
+    if (layout_key(uint8_t(c)).character == c) codes += char(c);
+  return alphabet_of_keys(codes);
+}
 
 std::string own_text_name_for(const std::string& path, size_t field_size) {
   if (path.size() < field_size) return path;
@@ -44,7 +52,8 @@ bool start_practice() {
     return false;
   }
   const char* list = std::getenv("KEYSTRELLE_WORDS");
-  word_stock words = practice_words(list && *list ? list : system_word_list, program_dir);
+  word_stock words = practice_words(list && *list ? list : system_word_list(text_language),
+                                    exercise_dir(program_dir, text_language), layout_alphabet());
   uint32_t seed = record_seed(record);
   practice_plan plan = plan_practice(record, words, seed);
   if (plan.weakest.empty() || plan.texts.empty()) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "report/practice.h"
+
 // Set by --practice on the command line.
 extern bool practice_requested;
 
@@ -11,6 +13,10 @@ extern bool practice_requested;
 // cannot be written, the error box says why and what to do, and the selection stays
 // (false).
 bool start_practice();
+
+// The characters the loaded layout types, when it has letters of its own; the ASCII
+// characters, as on the US keyboard, for the layouts without.
+practice_alphabet layout_alphabet();
 
 // The name under which the own-text field takes `path`: the path itself or, when that is
 // too long for the field, the same file relative to the current folder; empty when neither

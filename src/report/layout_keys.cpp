@@ -73,21 +73,32 @@ layout_keys read_layout_keys(const std::string& path) {
   int err = 0;
   long got = read_fully(fd, reinterpret_cast<char*>(header.get()), sizeof(layout_header), err);
   std::string picture, block;
+  // A layout with its own letters carries the records of the codes 128 to 255 and of its
+  // dead keys after the image block.
+  auto high = std::make_unique<high_key_block>();
+  bool tagged = false, high_read = true;
   if (got == long(sizeof(layout_header)) && header->picture_size <= max_picture_size) {
     picture.resize(header->picture_size);
     block.resize(header->image_block_size);
     got = read_fully(fd, picture.data(), long(picture.size()), err);
     if (got == long(picture.size())) got = read_fully(fd, block.data(), long(block.size()), err);
     if (got != long(block.size())) block.clear();
+    tagged = std::memcmp(header->high_keys_tag, high_keys_mark, sizeof high_keys_mark) == 0;
+    if (tagged)
+      high_read = read_fully(fd, reinterpret_cast<char*>(high.get()), sizeof(high_key_block),
+                             err) == long(sizeof(high_key_block));
   }
   close(fd);
   const layout_header& h = *header;
   if (block.size() != h.image_block_size || picture.size() != h.picture_size ||
-      h.picture_width <= 0 || h.picture_height <= 0) {
+      h.picture_width <= 0 || h.picture_height <= 0 || !high_read) {
     out.error = "the keyboard layout " + path + " is damaged: it is shorter than it says";
     return out;
   }
   out.width = h.picture_width, out.height = h.picture_height;
+  out.high_keys = tagged;
+  if (tagged && h.text_language[0] != 0)
+    out.language.assign(h.text_language, h.text_language[1] != 0 ? 2 : 1);
   for (int i = 0; i < 16; ++i) {
     uint32_t v = h.palette[i];
     auto eight = [](uint32_t six) { return (six & 63) << 2 | (six & 63) >> 4; };
@@ -96,32 +107,52 @@ layout_keys read_layout_keys(const std::string& path) {
   // The records of one key share its rectangle: the lower and the upper character, and the
   // carriage return that the Enter key also types.
   std::map<std::tuple<int, int, int, int>, size_t> by_box;
-  for (int code = 1; code < layout_chars; ++code) {
-    const key_shape& s = h.key_shapes[code];
-    if (s.character != code || code == blank_patch_code) continue;
+  // Adds the record of `code` (0 for a dead key's stroke) to its key; false when it lies
+  // outside the picture or its legend outside the block.
+  auto add = [&](int code, const key_shape& s, const char* what, int index) {
     if (s.x1 < 0 || s.y1 < 0 || s.x2 >= out.width || s.y2 >= out.height || s.x1 > s.x2 ||
         s.y1 > s.y2) {
-      out.error = "the keyboard layout " + path + " is damaged: the key of character " +
-                  std::to_string(code) + " lies outside its picture";
-      out.keys.clear();
-      return out;
+      out.error = "the keyboard layout " + path + " is damaged: the key of " + what + " " +
+                  std::to_string(index) + " lies outside its picture";
+      return false;
     }
     auto [it, fresh] = by_box.try_emplace({s.y1, s.x1, s.y2, s.x2}, out.keys.size());
-    if (fresh) out.keys.push_back({s.x1, s.y1, s.x2, s.y2, {}, 0, {}});
+    if (fresh) out.keys.push_back({s.x1, s.y1, s.x2, s.y2, {}, 0, {}, code == 0});
     drawn_key& key = out.keys[it->second];
-    // The character typed without a shift key first.
-    if (s.shift_code == 0)
-      key.characters.insert(key.characters.begin() + long(key.unshifted++), uint8_t(code));
-    else
-      key.characters.push_back(uint8_t(code));
-    if (code == carriage_return || !key.legend.empty()) continue;
+    if (code != 0) {
+      // The character typed without a shift key first.
+      if (s.shift_code == 0)
+        key.characters.insert(key.characters.begin() + long(key.unshifted++), uint8_t(code));
+      else
+        key.characters.push_back(uint8_t(code));
+    }
+    if (code == carriage_return || !key.legend.empty()) return true;
     if (!legend_ink(block, s.legend.offset, s.x1 + s.rest_offset.dx, s.y1 + s.rest_offset.dy,
                     key.legend)) {
-      out.error = "the keyboard layout " + path + " is damaged: the legend of character " +
-                  std::to_string(code) + " lies outside its block";
-      out.keys.clear();
-      return out;
+      out.error = "the keyboard layout " + path + " is damaged: the legend of " + what + " " +
+                  std::to_string(index) + " lies outside its block";
+      return false;
     }
+    return true;
+  };
+  bool sound = true;
+  for (int code = 1; code < layout_chars && sound; ++code) {
+    const key_shape& s = h.key_shapes[code];
+    if (s.character == code && code != blank_patch_code) sound = add(code, s, "character", code);
+  }
+  // A character made with a dead key lies on its base key, which it joins.
+  for (int i = 0; i < high_chars && sound; ++i) {
+    const key_shape& s = high->key_shapes[i];
+    if (s.character == layout_chars + i) sound = add(s.character, s, "character", s.character);
+  }
+  static const key_shape unused{};
+  for (int i = 0; i < dead_stroke_count && sound; ++i) {
+    const key_shape& d = high->dead_strokes[i];
+    if (std::memcmp(&d, &unused, sizeof d) != 0) sound = add(0, d, "dead key", i + 1);
+  }
+  if (!sound) {
+    out.keys.clear();
+    return out;
   }
   std::sort(out.keys.begin(), out.keys.end(), [](const drawn_key& a, const drawn_key& b) {
     return std::tie(a.y1, a.x1) < std::tie(b.y1, b.x1);
@@ -141,10 +172,13 @@ std::string key_label(const drawn_key& key) {
   std::vector<uint8_t> shown;
   for (uint8_t c : key.characters)
     if (c != carriage_return) shown.push_back(c);
-  if (shown.empty()) return "";
+  if (shown.empty()) return key.dead ? "Dead key" : "";
   if (auto name = key_names.find(shown.front()); name != key_names.end()) return name->second;
+  // A letter's key by its capital, when the key types it (a-z, ä, å...).
   for (uint8_t c : shown)
-    if (c >= 'a' && c <= 'z') return std::string(1, char(c - 'a' + 'A'));
+    if (cp437_has_capital(c) &&
+        std::find(shown.begin(), shown.end(), cp437_capital(c)) != shown.end())
+      return cp437_to_utf8(std::string(1, char(cp437_capital(c))));
   std::string label;
   for (uint8_t c : shown)
     label += (label.empty() ? "" : " ") + cp437_to_utf8(std::string(1, char(c)));
@@ -176,5 +210,5 @@ int key_record_code(const std::string& field) {
     cp = cp << 6 | (b(i) & 0x3F);
   }
   int code = unicode_to_cp437(cp);
-  return code > 32 && code < layout_chars ? code : -1;
+  return code > 32 && code != 127 ? code : -1;
 }

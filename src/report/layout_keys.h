@@ -16,6 +16,7 @@ struct drawn_key {
   std::vector<uint8_t> characters;  // the character codes the key types: first those typed
   size_t unshifted = 0;             // without a shift key (this many), then those with one
   std::vector<ink_run> legend;      // its legend where the key is at rest
+  bool dead = false;                // a dead key: it types no character by itself
 };
 
 struct layout_keys {
@@ -23,15 +24,19 @@ struct layout_keys {
   int width = 0, height = 0;
   uint32_t colours[16] = {};    // the palette as 0xRRGGBB
   uint32_t case_colour = 0;     // the colour of the picture's corner: the keyboard's case
+  bool high_keys = false;       // the file has keys for codes 128 to 255 (its own letters)
+  std::string language;         // the folder of the layout's own texts ("de"), else empty
   std::vector<drawn_key> keys;  // top row first, each row from the left
 };
 
 // Reads the layout file at `path`. A file that cannot be opened, is shorter than its
-// header promises, or holds a legend or a key outside its picture or block gives `error`.
+// header promises (the records of the codes 128 to 255 included when the header announces
+// them), or holds a legend or a key outside its picture or block gives `error`.
 layout_keys read_layout_keys(const std::string& path);
 
-// The name a key goes by on the page: its capital or its two characters ("1 !"), or the
-// name of a key that types no character (Shift, Enter...). UTF-8.
+// The name a key goes by on the page: the capital of its letter ("A", "Ä") or its characters
+// ("1 !"), or the name of a key that types no character (Shift, Enter..., "Dead key").
+// UTF-8.
 std::string key_label(const drawn_key& key);
 
 // The character code of a key as the key record writes it ("a", "Space", "Enter"), -1 for

@@ -14,7 +14,9 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/regular_open.h"
 #include "report/report_files.h"
 
@@ -28,40 +30,112 @@ constexpr size_t shortest_word = 2, longest_word = 12;
 constexpr int warm_every = 4;
 constexpr size_t warm_words_least = 100;  // fewer everyday words: the warm texts take any
 
-bool is_lower(char c) {
-  return c >= 'a' && c <= 'z';
+// The small letters of code page 437 above 127 that a keyboard may type: ü é â ä à å ç ê ë
+// è ï î ì æ ô ö ò û ù ÿ á í ó ú ñ ß.
+constexpr std::string_view high_small_letters =
+    "\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x91\x93\x94\x95\x96\x97\x98"
+    "\xA0\xA1\xA2\xA3\xA4\xE1";
+// The vowels a word needs one of: a e i o u y and their accented forms.
+constexpr std::string_view vowels =
+    "aeiouy\x81\x82\x83\x84\x85\x86\x88\x89\x8A\x8B\x8C\x8D\x91\x93\x94\x95\x96\x97\x98"
+    "\xA0\xA1\xA2\xA3";
+
+uint8_t code(char c) {
+  return static_cast<uint8_t>(c);
+}
+
+// A small letter of the alphabet: a-z, or one of the keyboard's own.
+bool is_lower(char c, const practice_alphabet& a) {
+  if (c >= 'a' && c <= 'z') return true;
+  return code(c) >= 128 && a.typed[code(c)] && high_small_letters.find(c) != std::string::npos;
+}
+
+// The small letter of a letter or of its capital; 0 for any other character.
+char small_of(char c, const practice_alphabet& a) {
+  if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+  if (is_lower(c, a)) return c;
+  if (code(c) >= 128)
+    for (char s : high_small_letters)
+      if (cp437_capital(code(s)) == code(c) && is_lower(s, a)) return s;
+  return 0;
+}
+
+// The code page 437 character at `i` of UTF-8 `text`, moving `i` past it; -1 for a byte
+// that starts no character or one that code page 437 lacks.
+int next_character(const std::string& text, size_t& i) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char first = b(i++);
+  if (first < 0x80) return first;
+  size_t len = (first & 0xE0) == 0xC0   ? 1
+               : (first & 0xF0) == 0xE0 ? 2
+               : (first & 0xF8) == 0xF0 ? 3
+                                        : 0;
+  if (len == 0 || i + len > text.size()) return -1;
+  char32_t cp = first & (0x3F >> len);
+  for (size_t k = 0; k < len; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return -1;
+    cp = cp << 6 | (b(i + k) & 0x3F);
+  }
+  i += len;
+  return unicode_to_cp437(cp);
+}
+
+// `utf8` in code page 437; false when it holds a character code page 437 lacks.
+bool to_cp437(const std::string& utf8, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    int c = next_character(utf8, i);
+    if (c < 0) return false;
+    out += char(c);
+  }
+  return true;
+}
+
+// `latin1` in code page 437: a line of a word list that is not UTF-8 (Debian's Swedish list
+// is ISO 8859-1); false when it holds a character code page 437 lacks.
+bool latin1_to_cp437(const std::string& latin1, std::string& out) {
+  out.clear();
+  for (char c : latin1) {
+    int ch = unicode_to_cp437(char32_t(static_cast<unsigned char>(c)));
+    if (ch < 0) return false;
+    out += char(ch);
+  }
+  return true;
+}
+
+// The character a key's text in the record (UTF-8) stands for, 0 for none or a name.
+char record_character(const std::string& key) {
+  std::string c;
+  return to_cp437(key, c) && c.size() == 1 ? c[0] : 0;
 }
 
 // The letter a key's text in the record stands for: "e" and "E" are e; 0 for other keys.
-char letter_of(const std::string& key) {
-  if (key.size() != 1) return 0;
-  char c = key[0];
-  if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return is_lower(c) ? c : 0;
+char letter_of(const std::string& key, const practice_alphabet& a) {
+  return small_of(record_character(key), a);
 }
 
-// The key a record's text stands for when it is not a letter: a printable character other
-// than the space; 0 for the rest.
-char key_of(const std::string& key) {
-  if (key.size() != 1) return 0;
-  char c = key[0];
-  return c > ' ' && c < 127 ? c : 0;
+// The key a record's text stands for when it is not a letter: a character the keyboard
+// types other than the space; 0 for the rest.
+char key_of(const std::string& key, const practice_alphabet& a) {
+  char c = record_character(key);
+  return code(c) > ' ' && a.typed[code(c)] ? c : 0;
 }
 
-bool is_upper(char c) {
-  return c >= 'A' && c <= 'Z';
+bool is_upper(char c, const practice_alphabet& a) {
+  char s = small_of(c, a);
+  return s != 0 && s != c;
 }
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// A word as the practice takes it: lower-case letters, a vowel, and no drill pattern
-// ("aqaq", "fff").
-bool usable_word(const std::string& w) {
+// A word as the practice takes it: small letters, a vowel, and no drill pattern ("aqaq",
+// "fff").
+bool usable_word(const std::string& w, const practice_alphabet& a) {
   if (w.size() < shortest_word || w.size() > longest_word) return false;
-  if (!std::all_of(w.begin(), w.end(), is_lower)) return false;
-  if (w.find_first_of("aeiouy") == std::string::npos) return false;
+  if (!std::all_of(w.begin(), w.end(), [&](char c) { return is_lower(c, a); })) return false;
+  if (w.find_first_of(vowels) == std::string::npos) return false;
   for (size_t i = 2; i < w.size(); ++i)
     if (w[i] == w[i - 1] && w[i] == w[i - 2]) return false;
   for (size_t i = 3; i < w.size(); ++i)
@@ -69,7 +143,8 @@ bool usable_word(const std::string& w) {
   return true;
 }
 
-std::vector<std::string> words_of_exercises(const std::string& program_dir) {
+std::vector<std::string> words_of_exercises(const std::string& program_dir,
+                                            const practice_alphabet& a) {
   std::vector<std::string> words;
   std::error_code ec;
   std::vector<std::filesystem::path> files;
@@ -85,13 +160,17 @@ std::vector<std::string> words_of_exercises(const std::string& program_dir) {
     size_t first = text.find("@TEXT@");  // the remark above it is never typed
     if (first == std::string::npos) continue;
     std::string word;
-    for (size_t i = first + 6; i <= text.size(); ++i) {
-      char c = i < text.size() ? text[i] : ' ';
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-      if (is_lower(c)) {
-        word += c;
+    for (size_t i = first + 6; i <= text.size();) {
+      int c = ' ';
+      if (i < text.size())
+        c = next_character(text, i);
+      else
+        ++i;
+      char letter = c > 0 ? small_of(char(c), a) : 0;
+      if (letter) {
+        word += letter;
       } else {
-        if (usable_word(word)) words.push_back(word);
+        if (usable_word(word, a)) words.push_back(word);
         word.clear();
       }
     }
@@ -151,8 +230,8 @@ std::string with_symbol(char symbol, const std::string& word, const std::string&
 std::vector<std::string> key_candidates(char key, const word_stock& stock, std::mt19937& random) {
   std::vector<std::string> found;
   const std::vector<std::string>& base = stock.common.size() >= 20 ? stock.common : stock.words;
-  if (is_upper(key)) {
-    char letter = char(key - 'A' + 'a');
+  if (is_upper(key, stock.alphabet)) {
+    char letter = small_of(key, stock.alphabet);
     for (const std::vector<std::string>* list : {&stock.common, &stock.words})
       for (const std::string& w : *list)
         if (found.size() < candidates_kept && w[0] == letter)
@@ -175,36 +254,36 @@ std::vector<std::string> key_candidates(char key, const word_stock& stock, std::
 
 }  // namespace
 
-std::vector<weak_letter> rank_letters(const key_record_read& record) {
+std::vector<weak_letter> rank_letters(const key_record_read& record, const practice_alphabet& a) {
   struct totals {
     int asked = 0, right = 0, timed = 0;
     long long ms = 0;
-    std::map<char, int> instead;
+    std::map<uint8_t, int> instead;
   };
-  std::map<char, totals> by_key;
+  std::map<uint8_t, totals> by_key;
   long long all_ms = 0, all_timed = 0;
   for (const auto& [key, f] : record.keys) {
-    char c = key_of(key);
+    char c = key_of(key, a);
     if (!c) continue;
     all_ms += f.right_ms, all_timed += f.right_timed;
-    char letter = letter_of(key);
+    char letter = letter_of(key, a);
     // A capital typed as its own small letter was missed for want of Shift: that capital is
     // a key of its own. Its other tries count with the letter.
     int shift_missed = 0;
     if (letter && letter != c)
-      if (auto i = f.instead.find(std::string(1, letter)); i != f.instead.end())
+      if (auto i = f.instead.find(cp437_to_utf8(std::string(1, letter))); i != f.instead.end())
         shift_missed = i->second;
     if (shift_missed > 0) {
-      totals& s = by_key[c];
+      totals& s = by_key[code(c)];
       s.asked += f.asked, s.right += f.asked - shift_missed;
-      s.instead[letter] += shift_missed;
+      s.instead[code(letter)] += shift_missed;
     }
-    totals& t = by_key[letter ? letter : c];
+    totals& t = by_key[code(letter ? letter : c)];
     t.asked += f.asked - shift_missed, t.right += f.right, t.timed += f.right_timed,
         t.ms += f.right_ms;
     for (const auto& [typed, n] : f.instead) {
-      char d = letter ? letter_of(typed) : key_of(typed);
-      if (d && d != (letter ? letter : c)) t.instead[d] += n;
+      char d = letter ? letter_of(typed, a) : key_of(typed, a);
+      if (d && d != (letter ? letter : c)) t.instead[code(d)] += n;
     }
   }
   double mean_ms = all_timed ? double(all_ms) / double(all_timed) : 0;
@@ -213,7 +292,7 @@ std::vector<weak_letter> rank_letters(const key_record_read& record) {
   for (const auto& [c, t] : by_key) {
     if (t.asked <= 0) continue;
     weak_letter w;
-    w.letter = c;
+    w.letter = char(c);
     w.asked = t.asked;
     w.missed = t.asked - t.right;
     w.right_ms = t.timed ? int((t.ms + t.timed / 2) / t.timed) : 0;
@@ -227,7 +306,7 @@ std::vector<weak_letter> rank_letters(const key_record_read& record) {
     else
       w.score = slowness / (1 + slowness);
     w.weak = w.missed > 0 || slowness >= slow_share;
-    w.instead.assign(t.instead.begin(), t.instead.end());
+    for (const auto& [typed, n] : t.instead) w.instead.push_back({char(typed), n});
     std::stable_sort(w.instead.begin(), w.instead.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     ranked.push_back(w);
@@ -237,8 +316,9 @@ std::vector<weak_letter> rank_letters(const key_record_read& record) {
   return ranked;
 }
 
-std::vector<weak_letter> keys_missed_most(const key_record_read& record) {
-  std::vector<weak_letter> ranked = rank_letters(record), most;
+std::vector<weak_letter> keys_missed_most(const key_record_read& record,
+                                          const practice_alphabet& alphabet) {
+  std::vector<weak_letter> ranked = rank_letters(record, alphabet), most;
   long long asked = 0, missed = 0;
   for (const weak_letter& w : ranked) asked += w.asked, missed += w.missed;
   if (asked == 0) return most;
@@ -250,18 +330,46 @@ std::vector<weak_letter> keys_missed_most(const key_record_read& record) {
   return most;
 }
 
-word_stock practice_words(const std::string& word_list, const std::string& program_dir) {
+practice_alphabet::practice_alphabet() {
+  for (int c = ' '; c < 127; ++c) typed.set(size_t(c));
+}
+
+practice_alphabet alphabet_of_keys(const std::string& codes) {
+  practice_alphabet a;
+  a.typed.reset();
+  for (char c : codes) a.typed.set(code(c));
+  return a;
+}
+
+std::string system_word_list(const std::string& language) {
+  static const std::map<std::string, std::string> lists = {
+      {"de", "ngerman"}, {"fr", "french"}, {"es", "spanish"}, {"sv", "swedish"}};
+  auto list = lists.find(language);
+  return "/usr/share/dict/" + (list == lists.end() ? std::string("words") : list->second);
+}
+
+std::string exercise_dir(const std::string& program_dir, const std::string& language) {
+  std::error_code ec;
+  if (!language.empty() && std::filesystem::is_directory(program_dir + language, ec))
+    return program_dir + language + "/";
+  return program_dir;
+}
+
+word_stock practice_words(const std::string& word_list, const std::string& texts_dir,
+                          const practice_alphabet& alphabet) {
   word_stock stock;
+  stock.alphabet = alphabet;
   std::string list;
   if (read_regular_file(word_list, list, longest_report_file) == 0) {
     std::istringstream in(list);
-    std::string w;
-    while (std::getline(in, w)) {
-      if (!w.empty() && w.back() == '\r') w.pop_back();
-      if (usable_word(w)) stock.words.push_back(w);
+    std::string line, w;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (to_cp437(line, w) || latin1_to_cp437(line, w))
+        if (usable_word(w, alphabet)) stock.words.push_back(w);
     }
   }
-  stock.common = words_of_exercises(program_dir);
+  stock.common = words_of_exercises(texts_dir, alphabet);
   for (auto* list : {&stock.words, &stock.common}) {
     std::sort(list->begin(), list->end());
     list->erase(std::unique(list->begin(), list->end()), list->end());
@@ -273,7 +381,8 @@ word_stock practice_words(const std::string& word_list, const std::string& progr
 practice_plan plan_practice(const key_record_read& record, const word_stock& stock, uint32_t seed) {
   practice_plan plan;
   const std::vector<std::string>& words = stock.words;
-  std::vector<weak_letter> ranked = rank_letters(record);
+  const practice_alphabet& alphabet = stock.alphabet;
+  std::vector<weak_letter> ranked = rank_letters(record, alphabet);
   if (ranked.empty() || words.empty()) return plan;
   // The weak letters, at most three; with none, the weakest of the strong ones.
   for (const weak_letter& w : ranked)
@@ -284,7 +393,7 @@ practice_plan plan_practice(const key_record_read& record, const word_stock& sto
   std::vector<std::pair<std::string, int>> pairs;
   for (const auto& [key, p] : record.pairs) {
     size_t tab = key.find('\t');
-    char a = letter_of(key.substr(0, tab)), b = letter_of(key.substr(tab + 1));
+    char a = letter_of(key.substr(0, tab), alphabet), b = letter_of(key.substr(tab + 1), alphabet);
     bool aimed = std::any_of(plan.weakest.begin(), plan.weakest.end(),
                              [&](const weak_letter& w) { return w.letter == b; });
     if (a && b && aimed && p.missed > 0) pairs.push_back({std::string{a, b}, p.missed});
@@ -303,21 +412,21 @@ practice_plan plan_practice(const key_record_read& record, const word_stock& sto
   const int* share = shares[plan.weakest.size() - 1];
   std::vector<std::vector<std::string>> candidates;
   for (const weak_letter& focus : plan.weakest) {
-    if (!is_lower(focus.letter)) {
+    if (!is_lower(focus.letter, alphabet)) {
       candidates.push_back(key_candidates(focus.letter, stock, random));
       continue;
     }
-    double weight[128] = {};
+    double weight[256] = {};
     for (const weak_letter& w : plan.weakest)
-      if (is_lower(w.letter)) weight[int(w.letter)] = 0.5;
+      if (is_lower(w.letter, alphabet)) weight[code(w.letter)] = 0.5;
     for (size_t i = 0; i < focus.instead.size() && i < partners_aimed; ++i)
-      if (is_lower(focus.instead[i].first)) weight[int(focus.instead[i].first)] = 1.5;
-    weight[int(focus.letter)] = 3;
+      if (is_lower(focus.instead[i].first, alphabet)) weight[code(focus.instead[i].first)] = 1.5;
+    weight[code(focus.letter)] = 3;
     std::vector<std::pair<double, const std::string*>> scored;
     for (const std::string& w : words) {
       if (w.find(focus.letter) == std::string::npos) continue;
       double s = 0;
-      for (char c : w) s += weight[int(c)];
+      for (char c : w) s += weight[code(c)];
       for (const std::string& p : plan.pairs)
         if (p[1] == focus.letter && w.find(p) != std::string::npos) s += 2;
       // Words the program's own exercises use are the common ones: they come first.
@@ -367,7 +476,7 @@ std::string practice_aim(const practice_plan& plan) {
   std::string missed, slow;
   for (const weak_letter& w : plan.weakest) {
     std::string& list = w.missed > 0 ? missed : slow;
-    list += std::string(list.empty() ? "" : ", ") + w.letter;
+    list += std::string(list.empty() ? "" : ", ") + cp437_to_utf8(std::string(1, w.letter));
   }
   if (missed.empty()) return "your slowest keys (" + slow + ")";
   if (slow.empty()) return "the keys you miss most (" + missed + ")";
@@ -380,7 +489,7 @@ std::string practice_file_text(const practice_plan& plan, uint32_t seed,
                      made_by + " from your key record, seed " + std::to_string(seed) +
                      ".\n"
                      "Everything above the first separator is a remark and is never typed.\n";
-  for (const std::string& t : plan.texts) text += "@TEXT@\n" + t;
+  for (const std::string& t : plan.texts) text += "@TEXT@\n" + cp437_to_utf8(t);
   return text;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "datafiles/regular_file.h"
+#include "platform/cp437.h"
 #include "report/charts.h"
 #include "report/course_section.h"
 #include "report/exercise_names.h"
@@ -39,12 +40,11 @@ constexpr int status_done = 0, status_usage = 1, status_missing = 2, status_dama
 constexpr int text_chart_width = 64;
 constexpr size_t file_name_editor_width = 50;  // what "Type YOUR Own Text..." takes
 constexpr const char* practice_file_name = "PRACTICE.TXT";
-constexpr const char* system_word_list = "/usr/share/dict/words";
 
 const char* const help_text =
     "Usage: keystrelle-report [--csv] [--keys] [--chart [FILE]]\n"
     "                         [--practice [FILE] [--seed N]] [--course]\n"
-    "                         [--html [FILE] [--layout NAME]]\n"
+    "                         [--html [FILE]] [--layout NAME]\n"
     "\n"
     "Reports on the typing runs that Keystrelle saved while \"Save Typing Statistics\"\n"
     "was on. The files are read from Keystrelle's data folder: $KSSPEC when it is set,\n"
@@ -70,8 +70,9 @@ const char* const help_text =
     "                 accuracy over time, the slowest letter pairs, what you type\n"
     "                 instead, and a calendar of the days you typed\n"
     "  --html         the same into REPORT.html in the data folder\n"
-    "  --layout NAME  the keyboard the page draws: vgakybd (US, the default), uk,\n"
-    "                 dvorak, colemak, as Keystrelle's -K takes them\n"
+    "  --layout NAME  the keyboard the page draws and the practice is typed on:\n"
+    "                 vgakybd (US, the default), uk, dvorak, colemak, de, fr, es, sv,\n"
+    "                 as Keystrelle's -K takes them\n"
     "  --course       the course table from COURSE.TXT (keystrelle --course): each\n"
     "                 lesson's target, best run, the day it was passed and the tries\n"
     "  --help         this text\n"
@@ -82,7 +83,10 @@ const char* const help_text =
     "cannot be written. A chart or a page replaces only a file the report wrote.\n"
     "\n"
     "The practice takes its words from /usr/share/dict/words (or the word list that\n"
-    "$KEYSTRELLE_WORDS names), else from Keystrelle's own exercises.\n";
+    "$KEYSTRELLE_WORDS names), else from Keystrelle's own exercises. With --layout de,\n"
+    "fr, es or sv it takes them in the keyboard's language from /usr/share/dict/ngerman,\n"
+    "french, spanish or swedish (Debian's wngerman, wfrench, wspanish, wswedish), else\n"
+    "from Keystrelle's exercises in that language, and drills the keyboard's own letters.\n";
 
 struct request {
   bool csv = false, keys = false, chart = false, practice = false, seed_given = false;
@@ -143,6 +147,10 @@ std::string layout_title(const std::string& name) {
   if (name == "uk") return "UK";
   if (name == "dvorak") return "Dvorak";
   if (name == "colemak") return "Colemak";
+  if (name == "de") return "German";
+  if (name == "fr") return "French";
+  if (name == "es") return "Spanish";
+  if (name == "sv") return "Swedish/Finnish";
   return name;
 }
 
@@ -296,8 +304,26 @@ int report_practice(const request& req, const std::string& data, const std::stri
   note_faults(path, k.faults);
   note_cut_off(path, k.notes);
   int status = k.faults.empty() ? status_done : status_damaged;
+  // A keyboard with its own letters drills them, in words of its language.
+  practice_alphabet alphabet;
+  std::string language;
+  if (!req.layout.empty()) {
+    layout_keys layout = read_layout_keys(program + req.layout + ".fil");
+    if (!layout.error.empty()) {
+      std::fprintf(stderr, "keystrelle-report: %s\n", layout.error.c_str());
+      return std::max(status, status_missing);
+    }
+    if (layout.high_keys) {
+      std::string codes;
+      for (const drawn_key& key : layout.keys)
+        codes.append(key.characters.begin(), key.characters.end());
+      alphabet = alphabet_of_keys(codes);
+      language = layout.language;
+    }
+  }
   const char* list = std::getenv("KEYSTRELLE_WORDS");
-  word_stock words = practice_words(list && *list ? list : system_word_list, program);
+  word_stock words = practice_words(list && *list ? list : system_word_list(language),
+                                    exercise_dir(program, language), alphabet);
   uint32_t seed = req.seed_given ? req.seed : record_seed(k);
   practice_plan plan = plan_practice(k, words, seed);
   if (plan.weakest.empty() || plan.texts.empty()) {
@@ -317,17 +343,18 @@ int report_practice(const request& req, const std::string& data, const std::stri
   std::printf("Practice for %s, from %d keystrokes in %d run%s:\n", practice_aim(plan).c_str(),
               k.keystrokes, k.runs, k.runs == 1 ? "" : "s");
   for (const weak_letter& w : plan.weakest) {
-    std::string line = std::string("  ") + w.letter + "  missed " + std::to_string(w.missed) +
-                       " of " + std::to_string(w.asked) + " (" + percent(w.missed, w.asked) + ")";
+    std::string line = "  " + cp437_to_utf8(std::string(1, w.letter)) + "  missed " +
+                       std::to_string(w.missed) + " of " + std::to_string(w.asked) + " (" +
+                       percent(w.missed, w.asked) + ")";
     if (w.right_ms) line += ", right key in " + std::to_string(w.right_ms) + " ms";
     for (size_t i = 0; i < w.instead.size() && i < 3; ++i)
-      line += (i ? ", " : "; typed instead: ") + std::string(1, w.instead[i].first) + " " +
-              std::to_string(w.instead[i].second);
+      line += (i ? ", " : "; typed instead: ") + cp437_to_utf8(std::string(1, w.instead[i].first)) +
+              " " + std::to_string(w.instead[i].second);
     std::printf("%s\n", line.c_str());
   }
   if (!plan.pairs.empty()) {
     std::string pairs;
-    for (const std::string& p : plan.pairs) pairs += (pairs.empty() ? "" : ", ") + p;
+    for (const std::string& p : plan.pairs) pairs += (pairs.empty() ? "" : ", ") + cp437_to_utf8(p);
     std::printf("  hard pairs: %s\n", pairs.c_str());
   }
   std::printf("%zu texts written (%d of them keep the other keys warm) to\n  %s\n",
@@ -421,7 +448,8 @@ int main(int argc, char** argv) {
     return usage_error(
         "say what to report: --csv, --keys, --chart, --practice, --html or --course");
   if (req.seed_given && !req.practice) return usage_error("--seed goes with --practice");
-  if (!req.layout.empty() && !req.html) return usage_error("--layout goes with --html");
+  if (!req.layout.empty() && !req.html && !req.practice)
+    return usage_error("--layout goes with --html or --practice");
   if (req.chart && !req.chart_file.empty() && chart_format_of(req.chart_file) == chart_format::none)
     return usage_error("--chart draws into a file ending in .svg or .png, not '" + req.chart_file +
                        "'");

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "datafiles/text_file.h"
+#include "engine/drill_set.h"
 #include "engine/typing_dispatch.h"
 #include "engine_fixture.h"
 #include "headless_program.h"
@@ -174,7 +175,8 @@ TEST_F(GermanPrompts, ADeadKeyCharacterIsPromptedAsTwoStrokesAndCountsAsOne) {
 namespace {
 
 // Each layout's exercise files in its language: every character of their texts has a key on
-// that layout, the files are the program's own set, and the words exercise types them.
+// that layout and is in its character lists (else the exercise shows it as ^), the files are
+// the program's own set, and the words exercise types them.
 class LanguageTexts : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -192,6 +194,7 @@ class LanguageTexts : public testing::TestWithParam<const char*> {
 TEST_P(LanguageTexts, EveryCharacterHasItsKey) {
   std::strcpy(paths.keyboard_name, GetParam());
   ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
+  build_typable_chars();
   EXPECT_EQ(paths.text_language, GetParam());
   for (int number : {32, 33, 34, 35, 36, 42, 43, 44, 45}) {
     std::string name = "ks" + std::to_string(number) + ".typ";
@@ -209,6 +212,8 @@ TEST_P(LanguageTexts, EveryCharacterHasItsKey) {
       uint8_t c = uint8_t(text[i]);
       if (c == '\n' || c == paragraph_mark) continue;
       EXPECT_TRUE(has_key(c)) << "character " << int(c) << " at " << text.substr(i, 20);
+      EXPECT_NE(std::strchr(drill_chars.typable_chars, c), nullptr)
+          << "character " << int(c) << " is in no list, at " << text.substr(i, 20);
     }
     EXPECT_GE(texts, 2);
   }

@@ -35,6 +35,13 @@ int build_typable_chars() {
   append_list(keyboard_layout.master_numbers);
   append_list(keyboard_layout.master_symbols);
   append_list(keyboard_layout.master_capitals);
+  // A text may hold letters that only a dead key makes (the French â ê î ô û): they are typed,
+  // so the text keeps them instead of showing them as keys there are none of.
+  size_t end = std::strlen(drill_chars.typable_chars);
+  for (int c = 128; c < 256; ++c)
+    if (has_key(uint8_t(c)) && !std::strchr(drill_chars.typable_chars, c))
+      drill_chars.typable_chars[end++] = char(c);
+  drill_chars.typable_chars[end] = 0;
   return 0;
 }
 

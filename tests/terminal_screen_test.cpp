@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "engine_fixture.h"
 #include "keyboard/key_drawing.h"
+#include "keyboard/layout.h"
 #include "platform/cp437.h"
 #include "platform/render.h"
 #include "platform/terminal/terminal_colors.h"
@@ -156,6 +159,69 @@ TEST_F(TerminalGraphics, EveryLayoutsLegendsAreRead) {
       if (!has_key(uint8_t(c))) continue;
       char shown = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
       EXPECT_NE(legends.find(shown), std::string::npos) << shown;
+    }
+  }
+}
+
+// The legends of a row as characters: what is neither blank nor a block piece.
+std::string row_legends(const TermGrid& g, int row) {
+  std::string s;
+  for (int c = 0; c < g.cols; ++c)
+    if (char32_t ch = g.at(row, c).ch; ch != U' ' && (ch < U'\u2580' || ch > U'\u259F'))
+      append_utf8(s, ch);
+  return s;
+}
+
+// The keyboards whose keys carry code page 437's own letters and signs, their enlarged
+// accented capitals, AltGr characters and dead keys: every legend is read as its character,
+// row by row as a terminal of 30 lines shows them (the comma where a key has one, not the
+// apostrophe of the same shape), and every character with a key is there on 25 and 24
+// lines too (a letter as its capital where its key shows that).
+TEST_F(TerminalGraphics, EveryLegendOfTheKeyboardsWithAccentedLettersIsRead) {
+  struct Case {
+    const char* layout;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"de",
+       {"!\"§$%&/()=?Back", "°^12²34567{8[9]0}ß\\`'space", "TabQWERTZUIOPÜ*", "@+~", "Caps'◄",
+        "LockASDFGHJKLÖÄ#", "Shift>YXCVBNM;:_-Shift", "<|,.", "Alt", "StrgAltGrStrg"}},
+      {"fr",
+       {"1234567890°+Back", "²&é~\"#'{([-|è`_\\ç^à@)]=}space", "TabAZERTYUIOP\"^£", "$", "Caps%µ◄",
+        "LockQSDFGHJKLMù*", "Maj>WXCVBN?./§Maj", "<,;:!", "Alt", "CtrlAltGrCtrl"}},
+      {"es",
+       {"ª!\"·$%&/()=?¿Retro", "º\\1|2@3#4~56¬7890'¡ceso", "TabQWERTYUIOP^`[*", "+]", "Ñ◄",
+        "MayúsASDFGHJKLñ\"'{Ç}", "Mayús>ZXCVBNM;:_-Mayús", "<,.", "Alt", "CtrlAltGrCtrl"}},
+      {"sv",
+       {"½!\"#%&/()=?Back", "§12@3£4$567{8[9]0}+\\`'space", "TabQWERTYUIOPÅ^\"~", "å", "Caps*◄",
+        "LockASDFGHJKLÖÄ'", "Shift>ZXCVBNM;:_-Shift", "<|,.", "Alt", "CtrlAltGrCtrl"}},
+  };
+  auto legends = [](const TermGrid& g, int from) {
+    std::vector<std::string> rows;
+    for (int r = from; r < g.rows; ++r)
+      if (std::string l = row_legends(g, r); !l.empty()) rows.push_back(l);
+    return rows;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.layout);
+    std::strcpy(keyboard_name, k.layout);
+    ASSERT_EQ(load_keyboard_layout(), 0);
+    draw_keyboard_screen(1);
+    EXPECT_EQ(legends(compose_fresh(), 15), k.rows);
+    // The characters typed with one stroke of a key (§ has code 21 in code page 437).
+    std::vector<uint8_t> typed;
+    for (int c = 0x15; c <= 0xFF; c = c == 0x15 ? '!' : c + 1)
+      if (has_key(uint8_t(c)) && !layout_dead_stroke(uint8_t(c))) typed.push_back(uint8_t(c));
+    for (auto [cols, rows, from] : {std::tuple{80, 30, 15}, {80, 25, 8}, {80, 24, 8}}) {
+      SCOPED_TRACE(rows);
+      std::string all;
+      for (const std::string& r : legends(compose_fresh(cols, rows), from)) all += r;
+      for (uint8_t c : typed) {
+        uint8_t capital = cp437_capital(c);
+        std::string shown;
+        append_utf8(shown, cp437_to_unicode(has_key(capital) ? capital : c));
+        EXPECT_NE(all.find(shown), std::string::npos) << shown;
+      }
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/hardware.h"
 #include "platform/keymap.h"
@@ -32,6 +33,7 @@ struct Template {
   int anchor_x = 0;              // first ink pixel of the top row
   int run_min = 0, run_max = 0;  // ink run from the anchor: at least run_min, at most run_max
   int ink_pixels = 0;
+  bool lone = false;  // a mark of a few pixels: only where its cell holds nothing else
 };
 
 struct Templates {
@@ -87,11 +89,22 @@ bool make_template(uint8_t ch, int scale, Template& t) {
   return true;
 }
 
+// Whether `c` is the capital of one of code page 437's small letters (Ä, Ç, É ...).
+bool accented_capital(int c) {
+  if (c < 0x80) return false;
+  for (int s = 0x80; s < 0x100; ++s)
+    if (cp437_has_capital(uint8_t(s)) && cp437_capital(uint8_t(s)) == c) return true;
+  return false;
+}
+
 // Whether a character can be a legend: every glyph of the font but the blank ones and the
 // line and block pieces (0xB0-0xDF), which join up with their neighbours and the keys'
-// outlines. Only ASCII letters and digits are looked for doubled.
+// outlines. Only letters and digits are looked for doubled: ASCII's, and the accented
+// capitals that a letter key shows enlarged.
 bool legend_char(int c, int scale) {
-  if (scale == 2) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (scale == 2)
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           accented_capital(c);
   return c != 0 && c != ' ' && c != 0x7F && !(c >= 0xB0 && c <= 0xDF) && c != 0xFF;
 }
 
@@ -127,12 +140,15 @@ void make_templates() {
       if (!legend_char(c, scale)) continue;
       Template t;
       if (!make_template(uint8_t(c), scale, t)) continue;
-      // A dot of a few pixels beyond ASCII's would be found in every speck of ink.
-      if (c >= 0x80 && t.ink_pixels < min_ink_beyond_ascii) continue;
+      // A dot of a few pixels beyond ASCII's (the middle dot) would be found in every speck
+      // of ink: it is looked for only alone in its cell, and not at all when another
+      // character has its shape.
+      t.lone = c >= 0x80 && t.ink_pixels < min_ink_beyond_ascii;
       // Two characters of the same shape are one template that knows the other.
       auto same = std::find_if(templates.all.begin(), templates.all.end(), [&](const Template& o) {
         return o.w == t.w && o.h == t.h && o.px == t.px;
       });
+      if (same != templates.all.end() && t.lone) continue;
       if (same == templates.all.end())
         templates.all.push_back(std::move(t));
       else if (!same->twin)
@@ -150,10 +166,16 @@ bool is_ink(const uint8_t* pixels, int x, int y) {
   return pixels[size_t(y) * hw::gfx_width + size_t(x)] == legend_ink;
 }
 
+// The sides of a glyph's font cell where its strokes may meet the next glyph's.
+constexpr int touch_left = 1, touch_right = 2;
+
 // Whether template `t` lies with its top-left corner at (x0, y0): its ink in ink, its paper
 // in other colours, and none of its strokes going on past its edges. Ink beside an edge that
 // the template leaves blank there is a neighbouring glyph (letters of a word may touch).
-bool matches(const uint8_t* pixels, const Template& t, int x0, int y0) {
+// Where a stroke meets ink beside it on a side of its font cell that `may_touch` names (as
+// M and a do in a word), it matches too and that side is added to `touched`.
+bool matches(const uint8_t* pixels, const Template& t, int x0, int y0, int may_touch = 0,
+             int* touched = nullptr) {
   if (x0 < 0 || y0 < 0 || x0 + t.w > hw::gfx_width || y0 + t.h > hw::gfx_height) return false;
   auto at = [&](int x, int y) { return t.px[size_t(y * t.w + x)]; };
   for (int y = 0; y < t.h; ++y) {
@@ -163,15 +185,60 @@ bool matches(const uint8_t* pixels, const Template& t, int x0, int y0) {
       if (tp[x] == either) continue;
       if ((row[x] == legend_ink) != (tp[x] == ink)) return false;
     }
-    if ((at(0, y) == ink && is_ink(pixels, x0 - 1, y0 + y)) ||
-        (at(t.w - 1, y) == ink && is_ink(pixels, x0 + t.w, y0 + y)))
-      return false;
+    for (int side : {touch_left, touch_right}) {
+      int edge = side == touch_left ? 0 : t.w - 1, beside = side == touch_left ? x0 - 1 : x0 + t.w;
+      if (at(edge, y) != ink || !is_ink(pixels, beside, y0 + y)) continue;
+      if (!(may_touch & side)) return false;
+      *touched |= side;
+    }
   }
   for (int x = 0; x < t.w; ++x)
     if ((at(x, 0) == ink && is_ink(pixels, x0 + x, y0 - 1)) ||
         (at(x, t.h - 1) == ink && is_ink(pixels, x0 + x, y0 + t.h)))
       return false;
   return true;
+}
+
+// The sides of its font cell that template `t` reaches: only there can it meet the next
+// glyph of a word.
+int cell_sides(const Template& t) {
+  if (t.scale != 1) return 0;
+  return (t.cell_dx == 0 ? touch_left : 0) | (t.cell_dx + t.w == hw::glyph_width ? touch_right : 0);
+}
+
+// Whether a glyph of the font lies in the cell at (cell_x, cell_y), meeting the glyph beside
+// it on `side` (and maybe the one on its other side as well).
+bool glyph_in_cell(const uint8_t* pixels, int cell_x, int cell_y, int side) {
+  for (const Template& u : templates.all) {
+    int sides = cell_sides(u);
+    if (!(sides & side) || u.lone) continue;
+    int touched = 0;
+    if (matches(pixels, u, cell_x + u.cell_dx, cell_y + u.cell_dy, sides, &touched) &&
+        (touched & side))
+      return true;
+  }
+  return false;
+}
+
+// The first and the last row of its font cell that hold a character's ink.
+int first_ink_row(uint8_t ch) {
+  for (int y = 0; y < hw::glyph_height; ++y)
+    if (font.glyphs[ch][size_t(y)]) return y;
+  return 0;
+}
+int last_ink_row(uint8_t ch) {
+  for (int y = hw::glyph_height - 1; y > 0; --y)
+    if (font.glyphs[ch][size_t(y)]) return y;
+  return 0;
+}
+
+// Whether the cell of a mark of a few pixels at (x0, y0) holds no other ink in a capital's
+// rows (those of H).
+bool alone_in_cell(const uint8_t* pixels, const Template& t, int x0, int y0) {
+  int cx = x0 - t.cell_dx, cy = y0 - t.cell_dy, n = 0;
+  for (int y = cy + first_ink_row('H'); y <= cy + last_ink_row('H'); ++y)
+    for (int x = cx; x < cx + hw::glyph_width; ++x) n += is_ink(pixels, x, y);
+  return n == t.ink_pixels;
 }
 
 int ground_of(const uint8_t* pixels, const PixelRect& r) {
@@ -187,10 +254,11 @@ int ground_of(const uint8_t* pixels, const PixelRect& r) {
 
 namespace {
 
-// A match anchored at (x, y) reads from 17 pixels left of it to 17 right of it and from the
-// row above it to 33 rows below it (a doubled glyph, its border and the ground around it).
+// A match anchored at (x, y) reads from 17 pixels left of it to 17 right of it (a doubled
+// glyph, its border, or the glyph in the next cell) and from 17 rows above it (the glyph in
+// the next cell) to 33 rows below it (a doubled glyph, its border and the ground around it).
 PixelRect pixels_seen(const PixelRect& a) {
-  return PixelRect{std::max(a.x1 - 20, 0), std::max(a.y1 - 2, 0),
+  return PixelRect{std::max(a.x1 - 20, 0), std::max(a.y1 - 18, 0),
                    std::min(a.x2 + 20, hw::gfx_width), std::min(a.y2 + 36, hw::gfx_height)};
 }
 
@@ -221,8 +289,17 @@ void search(const uint8_t* pixels, int x1, int y1, int x2, int y2, std::vector<L
       if (run > longest_run) continue;
       for (int i : templates.by_run[size_t(run)]) {
         const Template& t = templates.all[size_t(i)];
-        int x0 = x - t.anchor_x;
-        if (!matches(pixels, t, x0, y)) continue;
+        int x0 = x - t.anchor_x, touched = 0;
+        if (!matches(pixels, t, x0, y, cell_sides(t), &touched)) continue;
+        // Where it meets other ink at the side of its cell, that ink is the next glyph's.
+        int cell_x = x0 - t.cell_dx, cell_y = y - t.cell_dy;
+        if ((touched & touch_left) &&
+            !glyph_in_cell(pixels, cell_x - hw::glyph_width, cell_y, touch_right))
+          continue;
+        if ((touched & touch_right) &&
+            !glyph_in_cell(pixels, cell_x + hw::glyph_width, cell_y, touch_left))
+          continue;
+        if (t.lone && !alone_in_cell(pixels, t, x0, y)) continue;
         LegendMatch m;
         m.ink = PixelRect{x0, y, x0 + t.w, y + t.h};
         m.cell_x = x0 - t.cell_dx;
@@ -272,6 +349,33 @@ void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<Lege
 
 namespace {
 
+// Which of a match's two characters of one shape (the apostrophe and the comma, whose ink
+// lies at different heights of their cells) the legends around it show: 1 its own, 2 its
+// twin, 0 neither. Glyphs printed side by side on a line of text have their cells on one
+// row; lines printed one under the other lie a pixel apart, so of the two the line whose
+// capitals' rows come nearer to those of the legend above or below it is the one printed.
+int twin_by_place(const std::vector<LegendMatch>& chosen, const LegendMatch& m) {
+  const int cell_y[2] = {m.cell_y, m.ink.y1 - first_ink_row(m.twin) * m.scale};
+  const int top = first_ink_row('H') * m.scale, bottom = last_ink_row('H') * m.scale;
+  int mates[2] = {}, gap[2] = {hw::glyph_height + 1, hw::glyph_height + 1};
+  for (const LegendMatch& o : chosen) {
+    if (&o == &m || o.twin || o.scale != m.scale) continue;
+    bool beside = std::abs(o.cell_x - m.cell_x) <= 2 * hw::glyph_width * m.scale + 2;
+    bool over = std::abs((o.ink.x1 + o.ink.x2) - (m.ink.x1 + m.ink.x2)) <= hw::glyph_width;
+    for (int i = 0; i < 2; ++i) {
+      if (beside) mates[i] += o.cell_y == cell_y[i];
+      if (!over) continue;
+      int a1 = cell_y[i] + top, a2 = cell_y[i] + bottom, b1 = o.cell_y + top,
+          b2 = o.cell_y + bottom;
+      int g = a1 > b2 ? a1 - b2 : b1 > a2 ? b1 - a2 : 0;  // 0: the lines overlap
+      if (g > 0) gap[i] = std::min(gap[i], g);
+    }
+  }
+  if (mates[0] != mates[1]) return mates[0] > mates[1] ? 1 : 2;
+  if (gap[0] != gap[1]) return gap[0] < gap[1] ? 1 : 2;
+  return 0;
+}
+
 std::vector<LegendMatch> choose(std::vector<LegendMatch> candidates) {
   std::sort(candidates.begin(), candidates.end(), [](const LegendMatch& a, const LegendMatch& b) {
     if (a.ink_pixels != b.ink_pixels) return a.ink_pixels > b.ink_pixels;
@@ -287,6 +391,10 @@ std::vector<LegendMatch> choose(std::vector<LegendMatch> candidates) {
   }
   for (LegendMatch& m : chosen) {
     if (!m.twin) continue;
+    if (int by_place = twin_by_place(chosen, m)) {
+      if (by_place == 2) std::swap(m.ch, m.twin);
+      continue;
+    }
     auto above = std::find_if(chosen.begin(), chosen.end(), [&](const LegendMatch& o) {
       return o.ink.y2 <= m.ink.y1 && m.ink.y1 - o.ink.y2 <= hw::glyph_height &&
              std::abs((o.ink.x1 + o.ink.x2) - (m.ink.x1 + m.ink.x2)) <= hw::glyph_width;

@@ -50,7 +50,8 @@ inline constexpr int legend_reach_y = 2 * 16 + 2;
 void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out,
                   const uint64_t* row_stamps = nullptr);
 // The matches to show: larger glyphs first, none overlapping another one taken. Of two
-// characters with one shape (the comma and the apostrophe), a key's lower legend is the one
-// that a US keyboard puts under the legend above it. The list returned stays valid until
-// the next call.
+// characters with one shape (the comma and the apostrophe), the one whose place in its cell
+// fits the legends beside, above or below it; where they tell neither, a key's lower legend
+// is the one that a US keyboard puts under the legend above it. The list returned stays
+// valid until the next call.
 const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates);

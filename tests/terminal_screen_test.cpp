@@ -204,7 +204,7 @@ TEST_F(TerminalGraphics, EveryLegendOfTheKeyboardsWithAccentedLettersIsRead) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.layout);
-    std::strcpy(keyboard_name, k.layout);
+    std::strcpy(paths.keyboard_name, k.layout);
     ASSERT_EQ(load_keyboard_layout(), 0);
     draw_keyboard_screen(1);
     EXPECT_EQ(legends(compose_fresh(), 15), k.rows);

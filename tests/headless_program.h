@@ -53,10 +53,12 @@ class HeadlessProgram : public testing::Test {
     std::ofstream(data_ / "SETTINGS.SAV", std::ios::binary)
         .write(reinterpret_cast<const char*>(&s), sizeof s);
   }
-  // Options that save the settings at the exit, and the settings the run saved.
-  void save_settings_at_exit() {
+  // Options that save the settings at the exit (and the statistics, when asked), and the
+  // settings the run saved.
+  void save_settings_at_exit(bool statistics = false) {
     options_data o = default_options();
     o.save_settings_flag = 1;
+    if (statistics) o.save_statistics_flag = 1;
     std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
         .write(reinterpret_cast<const char*>(&o), sizeof o);
   }

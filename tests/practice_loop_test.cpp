@@ -28,11 +28,7 @@ class PracticeLoop : public HeadlessProgram {
  protected:
   void SetUp() override {
     HeadlessProgram::SetUp();
-    options_data o = default_options();
-    o.save_settings_flag = 1;
-    o.save_statistics_flag = 1;
-    std::ofstream(data_ / "KEYSTREL.INI", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&o), sizeof o);
+    save_settings_at_exit(true);
   }
   // keystrelle-report on the test's data folder, with words from the program's exercises.
   std::string report(const std::string& args, int& status) {

@@ -152,7 +152,7 @@ TEST(StateReset, GivesBackTheWindowLinesAndTheLoadedHistory) {
   exercise_window.line_store = new char[big]();
   exercise_window.line_pointers = new char*[big / sizeof(char*)]();
   saved_history.history_records = new history_data[big / sizeof(history_data)]();
-  saved_history.history_count = int(big / sizeof(history_data));
+  saved_history.history_count = 1000;  // any count: the reset sets it back to none
   bool counted = bytes_in_use() >= before + 3 * big;
 
   reset_state();

@@ -40,14 +40,8 @@ class CourseFixture : public EngineTest {
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     paths.data_dir = dir_.string();
-    std::strcpy(paths.keyboard_name, layout_name().c_str());
-    ASSERT_EQ(load_keyboard_layout(), 0);
-    ASSERT_EQ(load_message_table(keyboard_layout), 0);
-    for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
-    key_drawing.prompt_key_image = buffers_[0].data();
-    key_drawing.wrong_key_image = buffers_[1].data();
-    key_drawing.shift_key_image = buffers_[2].data();
-    key_drawing.caps_lock_key_image = buffers_[3].data();
+    load_layout(layout_name().c_str());
+    if (HasFatalFailure()) return;
     compute_screen_areas();
     follow_layout_letter_groups();
     std::memset(settings_record.drill_letters, 0, sizeof settings_record.drill_letters);

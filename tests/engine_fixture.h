@@ -89,13 +89,10 @@ class EngineTest : public testing::Test {
   // The front end the machine runs on: the typist unless a test brings its own.
   virtual FrontEnd* front_end() { return &fe_; }
 
-  void SetUp() override {
-    reset_program_state();
-    start_machine(front_end());
-    wn_reset_library();
-    paths.program_dir = KS_SHARE_DIR "/";
-    paths.keyboard_name[0] = 0;
-    std::strcpy(paths.keyboard_name, "vgakybd");
+  // Loads the layout file `name` with its message table, and gives the key images their
+  // buffers.
+  void load_layout(const char* name) {
+    std::strcpy(paths.keyboard_name, name);
     ASSERT_EQ(load_keyboard_layout(), 0);
     ASSERT_EQ(load_message_table(keyboard_layout), 0);
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
@@ -103,6 +100,16 @@ class EngineTest : public testing::Test {
     key_drawing.wrong_key_image = buffers_[1].data();
     key_drawing.shift_key_image = buffers_[2].data();
     key_drawing.caps_lock_key_image = buffers_[3].data();
+  }
+
+  void SetUp() override {
+    reset_program_state();
+    start_machine(front_end());
+    wn_reset_library();
+    paths.program_dir = KS_SHARE_DIR "/";
+    paths.keyboard_name[0] = 0;
+    load_layout("vgakybd");
+    if (HasFatalFailure()) return;
     typing_screen.screen_width = 640;
     typing_screen.screen_height = 480;
     compute_screen_areas();

@@ -22,4 +22,4 @@ struct drill_characters {
   // Compared whole by the tests of the reset.
   bool operator==(const drill_characters&) const = default;
 };
-extern drill_characters drill_chars;
+extern drill_characters drill_chars;  // written by src/engine alone

@@ -7,4 +7,4 @@ struct error_report {
   // Compared whole by the tests of the reset.
   bool operator==(const error_report&) const = default;
 };
-extern error_report shown_error;
+extern error_report shown_error;  // written by src/services alone

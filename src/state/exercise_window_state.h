@@ -23,7 +23,7 @@ struct exercise_window_state {
   // Compared whole by the tests of the reset.
   bool operator==(const exercise_window_state&) const = default;
 };
-extern exercise_window_state exercise_window;
+extern exercise_window_state exercise_window;  // written by src/engine alone
 
 // Gives back the window's lines.
 void free_window_lines();

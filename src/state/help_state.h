@@ -16,4 +16,4 @@ struct help_state {
   // Compared whole by the tests of the reset.
   bool operator==(const help_state&) const = default;
 };
-extern help_state help_reading;
+extern help_state help_reading;  // written by src/help alone

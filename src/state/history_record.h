@@ -58,7 +58,7 @@ inline history_data fresh_history_record() {
 
 // The record of the next append. Its tag and end marker keep their values for the whole
 // run; the statistics screen fills the fields between them.
-extern history_data history_record;
+extern history_data history_record;  // written by src/stats alone
 
 // The history file as the session knows it.
 struct history_state {
@@ -71,7 +71,7 @@ struct history_state {
   // Compared whole by the tests of the reset.
   bool operator==(const history_state&) const = default;
 };
-extern history_state saved_history;
+extern history_state saved_history;  // written by src/stats alone
 
 // Gives back the loaded records.
 void free_history_records();

@@ -26,4 +26,4 @@ struct line_editor_state {
   // Compared whole by the tests of the reset.
   bool operator==(const line_editor_state&) const = default;
 };
-extern line_editor_state editing;
+extern line_editor_state editing;  // written by src/editors alone

@@ -20,4 +20,4 @@ struct menu_state {
   // Compared whole by the tests of the reset.
   bool operator==(const menu_state&) const = default;
 };
-extern menu_state menus_shown;
+extern menu_state menus_shown;  // written by src/menus alone

@@ -14,4 +14,4 @@ struct selection_state {
   // Compared whole by the tests of the reset.
   bool operator==(const selection_state&) const = default;
 };
-extern selection_state selection;
+extern selection_state selection;  // written by src/menus alone

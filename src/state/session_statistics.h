@@ -14,4 +14,4 @@ struct session_statistics {
   // Compared whole by the tests of the reset.
   bool operator==(const session_statistics&) const = default;
 };
-extern session_statistics session_totals;
+extern session_statistics session_totals;  // written by src/stats alone

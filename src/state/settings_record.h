@@ -130,9 +130,9 @@ options_data default_options();
 
 // The records of this run, starting with their defaults, and the options as loaded.
 extern settings_data settings_record;
-extern options_data options_record;
-extern options_data options_image;
+extern options_data options_record;  // written by src/control alone
+extern options_data options_image;  // written by src/control alone
 
 // True once the settings file has given a usable record, until the exit has saved the
 // records: only then may the exit write them.
-extern bool settings_loaded;
+extern bool settings_loaded;  // written by src/control alone

@@ -21,4 +21,4 @@ struct statistics_state {
   // Compared whole by the tests of the reset.
   bool operator==(const statistics_state&) const = default;
 };
-extern statistics_state statistics_work;
+extern statistics_state statistics_work;  // written by src/stats alone

@@ -11,4 +11,4 @@ struct timed_exercises_state {
   // Compared whole by the tests of the reset.
   bool operator==(const timed_exercises_state&) const = default;
 };
-extern timed_exercises_state timed_exercises;
+extern timed_exercises_state timed_exercises;  // written by src/engine alone

@@ -91,8 +91,7 @@ int parse_command_line(int argc, char** argv) {
       // The name field holds 7 characters: a longer name is refused, not cut.
       size_t len = std::strlen(arg + 2);
       if (len == 0 || len >= keyboard_name_size) return -1;
-      std::memcpy(paths.keyboard_name, arg + 2, len + 1);
-      paths.keyboard_named = true;
+      name_keyboard_layout(arg + 2, true);
     } else if (arg[1] == 'M') {
       if (strcasecmp(arg + 2, "PAINT") != 0 && strcasecmp(arg + 2, "FLASH") != 0) return -1;
     } else {
@@ -111,8 +110,7 @@ void keystrelle_main() {
   set_video_mode(hw::mode_text);
   set_text_rows(25);
   take_start_date();
-  paths.program_dir = find_program_dir();
-  paths.data_dir = find_data_dir();
+  take_program_folders();
 
   clear_screen(clear_all);
   con_printf("\n\nLoading tables, please wait one moment...");

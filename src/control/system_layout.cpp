@@ -3,12 +3,12 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
 #include "keyboard/layout_names.h"
+#include "services/file_locations.h"
 #include "state/program_paths.h"
 
 namespace {
@@ -52,6 +52,6 @@ bool choose_system_layout(const std::string& keyboard_file, bool environment,
   std::string name = layout_for_xkb(k.layout, k.variant);
   if (name.empty() || name.size() >= keyboard_name_size || !regular_file(folder + name + ".fil"))
     return false;
-  std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", name.c_str());
+  name_keyboard_layout(name.c_str(), false);
   return true;
 }

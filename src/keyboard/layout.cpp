@@ -14,6 +14,7 @@
 
 #include "keyboard/letter_groups.h"
 #include "platform/regular_open.h"
+#include "services/file_locations.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
 
@@ -119,10 +120,10 @@ std::string read_keyboard_layout() {
   keyboard_layout = *header;
   keyboard_high_keys = *high;
   const char* language = keyboard_layout.text_language;
-  paths.text_language = has_high && std::isalpha(static_cast<unsigned char>(language[0])) &&
-                                std::isalpha(static_cast<unsigned char>(language[1]))
-                            ? std::string(language, 2)
-                            : std::string();
+  choose_text_language(has_high && std::isalpha(static_cast<unsigned char>(language[0])) &&
+                               std::isalpha(static_cast<unsigned char>(language[1]))
+                           ? std::string(language, 2)
+                           : std::string());
   picture_store = std::move(picture);
   block_store = std::move(block);
   keyboard_picture = picture_store.get();

@@ -55,6 +55,20 @@ void take_start_date() {
   paths.date_number = int32_t(std::strtol(digits, nullptr, 10));
 }
 
+void take_program_folders() {
+  paths.program_dir = find_program_dir();
+  paths.data_dir = find_data_dir();
+}
+
+void name_keyboard_layout(const char* name, bool named) {
+  std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", name);
+  paths.keyboard_named = named;
+}
+
+void choose_text_language(const std::string& language) {
+  paths.text_language = language;
+}
+
 std::string find_program_dir() {
   return fs::path(share_dir()).lexically_normal().string();
 }

@@ -6,6 +6,13 @@
 
 // Takes the DOS date into start_date_text, start_date_compact and date_number.
 void take_start_date();
+// Takes program_dir and data_dir from find_program_dir and find_data_dir.
+void take_program_folders();
+// The layout to load: `name` (shorter than keyboard_name_size), named on the command line
+// when `named` is set, else found from the system's keyboard.
+void name_keyboard_layout(const char* name, bool named);
+// The folder of the exercise files in the loaded layout's language; empty for English.
+void choose_text_language(const std::string& language);
 
 // Full path of a file of the user's: data_dir, "/" and the name.
 std::string data_file_path(const char* name);

@@ -24,4 +24,4 @@ struct program_paths {
   // Compared whole by the tests of the reset.
   bool operator==(const program_paths&) const = default;
 };
-extern program_paths paths;
+extern program_paths paths;  // written by src/services alone

@@ -227,9 +227,9 @@ TEST_F(Selection, TheTildeStaysAndEnterBecomesALineFeed) {
 TEST_F(Selection, AMasterListIsCutToItsDrillField) {
   char master[master_list_size] = {};
   std::memset(master, 'x', master_list_size - 1);
-  copy_master_list(settings_record.drill_letters, sizeof settings_record.drill_letters, master);
+  copy_master_list(&settings_data::drill_letters, master);
   EXPECT_EQ(std::string(settings_record.drill_letters), std::string(31, 'x'));
-  copy_master_list(settings_record.drill_symbols, sizeof settings_record.drill_symbols, "-,.");
+  copy_master_list(&settings_data::drill_symbols, "-,.");
   EXPECT_STREQ(settings_record.drill_symbols, "-,.");
   EXPECT_EQ(settings_record.drill_symbols[39], 0);
 }

@@ -25,6 +25,7 @@
 #include "services/file_locations.h"
 #include "services/key_codes.h"
 #include "services/key_direction.h"
+#include "services/settings_changes.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
@@ -186,7 +187,7 @@ void course_window() {
     }
     if (scan == scan::f1) {
       navigation.resume_kind = settings_record.exercise_kind;
-      settings_record.exercise_kind = kind_help;
+      choose_exercise_kind(kind_help);
       navigation.help_topic = help_topic_course;
       break;
     }
@@ -198,7 +199,7 @@ void course_window() {
   }
   wn_close(w);
   if (!course.window_due) {
-    settings_record.current_menu = main_menu;
+    choose_menu(main_menu);
     show_menus(main_menu);
   }
 }

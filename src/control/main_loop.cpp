@@ -26,6 +26,7 @@
 #include "services/file_locations.h"
 #include "services/key_codes.h"
 #include "services/key_waits.h"
+#include "services/settings_changes.h"
 #include "state/error_report.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
@@ -64,11 +65,11 @@ int main_loop_pass() {
   if (navigation.menu_key != scan::f10) {  // F10 repeats the same kind at once
     clear_screen(clear_all);
     set_video_mode(hw::mode_text);
-    settings_record.screen_mode = 1;
+    note_screen_mode(1);
     if (navigation.menu_key == scan::f1 &&
         navigation.typing_help_flag == 0) {  // F1 on a typing screen: help
       navigation.resume_kind = settings_record.exercise_kind;
-      settings_record.exercise_kind = kind_help;
+      choose_exercise_kind(kind_help);
       navigation.help_topic = help_topic_typing;
     } else {
       menu_step();
@@ -91,7 +92,7 @@ int main_loop_pass() {
     navigation.resume_kind = int16_t(kind);
   }
   if (kind >= 0 && kind < exercise_run_count && exercise_runs[kind]) exercise_runs[kind]();
-  settings_record.exercise_kind = navigation.resume_kind;
+  choose_exercise_kind(navigation.resume_kind);
 
   if (kind == kind_exit_prompt) {
     int r = ask_exit();
@@ -127,9 +128,9 @@ std::string save_records_at_exit() {
   // A quit may come while a screen is half done: what is saved is the user's selection.
   // Help and the exit prompt hold their kind only while they are up; a submenu or an
   // editor is left as Esc leaves it.
-  settings_data& s = settings_record;
+  const settings_data& s = settings_record;
   if (s.exercise_kind == kind_help || s.exercise_kind == kind_exit_prompt)
-    s.exercise_kind = navigation.resume_kind;
+    choose_exercise_kind(navigation.resume_kind);
   leave_open_submenu();
   abandon_edited_field();
   leave_open_choice_editor();

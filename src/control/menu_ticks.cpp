@@ -5,6 +5,7 @@
 
 #include "menus/menu_table.h"
 #include "services/error_box.h"
+#include "services/settings_changes.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -22,7 +23,7 @@ int entry_count(const menu_record& m) {
 }  // namespace
 
 void collect_ticks() {
-  uint16_t* items = settings_record.checked_items;
+  uint16_t items[checked_items_count] = {};
   int stored = 0;
   bool too_many = false;
   for (int menu = 0; menu < menu_count; ++menu) {
@@ -36,7 +37,7 @@ void collect_ticks() {
         items[stored++] = uint16_t(menu << 8 | entry);
     }
   }
-  for (int i = stored; i < checked_items_count; ++i) items[i] = 0;
+  set_checked_items(items);
   if (too_many)
     error_box("More than %d menu entries are\nticked; the first %d are saved.", checked_items_count,
               checked_items_count);

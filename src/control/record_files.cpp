@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "services/error_box.h"
 #include "services/file_locations.h"
+#include "services/settings_changes.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
@@ -26,9 +27,8 @@ bool signature_ok(const char* signature) {
 
 // The home keys and the space: the first nine of the layout's letters.
 void home_keys_into_drill_letters() {
-  char* letters = settings_record.drill_letters;
-  std::memset(letters, 0, sizeof settings_record.drill_letters);
-  std::memcpy(letters, keyboard_layout.master_letters, strnlen(keyboard_layout.master_letters, 9));
+  set_setting_text(&settings_data::drill_letters, keyboard_layout.master_letters,
+                   strnlen(keyboard_layout.master_letters, 9));
 }
 
 // A text field read from a file may fill its whole field without a NUL; it is cut at the
@@ -39,7 +39,7 @@ void terminate(char (&field)[N]) {
 }
 
 void terminate_settings_texts() {
-  settings_data& s = settings_record;
+  settings_data s = settings_record;
   terminate(s.drill_letters);
   terminate(s.drill_symbols);
   terminate(s.drill_numbers);
@@ -52,6 +52,7 @@ void terminate_settings_texts() {
   terminate(s.own_text_name);
   terminate(s.exercise_file);
   terminate(s.time_limit_text);
+  take_settings(s);
 }
 
 }  // namespace
@@ -88,8 +89,9 @@ int save_options_file() {
 
 int load_settings_file() {
   std::string path = data_file_path(settings_file_name);
-  int result =
-      record_io(record_settings, record_read, path, &settings_record, sizeof settings_record);
+  settings_data read = settings_record;
+  int result = record_io(record_settings, record_read, path, &read, sizeof read);
+  take_settings(read);
   if (!signature_ok(settings_record.signature) || settings_record.end_marker != -1) {
     // The name goes on the last row the prompt leaves, so the user sees which file to delete.
     error_box("Settings File is corrupted\nand not usable, Please delete:\n%s",
@@ -98,7 +100,8 @@ int load_settings_file() {
   }
   if (result == 99) {
     home_keys_into_drill_letters();
-    std::memset(settings_record.checked_items, 0, sizeof settings_record.checked_items);
+    constexpr uint16_t no_items[checked_items_count] = {};
+    set_checked_items(no_items);
     result = 0;
   } else {
     apply_ticks();
@@ -117,14 +120,15 @@ int save_settings_file() {
   gmtime_r(&now, &tm);  // the calendar time is local time counted as if it were UTC
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  std::memcpy(settings_record.save_time, text, sizeof settings_record.save_time);
+  set_setting_text(&settings_data::save_time, text, sizeof settings_record.save_time);
   std::snprintf(text, sizeof text, "%2.2s-%2.2s-%4.4s", paths.start_date_compact,
                 paths.start_date_compact + 2, paths.start_date_compact + 4);
-  std::memcpy(settings_record.save_date, text, sizeof settings_record.save_date);
+  set_setting_text(&settings_data::save_date, text, sizeof settings_record.save_date);
   collect_ticks();
   make_data_dir();
-  return record_io(record_settings, record_write, data_file_path(settings_file_name),
-                   &settings_record, sizeof settings_record);
+  settings_data saved = settings_record;
+  return record_io(record_settings, record_write, data_file_path(settings_file_name), &saved,
+                   sizeof saved);
 }
 
 void finish_settings_load() {

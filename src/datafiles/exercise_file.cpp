@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "services/settings_changes.h"
 #include "state/program_paths.h"
 #include "state/settings_record.h"
 
@@ -39,8 +40,7 @@ bool exercise_name(const std::string& name) {
 }  // namespace
 
 void set_exercise_file(int number) {
-  std::snprintf(settings_record.exercise_file, sizeof settings_record.exercise_file, "ks%d.typ",
-                number);
+  choose_exercise_file(("ks" + std::to_string(number) + ".typ").c_str());
 }
 
 std::string exercise_file_path() {
@@ -64,7 +64,5 @@ void settle_exercise_file() {
   if (!program_file_chosen() || name == path) return;
   if (path.find('/') != std::string::npos && exists(path)) return;  // kept where it is
   if (!exercise_name(name) || !exists(paths.program_dir + name)) return;
-  char* field = settings_record.exercise_file;
-  std::memset(field, 0, sizeof settings_record.exercise_file);
-  std::memcpy(field, name.c_str(), name.size());
+  set_setting_text(&settings_data::exercise_file, name.c_str(), name.size());
 }

@@ -16,6 +16,7 @@
 #include "platform/textwin.h"
 #include "services/key_codes.h"
 #include "services/messages.h"
+#include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/settings_record.h"
 
@@ -25,13 +26,13 @@ constexpr int name_row = 2, name_column = 2;
 
 void draw_name() {
   wn_putsa(editing.editor_window, name_row, name_column, editing.placeholder, label_attr);
-  wn_putsa(editing.editor_window, name_row, name_column, settings_record.own_text_name, field_attr);
+  wn_putsa(editing.editor_window, name_row, name_column, editing.edited_text, field_attr);
 }
 
 // A name holds printable characters only; a key without a character (the cursor and
 // function keys) beeps, as does one past the field's end.
 void type_char(int key) {
-  char* name = settings_record.own_text_name;
+  char* name = editing.edited_text;
   if (editing.field_pos + 1 > int(text_field_size - 1) || key >= editor_scan_key) {
     error_beep();
     return;
@@ -63,24 +64,23 @@ const char* reserved_name(int i) {
 }
 
 const char* edit_file_name(int row, int column) {
-  char* name = settings_record.own_text_name;
   constexpr size_t size = sizeof settings_record.own_text_name;
   static_assert(size == text_field_size);
   open_editor();
-  if (!open_editor_window(row, column, 54, 6)) return name;
-  start_field(name, size, name_row, name_column);
+  if (!open_editor_window(row, column, 54, 6)) return settings_record.own_text_name;
+  char* name = start_setting_field(&settings_data::own_text_name, name_row, name_column);
   wn_putsa(editing.editor_window, 0, 5, "Key in a filename or full path and filename:", label_attr);
   draw_name();
   wn_putsa(editing.editor_window, 4, 6, "BKSP to Erase;  ESC to Menu;  F9 to Clear", editor_attr);
   wn_putsa(editing.editor_window, 5, 14, "<CR> to Accept and EXIT", editor_attr);
   place_field_cursor();
   edit_field({name, size, draw_name, [] { return check_file_name() != 0; }, type_char});
-  return name;
+  return settings_record.own_text_name;
 }
 
 int check_file_name() {
-  const char* name = settings_record.own_text_name;
-  std::string base(name, strnlen(name, sizeof settings_record.own_text_name));
+  const char* name = editing.edited_text;
+  std::string base(name, strnlen(name, sizeof editing.edited_text));
   if (size_t dot = base.find('.'); dot != std::string::npos) {
     const char* extension = base.c_str() + dot;
     for (int i = 0; i < reserved_extension_count; ++i) {

@@ -5,7 +5,7 @@
 // Edits own_text_name in a window whose frame's top-left corner is at (row, column);
 // returns own_text_name, empty when no file was chosen.
 const char* edit_file_name(int row, int column);
-// 1 when own_text_name can be used; 0 after a message on the editor's message row.
+// 1 when the name being edited can be used; 0 after a message on the editor's message row.
 int check_file_name();
 
 // The reserved names of the message table: two extensions, then names of devices.

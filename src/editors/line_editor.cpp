@@ -11,6 +11,7 @@
 #include "services/box_styles.h"
 #include "services/key_codes.h"
 #include "services/keyboard_poll.h"
+#include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/settings_record.h"
 
@@ -19,6 +20,12 @@ namespace {
 // Cursor shapes in scan lines: the editors' half block, and the underline put back after.
 constexpr int edit_cursor_start = 4, edit_cursor_end = 7;
 constexpr int plain_cursor_start = 12, plain_cursor_end = 13;
+
+void store_edited_setting() {
+  if (!editing.edited_setting) return;
+  set_setting_text(editing.edited_setting, editing.edited_text, sizeof editing.edited_text);
+  editing.edited_setting = nullptr;
+}
 
 void write_message_row(const char* text, uint8_t attr) {
   wn_putsa(editing.editor_window, editing.field_row + 1, 1, editing.blank_row, attr);
@@ -60,6 +67,7 @@ void close_editor_window() {
   wn_close(editing.editor_window);
   editing.editor_window = nullptr;
   editing.edited_field = nullptr;
+  store_edited_setting();
   use_box_style(double_box);
 }
 
@@ -74,6 +82,13 @@ void start_field(char* field, size_t size, int row, int column) {
   editing.field_pos = int(std::strlen(field));
   place_field_cursor();
   flush_keys();
+}
+
+char* start_setting_field(char (settings_data::*setting)[text_field_size], int row, int column) {
+  std::memcpy(editing.edited_text, settings_record.*setting, sizeof editing.edited_text);
+  editing.edited_setting = setting;
+  start_field(editing.edited_text, sizeof editing.edited_text, row, column);
+  return editing.edited_text;
 }
 
 void place_field_cursor() {
@@ -101,6 +116,7 @@ void restore_field(char* field, size_t size) {
 
 void abandon_edited_field() {
   if (editing.edited_field) restore_field(editing.edited_field, editing.edited_size);
+  store_edited_setting();
 }
 
 void clear_field(char* field, size_t size) {

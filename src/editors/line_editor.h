@@ -31,6 +31,9 @@ void close_editor_window();
 // Takes a copy of the field into field_backup, puts the cursor at its end and discards the
 // keys typed ahead.
 void start_field(char* field, size_t size, int row, int column);
+// The same for a settings text: edited in edited_text, which closing the editor window
+// stores back. The text being edited.
+char* start_setting_field(char (settings_data::*setting)[text_field_size], int row, int column);
 // Cursor to field_pos on the field.
 void place_field_cursor();
 

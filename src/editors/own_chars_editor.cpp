@@ -8,6 +8,7 @@
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
 #include "services/key_codes.h"
+#include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/drill_characters.h"
 #include "state/settings_record.h"
@@ -29,7 +30,7 @@ bool holds(const std::string& list, char c) {
 
 void draw_list() {
   wn_putsa(editing.editor_window, list_row, list_column, editing.placeholder, label_attr);
-  wn_putsa(editing.editor_window, list_row, list_column, settings_record.own_chars, field_attr);
+  wn_putsa(editing.editor_window, list_row, list_column, editing.edited_text, field_attr);
 }
 
 void draw_frame_texts() {
@@ -56,7 +57,7 @@ void draw_frame_texts() {
 // A typed character: refused with a message, or written at the cursor (over the character
 // there, or at the end of the list).
 void type_char(int key) {
-  char* list = settings_record.own_chars;
+  char* list = editing.edited_text;
   size_t length = std::strlen(list);
   if (editing.field_pos + 1 > int(text_field_size - 1)) {
     error_beep();
@@ -78,7 +79,7 @@ void type_char(int key) {
 }
 
 void delete_at_cursor() {
-  char* list = settings_record.own_chars;
+  char* list = editing.edited_text;
   size_t length = std::strlen(list);
   if (size_t(editing.field_pos) < length)
     std::memmove(list + editing.field_pos, list + editing.field_pos + 1,
@@ -89,12 +90,12 @@ void delete_at_cursor() {
 }  // namespace
 
 int edit_own_chars() {
-  char* list = settings_record.own_chars;
   constexpr size_t size = sizeof settings_record.own_chars;
   static_assert(size == text_field_size);
   open_editor();
-  if (!open_editor_window(12, 12, 55, 10)) return list[0] ? own_chars_kept : own_chars_empty;
-  start_field(list, size, list_row, list_column);
+  if (!open_editor_window(12, 12, 55, 10))
+    return settings_record.own_chars[0] ? own_chars_kept : own_chars_empty;
+  char* list = start_setting_field(&settings_data::own_chars, list_row, list_column);
   draw_frame_texts();
   place_field_cursor();
   // While the editor is open the Enter key stands in the typable characters as the lists
@@ -156,37 +157,38 @@ int edit_own_chars() {
     }
     place_field_cursor();
   }
-  if (result == own_chars_accepted) sort_own_chars();
   close_editor_window();
+  if (result == own_chars_accepted) sort_own_chars();
   return result;
 }
 
 void sort_own_chars() {
-  settings_data& s = settings_record;
+  const settings_data& s = settings_record;
   const layout_header& k = keyboard_layout;
-  clear_own_lists();
-  const struct {
+  struct {
     std::string master;
-    char* list;
+    std::string list;
     size_t size;
-  } groups[] = {{master(k.master_letters), s.own_letters, sizeof s.own_letters},
-                {master(k.master_numbers), s.own_numbers, sizeof s.own_numbers},
-                {master(k.master_symbols), s.own_symbols, sizeof s.own_symbols},
-                {master(k.master_capitals), s.own_capitals, sizeof s.own_capitals}};
+  } groups[] = {{master(k.master_letters), "", sizeof s.own_letters},
+                {master(k.master_numbers), "", sizeof s.own_numbers},
+                {master(k.master_symbols), "", sizeof s.own_symbols},
+                {master(k.master_capitals), "", sizeof s.own_capitals}};
   for (const char* c = s.own_chars; *c; ++c)
-    for (const auto& g : groups)
+    for (auto& g : groups)
       if (holds(g.master, *c)) {
         // A master list longer than its field: the characters beyond it are left out.
-        size_t n = std::strlen(g.list);
-        if (n + 1 < g.size) g.list[n] = *c;
+        if (g.list.size() + 1 < g.size) g.list += *c;
         break;
       }
+  set_setting_text(&settings_data::own_letters, groups[0].list.data(), groups[0].list.size());
+  set_setting_text(&settings_data::own_numbers, groups[1].list.data(), groups[1].list.size());
+  set_setting_text(&settings_data::own_symbols, groups[2].list.data(), groups[2].list.size());
+  set_setting_text(&settings_data::own_capitals, groups[3].list.data(), groups[3].list.size());
 }
 
 void clear_own_lists() {
-  settings_data& s = settings_record;
-  std::memset(s.own_letters, 0, sizeof s.own_letters);
-  std::memset(s.own_numbers, 0, sizeof s.own_numbers);
-  std::memset(s.own_symbols, 0, sizeof s.own_symbols);
-  std::memset(s.own_capitals, 0, sizeof s.own_capitals);
+  set_setting_text(&settings_data::own_letters, "", 0);
+  set_setting_text(&settings_data::own_numbers, "", 0);
+  set_setting_text(&settings_data::own_symbols, "", 0);
+  set_setting_text(&settings_data::own_capitals, "", 0);
 }

@@ -1,7 +1,6 @@
 // The drill's characters.
 #include "engine/drill_set.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/typing_run.h"
@@ -65,9 +64,4 @@ bool drill_set_can_start() {
   for (size_t i = 0; i < drill_chars.drill_set.size(); ++i)
     if (has_key(i == enter ? uint8_t('\r') : uint8_t(drill_chars.drill_set[i]))) return true;
   return false;
-}
-
-void copy_master_list(char* field, size_t field_size, const char* master) {
-  std::memset(field, 0, field_size);
-  std::memcpy(field, master, strnlen(master, std::min(field_size - 1, size_t(master_list_size))));
 }

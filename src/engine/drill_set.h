@@ -1,9 +1,13 @@
 // The drill's characters: the list of every character that has a key, the set a drill picks
 // from, and copying the layout's master lists into the drill lists.
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
+#include "datafiles/layout_record.h"
+#include "services/settings_changes.h"
 #include "state/drill_characters.h"
 
 // Joins the layout's letters (Enter as a line feed), numbers, symbols and capitals into
@@ -18,6 +22,9 @@ int compose_drill_set();
 // nothing to prompt cannot start.
 bool drill_set_can_start();
 
-// Copies a master list of the layout into a drill list of `field_size` bytes, NUL-filled;
-// a master list longer than the field holds is cut to fit.
-void copy_master_list(char* field, size_t field_size, const char* master);
+// Copies a master list of the layout into a drill list of the settings, NUL-filled; a master
+// list longer than the field holds is cut to fit.
+template <size_t N>
+void copy_master_list(char (settings_data::*field)[N], const char* master) {
+  set_setting_text(field, master, strnlen(master, std::min(N - 1, size_t(master_list_size))));
+}

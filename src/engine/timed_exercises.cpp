@@ -33,6 +33,7 @@
 #include "services/keyboard_poll.h"
 #include "services/message_blocks.h"
 #include "services/messages.h"
+#include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
@@ -61,9 +62,8 @@ std::string limit_text() {
 }
 
 void set_limit_text(const char* text) {
-  char* f = settings_record.time_limit_text;
-  std::memset(f, 0, sizeof settings_record.time_limit_text);
-  std::memcpy(f, text, strnlen(text, sizeof settings_record.time_limit_text - 1));
+  set_setting_text(&settings_data::time_limit_text, text,
+                   strnlen(text, sizeof settings_record.time_limit_text - 1));
 }
 
 // The status text of an exercise: the first for no time limit, the second with one. It is
@@ -100,26 +100,25 @@ bool update_clock() {
 // F7: a limit is taken away, or one is chosen from the list. The new limit counts from the
 // first key of the page or text that follows.
 void switch_time_limit() {
-  settings_data& s = settings_record;
-  if (s.timed) {
-    s.timed = 0;
-    s.time_limit = -1;
+  if (settings_record.timed) {
+    set_setting(&settings_data::timed, 0);
+    set_setting(&settings_data::time_limit, -1);
     set_limit_text("00:00");
     return;
   }
   int seconds = choose_time_limit();
   if (seconds == 0) {
-    s.time_limit = -1;
+    set_setting(&settings_data::time_limit, -1);
     return;
   }
-  s.time_limit = int16_t(seconds);
-  s.timed = -1;
+  set_setting(&settings_data::time_limit, int16_t(seconds));
+  set_setting(&settings_data::timed, -1);
   set_limit_text(timed_clock(seconds));
 }
 
 void take_menu_key() {
   navigation.menu_key = int16_t(key_event.key_scan);
-  settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
+  choose_menu(int16_t(key_event.key_scan - (scan::f1 - 1)));
 }
 
 // The box that ends a timed exercise, kept for `hundredths`; keys typed meanwhile are lost.
@@ -169,7 +168,7 @@ void long_paragraphs_status() {
 // exercise_file keeps naming it. A bare name is stored as "./name": exercise_file_path would
 // otherwise look for it among the program's own files, and a repeated run would not find it.
 int other_exercise_file() {
-  settings_data& s = settings_record;
+  const settings_data& s = settings_record;
   const char* name = edit_file_name(7, 10);
   set_text_color(colour::light_grey);
   if (!name || !name[0]) return timed_new_text;
@@ -177,12 +176,13 @@ int other_exercise_file() {
   clear_screen(clear_text_window);
   char previous[sizeof s.exercise_file];
   std::memcpy(previous, s.exercise_file, sizeof previous);
-  std::snprintf(s.exercise_file, sizeof s.exercise_file, "%s%.*s",
-                std::strchr(name, '/') ? "" : "./", int(sizeof s.own_text_name - 1), name);
+  std::string chosen = std::strchr(name, '/') ? "" : "./";
+  chosen.append(name, strnlen(name, sizeof s.own_text_name - 1));
+  choose_exercise_file(chosen.c_str());
   int loaded = prepare_exercise(s.exercise_kind, s.exercise_file);
   set_text_color(colour::light_grey);
   if (loaded != 0) {
-    std::memcpy(s.exercise_file, previous, sizeof previous);
+    set_setting_text(&settings_data::exercise_file, previous, sizeof previous);
     return timed_restart;
   }
   return timed_new_text;
@@ -199,7 +199,7 @@ const char* timed_clock(int n) {
 }
 
 int open_typing_run() {
-  settings_data& s = settings_record;
+  const settings_data& s = settings_record;
   set_video_mode(hw::mode_text);
   use_area(typing_screen.full_screen);
   save_text_screen();
@@ -292,7 +292,7 @@ int open_typing_page(int rows, int cols, int first) {
 }
 
 int long_paragraphs_run() {
-  settings_data& s = settings_record;
+  const settings_data& s = settings_record;
   set_video_mode(hw::mode_text);
   use_area(typing_screen.full_screen);
   save_text_screen();
@@ -408,7 +408,7 @@ int long_paragraphs_loop(int first) {
 }
 
 void open_typing_dispatch() {
-  settings_record.exercise_file[0] = 0;
+  choose_exercise_file("");
   open_typing_run();
   statistics();
 }

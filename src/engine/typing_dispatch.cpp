@@ -7,6 +7,7 @@
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
 #include "services/error_box.h"
+#include "services/settings_changes.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
 #include "stats/statistics.h"
@@ -29,7 +30,7 @@ void drill_dispatch() {
   }
   draw_keyboard_screen(1);
   navigation.resume_kind = 0;
-  settings_record.exercise_file[0] = 0;
+  choose_exercise_file("");
   draw_drill_screen();
   get_ready();
   drill_run();

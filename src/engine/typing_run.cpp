@@ -27,6 +27,7 @@
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
 #include "services/random.h"
+#include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
@@ -62,7 +63,7 @@ void note_typed_key(typed_key_effect effect, uint8_t target, uint8_t typed) {
 // F1-F5 end the run and name the menu to show next.
 void take_menu_key() {
   navigation.menu_key = int16_t(key_event.key_scan);
-  settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
+  choose_menu(int16_t(key_event.key_scan - (scan::f1 - 1)));
 }
 
 void out_at(int row, int col, const char* text) {

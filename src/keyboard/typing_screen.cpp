@@ -14,6 +14,7 @@
 #include "platform/video.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/settings_changes.h"
 #include "state/drill_characters.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
@@ -73,7 +74,7 @@ void draw_keyboard_screen(int draw) {
     // The frames go over the lines.
     if (s.finger_lines) draw_finger_lines();
     if (s.outline_home_keys) draw_home_key_boxes();
-    settings_record.screen_mode = 2;
+    note_screen_mode(2);
   }
   navigation.typing_help_flag = 0;
 }

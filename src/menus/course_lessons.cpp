@@ -9,6 +9,7 @@
 #include "menus/menu_table.h"
 #include "menus/selection.h"
 #include "menus/submenus.h"
+#include "services/settings_changes.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -95,7 +96,6 @@ std::vector<course_lesson> course_lessons() {
 }
 
 void choose_course_lesson(const course_lesson& lesson) {
-  settings_data& s = settings_record;
   // The commands tick "their own entry" through these; the menus find them as they were.
   int16_t menu_before = menus_shown.shown_menu, item_before = menus_shown.highlighted_item;
   switch (lesson.kind) {
@@ -116,7 +116,7 @@ void choose_course_lesson(const course_lesson& lesson) {
       break;
     case lesson_kind::symbols:
       choose_every_letter();
-      s.punctuation = 0;
+      set_setting(&settings_data::punctuation, 0);
       set_entry_mark(beginner_menu, punctuation_entry, false);
       toggle_punctuation(punctuation_entry, 0);
       break;
@@ -126,11 +126,12 @@ void choose_course_lesson(const course_lesson& lesson) {
     case lesson_kind::long_paragraphs: {
       choose_exercise_entry(long_paragraphs_file);
       // Timed as the time-limit list would leave it.
-      s.timed = -1;
-      s.time_limit = int16_t(lesson.amount * 60);
+      set_setting(&settings_data::timed, -1);
+      set_setting(&settings_data::time_limit, int16_t(lesson.amount * 60));
       char text[16];
       std::snprintf(text, sizeof text, "%02d:00", lesson.amount % 100);
-      std::memcpy(s.time_limit_text, text, sizeof s.time_limit_text);
+      set_setting_text(&settings_data::time_limit_text, text,
+                       sizeof settings_record.time_limit_text);
       break;
     }
   }

@@ -8,6 +8,7 @@
 #include "menus/menu_commands.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
+#include "services/settings_changes.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -22,8 +23,7 @@ static_assert(sizeof(settings_data::own_capitals) == sizeof(settings_data::drill
 constexpr size_t home_keys_length = 9;  // asdfjkl; and the space bar
 
 void drill_chosen(int code) {
-  settings_record.exercise_kind = kind_drill;
-  settings_record.selection_code = uint8_t(code);
+  choose_selection(kind_drill, uint8_t(code));
   selection.selection_menu = beginner_menu;
 }
 
@@ -31,8 +31,8 @@ void select_home_keys() {
   set_entry_mark(beginner_menu, home_keys_entry, true);
   clear_drill_lists();
   const char* master = keyboard_layout.master_letters;
-  std::memcpy(settings_record.drill_letters, master,
-              strnlen(master, std::min(home_keys_length, size_t(master_list_size))));
+  set_setting_text(&settings_data::drill_letters, master,
+                   strnlen(master, std::min(home_keys_length, size_t(master_list_size))));
   drill_chosen(1);
 }
 
@@ -48,40 +48,40 @@ void replace_selection(int keep_home, int keep_letters, int keep_numbers, int ke
                        int keep_punctuation, int keep_capitals_only, int keep_kids) {
   reset_selection(keep_home, keep_letters, keep_numbers, keep_capitals, keep_punctuation,
                   keep_capitals_only, keep_kids);
-  if (!entry_ticked(beginner_menu, punctuation_entry)) settings_record.punctuation = 0;
-  if (!entry_ticked(beginner_menu, capitals_only_entry)) settings_record.capitals_only = 0;
+  if (!entry_ticked(beginner_menu, punctuation_entry)) set_setting(&settings_data::punctuation, 0);
+  if (!entry_ticked(beginner_menu, capitals_only_entry))
+    set_setting(&settings_data::capitals_only, 0);
 }
 
 int choose_home_keys(int, int) {
   replace_selection(0, 0, 0, 0, 0, 0, 1);
-  settings_record.capitals_only = 0;
+  set_setting(&settings_data::capitals_only, 0);
   select_home_keys();
   return 0;
 }
 
 int toggle_punctuation(int entry, int) {
-  settings_data& s = settings_record;
-  s.punctuation = switch_shown_on(s.punctuation, entry) ? 0 : 1;
+  const settings_data& s = settings_record;
+  set_setting(&settings_data::punctuation, switch_shown_on(s.punctuation, entry) ? 0 : 1);
   set_entry_mark(beginner_menu, entry, s.punctuation);
   if (s.punctuation) {
     replace_selection(1, 1, 1, 1, 1, 1, 0);
-    copy_master_list(s.drill_symbols, sizeof s.drill_symbols, keyboard_layout.master_symbols);
+    copy_master_list(&settings_data::drill_symbols, keyboard_layout.master_symbols);
     drill_chosen(1);
   } else {
-    std::memset(s.drill_symbols, 0, sizeof s.drill_symbols);
+    set_setting_text(&settings_data::drill_symbols, "", 0);
   }
   return 0;
 }
 
 int toggle_capitals_only(int entry, int) {
-  settings_data& s = settings_record;
-  int16_t on = switch_shown_on(s.capitals_only, entry) ? 0 : 1;
+  int16_t on = switch_shown_on(settings_record.capitals_only, entry) ? 0 : 1;
   replace_selection(0, 0, 0, 0, 0, 0, 0);
-  s.capitals_only = on;
+  set_setting(&settings_data::capitals_only, on);
   set_entry_mark(beginner_menu, entry, on);
   if (on) {
     clear_drill_lists();
-    copy_master_list(s.drill_capitals, sizeof s.drill_capitals, keyboard_layout.master_capitals);
+    copy_master_list(&settings_data::drill_capitals, keyboard_layout.master_capitals);
     drill_chosen(2);
   } else {
     select_home_keys();
@@ -90,15 +90,14 @@ int toggle_capitals_only(int entry, int) {
 }
 
 int choose_all_characters(int entry, int) {
-  settings_data& s = settings_record;
   const layout_header& k = keyboard_layout;
   replace_selection(0, 0, 0, 0, 0, 0, 0);
   set_entry_mark(beginner_menu, entry, true);
-  copy_master_list(s.drill_letters, sizeof s.drill_letters, k.master_letters);
-  copy_master_list(s.drill_numbers, sizeof s.drill_numbers, k.master_numbers);
-  copy_master_list(s.drill_symbols, sizeof s.drill_symbols, k.master_symbols);
-  copy_master_list(s.drill_capitals, sizeof s.drill_capitals, k.master_capitals);
-  s.capitals_only = 0;
+  copy_master_list(&settings_data::drill_letters, k.master_letters);
+  copy_master_list(&settings_data::drill_numbers, k.master_numbers);
+  copy_master_list(&settings_data::drill_symbols, k.master_symbols);
+  copy_master_list(&settings_data::drill_capitals, k.master_capitals);
+  set_setting(&settings_data::capitals_only, 0);
   drill_chosen(3);
   return 0;
 }
@@ -106,26 +105,26 @@ int choose_all_characters(int entry, int) {
 namespace {
 
 void finish_own_chars(int entry, int result) {
-  settings_data& s = settings_record;
+  const settings_data& s = settings_record;
   bool mark = false;
   switch (result) {
     case own_chars_accepted:
       replace_selection(0, 0, 0, 0, 0, 0, 1);
-      std::memcpy(s.drill_letters, s.own_letters, sizeof s.drill_letters);
-      std::memcpy(s.drill_numbers, s.own_numbers, sizeof s.drill_numbers);
-      std::memcpy(s.drill_symbols, s.own_symbols, sizeof s.drill_symbols);
-      std::memcpy(s.drill_capitals, s.own_capitals, sizeof s.drill_capitals);
-      s.capitals_only = 0;
+      set_setting_text(&settings_data::drill_letters, s.own_letters, sizeof s.own_letters);
+      set_setting_text(&settings_data::drill_numbers, s.own_numbers, sizeof s.own_numbers);
+      set_setting_text(&settings_data::drill_symbols, s.own_symbols, sizeof s.own_symbols);
+      set_setting_text(&settings_data::drill_capitals, s.own_capitals, sizeof s.own_capitals);
+      set_setting(&settings_data::capitals_only, 0);
       drill_chosen(4);
-      s.own_choice = -1;
+      set_setting(&settings_data::own_choice, -1);
       mark = true;
       break;
     case own_chars_kept:  // the earlier choice stands, if there was one
       mark = entry_ticked(beginner_menu, entry);
-      if (!mark) s.own_choice = 0;
+      if (!mark) set_setting(&settings_data::own_choice, 0);
       break;
     default:
-      s.own_choice = 0;
+      set_setting(&settings_data::own_choice, 0);
       break;
   }
   set_entry_mark(beginner_menu, entry, mark);
@@ -150,9 +149,8 @@ void leave_open_own_chars_editor() {
 }
 
 int toggle_kaps_for_kids(int, int) {
-  settings_data& s = settings_record;
-  set_own_mark(flip_switch(s.caps_for_kids));
+  set_own_mark(flip_switch(&settings_data::caps_for_kids));
   selection.selection_menu = beginner_menu;
-  if (s.caps_for_kids) s.exercise_kind = kind_drill;
+  if (settings_record.caps_for_kids) choose_exercise_kind(kind_drill);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "editors/file_name_editor.h"
 #include "menus/menu_commands.h"
 #include "menus/selection.h"
+#include "services/settings_changes.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -34,8 +35,7 @@ constexpr exercise_choice exercise_choices[] = {
 };
 
 void exercise_chosen(int kind, int code, int menu) {
-  settings_record.exercise_kind = int16_t(kind);
-  settings_record.selection_code = uint8_t(code);
+  choose_selection(int16_t(kind), uint8_t(code));
   selection.selection_menu = int16_t(menu);
 }
 
@@ -59,13 +59,13 @@ int choose_exercise_file(int, int number) {
 
 int choose_long_paragraphs(int, int number) {
   choose_file(number);
-  set_own_mark(flip_switch(settings_record.long_paragraphs));
+  set_own_mark(flip_switch(&settings_data::long_paragraphs));
   return 0;
 }
 
 int choose_open_typing(int, int) {
   replace_selection(0, 0, 0, 0, 0, 0, 0);
-  set_own_mark(flip_switch(settings_record.open_typing));
+  set_own_mark(flip_switch(&settings_data::open_typing));
   exercise_chosen(kind_open_typing, 14, advanced_menu);
   return 0;
 }
@@ -75,10 +75,10 @@ namespace {
 void finish_own_text(const char* name) {
   if (*name) {
     replace_selection(0, 0, 0, 0, 0, 0, 0);
-    settings_data& s = settings_record;
+    const settings_data& s = settings_record;
     static_assert(sizeof s.own_text_name <= sizeof s.exercise_file);
-    std::memset(s.exercise_file, 0, sizeof s.exercise_file);
-    std::memcpy(s.exercise_file, name, strnlen(name, sizeof s.own_text_name - 1));
+    set_setting_text(&settings_data::exercise_file, name,
+                     strnlen(name, sizeof s.own_text_name - 1));
     exercise_chosen(kind_text, 15, advanced_menu);
     selection.own_text_chosen = 1;
   } else {
@@ -98,13 +98,10 @@ int choose_own_text(int, int) {
 }
 
 bool choose_own_text_file(const std::string& name) {
-  settings_data& s = settings_record;
-  if (name.empty() || name.size() >= sizeof s.own_text_name) return false;
+  if (name.empty() || name.size() >= sizeof settings_record.own_text_name) return false;
   replace_selection(0, 0, 0, 0, 0, 0, 0);
-  std::memset(s.own_text_name, 0, sizeof s.own_text_name);
-  std::memcpy(s.own_text_name, name.data(), name.size());
-  std::memset(s.exercise_file, 0, sizeof s.exercise_file);
-  std::memcpy(s.exercise_file, name.data(), name.size());
+  set_setting_text(&settings_data::own_text_name, name.data(), name.size());
+  set_setting_text(&settings_data::exercise_file, name.data(), name.size());
   exercise_chosen(kind_text, 15, advanced_menu);
   selection.own_text_chosen = 1;
   set_entry_mark(advanced_menu, own_text_entry, true);

@@ -67,6 +67,8 @@ void replace_selection(int keep_home, int keep_letters, int keep_numbers, int ke
 
 // Flips a switch that holds 0 or 1 and returns its new value; any other value counts as on.
 int16_t flip_switch(int16_t& value);
+// The same for a switch of the settings record.
+int16_t flip_switch(int16_t settings_data::*field);
 // Puts the mark of `ticked` into the tick column of entry `entry` of `menu`.
 void set_entry_mark(int menu, int entry, bool ticked);
 bool entry_ticked(int menu, int entry);

@@ -14,6 +14,7 @@
 #include "services/key_direction.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/settings_changes.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
 
@@ -144,7 +145,7 @@ void show_menus(int menu) {
   close_all_menus();
   wn_close(menus_shown.banner_window);
   menus_shown.banner_window = nullptr;
-  settings_record.current_menu = menus_shown.shown_menu;
+  choose_menu(menus_shown.shown_menu);
   restore_text_screen();
 }
 
@@ -167,7 +168,7 @@ int run_menu(int menu, int row, int column, int width, int height) {
     if (scan == scan::esc) {
       if (menu == main_menu) {
         navigation.resume_kind = settings_record.exercise_kind;
-        settings_record.exercise_kind = kind_exit_prompt;
+        choose_exercise_kind(kind_exit_prompt);
         return leave_menus;
       }
       close_all_menus();

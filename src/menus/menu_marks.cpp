@@ -2,10 +2,16 @@
 #include "menus/menu_commands.h"
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
+#include "services/settings_changes.h"
 
 int16_t flip_switch(int16_t& value) {
   value = value ? 0 : 1;
   return value;
+}
+
+int16_t flip_switch(int16_t settings_data::*field) {
+  set_setting(field, settings_record.*field ? 0 : 1);
+  return settings_record.*field;
 }
 
 void set_entry_mark(int menu, int entry, bool ticked) {

@@ -6,6 +6,7 @@
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
+#include "services/settings_changes.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
 
@@ -21,13 +22,13 @@ int begin_typing(int, int) {
 int quick_help(int, int topic) {
   navigation.help_topic = int16_t(topic);
   navigation.resume_kind = settings_record.exercise_kind;
-  settings_record.exercise_kind = kind_help;
+  choose_exercise_kind(kind_help);
   return leave_menus;
 }
 
 int exit_to_dos(int, int) {
   navigation.resume_kind = settings_record.exercise_kind;
-  settings_record.exercise_kind = kind_exit_prompt;
+  choose_exercise_kind(kind_exit_prompt);
   return leave_menus;
 }
 
@@ -87,9 +88,9 @@ int options_to_main(int, int) {
 template <int level>
 int set_skill(int, int) {
   for (int l = 1; l <= 3; ++l) set_entry_mark(main_menu, skill_entry_1 + l - 1, l == level);
-  settings_record.skill_level = level;
-  settings_record.drill_count = int16_t(20 * level);
-  settings_record.pace_level = level;
+  set_setting(&settings_data::skill_level, level);
+  set_setting(&settings_data::drill_count, int16_t(20 * level));
+  set_setting(&settings_data::pace_level, level);
   return 0;
 }
 template int set_skill<1>(int, int);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "menus/menu_table.h"
+#include "services/settings_changes.h"
 #include "state/settings_record.h"
 #include "stats/statistics.h"
 
@@ -45,8 +46,6 @@ void unchoose_groups(int menu, int first, int last) {
 
 void reset_selection(int keep_home, int keep_letters, int keep_numbers, int keep_capitals,
                      int keep_punctuation, int keep_capitals_only, int keep_kids) {
-  settings_data& s = settings_record;
-
   const struct {
     int keep, entry;
   } drills[] = {{keep_home, home_keys_entry},          {keep_letters, more_letters_entry},
@@ -55,21 +54,21 @@ void reset_selection(int keep_home, int keep_letters, int keep_numbers, int keep
                 {keep_kids, kaps_for_kids_entry}};
   for (auto [keep, entry] : drills)
     if (!keep) unmark(beginner_menu, entry);
-  if (!keep_kids) s.caps_for_kids = 0;
+  if (!keep_kids) set_setting(&settings_data::caps_for_kids, 0);
   unmark(beginner_menu, do_it_all_entry);
   unmark(beginner_menu, choose_own_entry);
-  s.own_choice = 0;
+  set_setting(&settings_data::own_choice, 0);
 
   unmark_range(intermediate_menu, 2, 6);
-  s.exercise_file[0] = 0;
+  choose_exercise_file("");
 
   unmark_range(advanced_menu, 2, 7);
   selection.own_text_chosen = 0;
-  s.open_typing = 0;
-  s.timed = 0;
-  s.time_limit = -1;
-  std::memcpy(s.time_limit_text, "00:00", sizeof "00:00");
-  s.long_paragraphs = 0;
+  set_setting(&settings_data::open_typing, 0);
+  set_setting(&settings_data::timed, 0);
+  set_setting(&settings_data::time_limit, -1);
+  set_setting_text(&settings_data::time_limit_text, "00:00", sizeof "00:00");
+  set_setting(&settings_data::long_paragraphs, 0);
   selection.selection_menu = 0;
 
   // A choice that replaces every drill list also puts the character groups back.
@@ -80,7 +79,7 @@ void reset_selection(int keep_home, int keep_letters, int keep_numbers, int keep
     unchoose_groups(numbers_submenu, 2, 5);
     set_mark(capitals_submenu, 1, true);
     unchoose_groups(capitals_submenu, 2, 9);
-    std::memset(s.drill_capitals, 0, sizeof s.drill_capitals);
+    set_setting_text(&settings_data::drill_capitals, "", 0);
   }
 }
 
@@ -89,11 +88,10 @@ void untick_menu_items(int menu) {
 }
 
 void clear_drill_lists() {
-  settings_data& s = settings_record;
-  std::memset(s.drill_letters, 0, sizeof s.drill_letters);
-  std::memset(s.drill_numbers, 0, sizeof s.drill_numbers);
-  std::memset(s.drill_symbols, 0, sizeof s.drill_symbols);
-  std::memset(s.drill_capitals, 0, sizeof s.drill_capitals);
+  set_setting_text(&settings_data::drill_letters, "", 0);
+  set_setting_text(&settings_data::drill_numbers, "", 0);
+  set_setting_text(&settings_data::drill_symbols, "", 0);
+  set_setting_text(&settings_data::drill_capitals, "", 0);
 }
 
 int find_ticked_item(int menu) {

@@ -15,6 +15,7 @@
 #include "services/key_codes.h"
 #include "services/key_direction.h"
 #include "services/messages.h"
+#include "services/settings_changes.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
 
@@ -34,13 +35,18 @@ const char* const key_help[] = {"\x18\x19 Keys to move cursor", "Press: <ent> to
 // What each submenu command works on.
 struct group_list {
   int submenu;
-  char* list;
+  void (*store)(const char* list);  // into its drill list of the settings
   size_t size;
   int first_collected;  // the first entry whose characters go into the list
   size_t qualifying;    // the list qualifies when it is longer than this
   int keep[7];          // the reset_selection arguments
   int help_topic;
 };
+
+template <auto field>
+void store_list(const char* list) {
+  set_setting_text(field, list, sizeof(settings_record.*field));
+}
 
 void draw_item(int entry, uint8_t attr) {
   const menu_item& item = active_menu->items[entry];
@@ -71,28 +77,28 @@ const group_list* open_group = nullptr;
 // the command's entry in BEGINNER DRILLS shows whether it did, on the menu's window too
 // when `draw` is set.
 void apply_groups(int entry, const group_list& g, bool draw = true) {
-  std::memset(g.list, 0, g.size);
+  char list[sizeof settings_data::drill_letters] = {};  // the longest of the three lists
   const menu_record& m = menu_table[g.submenu];
   for (int e = g.first_collected; e < menu_entry_count(g.submenu); ++e) {
     const menu_item& item = m.items[e];
     if (item.label[0] != tick_char || !item.description) continue;
     // The tables never fill a list; a longer description is cut to fit.
-    std::strncat(g.list, item.description, g.size - 1 - std::strlen(g.list));
+    std::strncat(list, item.description, g.size - 1 - std::strlen(list));
   }
-  bool qualifies = std::strlen(g.list) > g.qualifying;
+  bool qualifies = std::strlen(list) > g.qualifying;
+  if (g.submenu == letters_submenu)
+    if (char* enter = std::strchr(list, '\n')) *enter = enter_in_lists;
+  g.store(list);
   if (qualifies) {
     const int* k = g.keep;
     replace_selection(k[0], k[1], k[2], k[3], k[4], k[5], k[6]);
-    if (g.submenu == capitals_submenu) settings_record.capitals_only = 0;
-    settings_record.exercise_kind = 0;
-    settings_record.selection_code = 1;
+    if (g.submenu == capitals_submenu) set_setting(&settings_data::capitals_only, 0);
+    choose_selection(0, 1);
     selection.selection_menu = beginner_menu;
   }
   menu_item& own = menu_table[beginner_menu].items[entry];
   own.label[0] = tick_chars[qualifies ? 1 : 0];
   if (draw) wn_putc(menus_shown.active_window, own.row, 0, uint8_t(own.label[0]));
-  if (g.submenu == letters_submenu)
-    if (char* enter = std::strchr(g.list, '\n')) *enter = enter_in_lists;
 }
 
 // The submenu, its groups applied, then help if it was asked for.
@@ -181,19 +187,36 @@ void leave_open_submenu() {
 namespace {
 
 group_list letters_groups() {
-  settings_data& s = settings_record;
-  return {letters_submenu, s.drill_letters, sizeof s.drill_letters, 0, 9, {1, 0, 1, 1, 1, 0, 1}, 7};
+  const settings_data& s = settings_record;
+  return {letters_submenu,
+          store_list<&settings_data::drill_letters>,
+          sizeof s.drill_letters,
+          0,
+          9,
+          {1, 0, 1, 1, 1, 0, 1},
+          7};
 }
 
 group_list numbers_groups() {
-  settings_data& s = settings_record;
-  return {numbers_submenu, s.drill_numbers, sizeof s.drill_numbers, 2, 0, {1, 1, 0, 1, 1, 0, 1}, 8};
+  const settings_data& s = settings_record;
+  return {numbers_submenu,
+          store_list<&settings_data::drill_numbers>,
+          sizeof s.drill_numbers,
+          2,
+          0,
+          {1, 1, 0, 1, 1, 0, 1},
+          8};
 }
 
 group_list capitals_groups() {
-  settings_data& s = settings_record;
-  return {
-      capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2, 0, {1, 1, 1, 0, 1, 0, 0}, 9};
+  const settings_data& s = settings_record;
+  return {capitals_submenu,
+          store_list<&settings_data::drill_capitals>,
+          sizeof s.drill_capitals,
+          2,
+          0,
+          {1, 1, 1, 0, 1, 0, 0},
+          9};
 }
 
 }  // namespace

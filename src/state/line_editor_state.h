@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/bios_text.h"
+#include "state/settings_record.h"
 
 struct Window;
 
@@ -20,6 +21,10 @@ struct line_editor_state {
   CursorPosition saved_cursor{};           // the cursor as it was before the editor opened
   char* edited_field = nullptr;            // the field being edited, of edited_size bytes
   size_t edited_size = 0;
+  // A settings text being edited (own_chars, own_text_name): edited in edited_text, and
+  // stored back when the editor closes or is abandoned.
+  char (settings_data::*edited_setting)[text_field_size] = nullptr;
+  char edited_text[text_field_size] = {};
   // The drill-count editor's typed count: at most 3 digits and NUL; empty between uses
   // (take_drill_count empties it).
   char count_field[4] = {};

@@ -129,7 +129,7 @@ settings_data default_settings();
 options_data default_options();
 
 // The records of this run, starting with their defaults, and the options as loaded.
-extern settings_data settings_record;
+extern settings_data settings_record;  // written by src/services alone
 extern options_data options_record;  // written by src/control alone
 extern options_data options_image;  // written by src/control alone
 

@@ -16,6 +16,7 @@
 #include "services/key_waits.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
@@ -87,7 +88,7 @@ int history_key() {
   if (scan >= scan::f1 && scan <= scan::f5) {
     navigation.typing_help_flag = -1;
     navigation.menu_key = int16_t(scan);
-    settings_record.current_menu = int16_t(scan - (scan::f1 - 1));
+    choose_menu(int16_t(scan - (scan::f1 - 1)));
     return leave_for_menu;
   }
   switch (scan) {

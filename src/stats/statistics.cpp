@@ -18,6 +18,7 @@
 #include "services/key_codes.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -109,7 +110,7 @@ run_figures figures_of_run(int16_t keystrokes, int16_t chars_done, int16_t error
 }
 
 void show_statistics() {
-  settings_data& s = settings_record;
+  const settings_data& s = settings_record;
   while (poll_keyboard()) {
   }
   play_cue(cue_statistics);
@@ -173,7 +174,7 @@ void show_statistics() {
   } while (!c.leave);
   if (c.menu != 0) {
     navigation.typing_help_flag = -1;
-    s.current_menu = c.menu;
+    choose_menu(c.menu);
   }
   wn_close(w);
   wn_close(sel);

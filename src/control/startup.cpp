@@ -106,8 +106,7 @@ void keystrelle_main() {
   clear_screen(clear_all);
   set_video_mode(hw::mode_vga12);
   VideoConfig vc = get_video_config();
-  typing_screen.screen_width = int16_t(vc.width);
-  typing_screen.screen_height = int16_t(vc.height);
+  set_screen_size(vc.width, vc.height);
   set_video_mode(hw::mode_text);
   set_text_rows(25);
   take_start_date();

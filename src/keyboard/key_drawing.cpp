@@ -103,6 +103,16 @@ void fill_prompt_key(prompt_key_record& record, uint8_t character) {
   key_drawing.prompt_phase = 1;
 }
 
+void forget_prompted_key() {
+  prompt_key = prompt_key_record{};
+  key_drawing.prompt_phase = 0;
+}
+
+void blink_from_released() {
+  key_drawing.shift_shown = 0;
+  key_drawing.prompt_phase = 0;
+}
+
 void restore_prompt(int with_shift) {
   use_area(typing_screen.keyboard_area);
   if (key_drawing.prompt_phase == 1)
@@ -166,7 +176,7 @@ void caps_lock_indicator(int action) {
       get_image(c.x1, c.y1, c.x2, c.y2, key_drawing.caps_lock_key_image);
       draw_cap(c.x1, c.y1, c.cap_class, cap_down, c.legend, c.down_offset);
       key_drawing.caps_shown = 1;
-      key_event.caps_lock_on = 0;  // the next poll reads it again
+      forget_caps_lock_reading();
       break;
     case 2:
       fill_prompt_key(caps_lock_key, caps_lock_code);
@@ -174,6 +184,13 @@ void caps_lock_indicator(int action) {
     default:
       break;
   }
+}
+
+void refuse_caps_lock() {
+  flash_wrong_key(caps_lock_code);
+  set_caps_lock(0);
+  key_drawing.caps_shown = 0;
+  forget_caps_lock_reading();
 }
 
 void hide_legends() {

@@ -60,10 +60,7 @@ void draw_keyboard_screen(int draw) {
     if (s.hidden_keys) hide_legends();
     if (key_event.caps_lock_on && !key_drawing.caps_shown) {
       if (s.capitals_only) {  // capitals are typed with Shift in these drills
-        flash_wrong_key(caps_lock_code);
-        set_caps_lock(0);
-        key_drawing.caps_shown = 0;
-        key_event.caps_lock_on = 0;
+        refuse_caps_lock();
       } else {
         caps_lock_indicator(1);
       }

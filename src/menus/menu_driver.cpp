@@ -103,8 +103,6 @@ bool open_menu_window(int menu, int row, int column, int width, int height) {
 uint16_t wait_for_menu_key() {
   int64_t since = calendar_time();
   bool hint_shown = false;
-  key_event.key_char = 0;
-  key_event.key_scan = 0;
   while (!poll_keyboard()) {
     if (!hint_shown && calendar_time() - since > idle_seconds) {
       show_idle_hint(menus_shown.shown_menu);

@@ -212,14 +212,14 @@ void course_menu_step() {
 
 lesson_run judge_run() {
   run_figures f = figures_of_run(current_run.keystrokes, current_run.chars_done,
-                                 current_run.error_count, current_run.elapsed_seconds);
+                                 current_run.error_count, run_clock.elapsed_seconds);
   const settings_data& s = settings_record;
   lesson_run run;
   run.accuracy = f.accuracy;
   run.net_wpm = f.net_wpm;
   run.finished =
       s.exercise_kind == kind_long_paragraphs
-          ? s.timed && current_run.elapsed_seconds >= s.time_limit
+          ? s.timed && run_clock.elapsed_seconds >= s.time_limit
           : current_run.target_chars > 0 && current_run.chars_done >= current_run.target_chars;
   return run;
 }

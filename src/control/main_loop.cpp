@@ -28,7 +28,6 @@
 #include "services/key_waits.h"
 #include "state/error_report.h"
 #include "state/navigation.h"
-#include "state/run_state.h"
 #include "state/settings_record.h"
 #include "stats/performance_history.h"
 
@@ -77,10 +76,8 @@ int main_loop_pass() {
 
   navigation.menu_key = 0;
   reset_key_state();
-  current_run.last_clock_reading = dos_time();
-  current_run.error_count = 0;
-  current_run.chars_done = 0;
-  current_run.keystrokes = 0;
+  take_clock_reading();
+  clear_run_counts();
 
   int kind = settings_record.exercise_kind;
   if (kind >= 0 && kind <= kind_long_paragraphs) {

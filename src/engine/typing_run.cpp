@@ -116,10 +116,7 @@ bool flash_held_alt_or_ctrl() {
 // blink step is due. The count stops at its largest value, so that a key left untyped for
 // minutes keeps blinking.
 bool prompt_due() {
-  int before = current_run.last_clock_reading.hundredths;
-  current_run.last_clock_reading = dos_time();
-  int elapsed =
-      current_run.prompt_elapsed + (current_run.last_clock_reading.hundredths - before + 100) % 100;
+  int elapsed = current_run.prompt_elapsed + hundredths_since_reading();
   current_run.prompt_elapsed = int16_t(std::min(elapsed, int(INT16_MAX)));
   return current_run.prompt_elapsed > current_run.prompt_threshold;
 }
@@ -148,6 +145,12 @@ uint8_t pick_drill_char(int& previous) {
 }
 
 }  // namespace
+
+void clear_run_counts() {
+  current_run.error_count = 0;
+  current_run.chars_done = 0;
+  current_run.keystrokes = 0;
+}
 
 void get_ready() {
   int p = pace();

@@ -16,7 +16,6 @@
 #include "services/messages.h"
 #include "state/drill_characters.h"
 #include "state/navigation.h"
-#include "state/run_state.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -112,5 +111,4 @@ void draw_drill_screen() {
   out_list_at(4, 27, s.drill_symbols);
   out_list_at(5, 27, s.drill_numbers);
   out_list_at(6, 27, s.drill_capitals);
-  current_run.chars_done = 0;
 }

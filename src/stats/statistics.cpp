@@ -117,8 +117,8 @@ void show_statistics() {
     ++(s.exercise_kind != 0 ? session_totals.exercises_done : session_totals.drills_done);
 
   run_figures f = figures_of_run(current_run.keystrokes, current_run.chars_done,
-                                 current_run.error_count, current_run.elapsed_seconds);
-  if (current_run.elapsed_seconds <= 0) current_run.elapsed_seconds = 1;
+                                 current_run.error_count, run_clock.elapsed_seconds);
+  round_up_run_time();
   session_totals.best_net_wpm = std::max(session_totals.best_net_wpm, f.net_wpm);
   ++session_totals.statistics_count;
   session_totals.net_wpm_sum += f.net_wpm;

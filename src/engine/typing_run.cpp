@@ -27,8 +27,8 @@
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
 #include "services/random.h"
+#include "services/session_navigation.h"
 #include "services/sound_cues.h"
-#include "state/navigation.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 #include "stats/key_record.h"
@@ -61,7 +61,7 @@ void note_typed_key(typed_key_effect effect, uint8_t target, uint8_t typed) {
 
 // F1-F5 end the run and name the menu to show next.
 void take_menu_key() {
-  navigation.menu_key = int16_t(key_event.key_scan);
+  note_menu_key(key_event.key_scan);
   settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 
@@ -70,16 +70,8 @@ void out_at(int row, int col, const char* text) {
   out_text(text);
 }
 
-// Saves the target key, and its shift key, as they are before prompting.
 void present_target() {
-  fill_prompt_key(prompt_key, current_run.target_char);
-  use_area(typing_screen.keyboard_area);
-  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2,
-            key_drawing.prompt_key_image);
-  if (prompt_key.shift_code != 0) {
-    const key_shape& s = layout_key(uint8_t(prompt_key.shift_code));
-    get_image(s.x1, s.y1, s.x2, s.y2, key_drawing.shift_key_image);
-  }
+  save_prompted_key(current_run.target_char);
   current_run.prompt_elapsed = 0;
 }
 

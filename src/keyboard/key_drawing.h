@@ -38,6 +38,11 @@ inline bool has_key(uint8_t c) {
 // made with a dead key, of the dead key first); prompt_phase becomes 1. Character 27
 // changes nothing.
 void fill_prompt_key(prompt_key_record& record, uint8_t character);
+// fill_prompt_key of prompt_key, then the key of `character`, and its shift key, saved as
+// they are before prompting.
+void save_prompted_key(uint8_t character);
+// The four key-image buffers, key_image_size bytes each, that start-up obtains.
+void use_key_images(uint8_t* prompt, uint8_t* wrong, uint8_t* shift, uint8_t* caps_lock);
 // Nothing is prompted yet: the key of the previous run, and its shift key, are not put
 // back from their saved images, which belong to the screen of that run.
 void forget_prompted_key();

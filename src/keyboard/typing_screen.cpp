@@ -14,8 +14,8 @@
 #include "platform/video.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/session_navigation.h"
 #include "state/drill_characters.h"
-#include "state/navigation.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -71,7 +71,7 @@ void draw_keyboard_screen(int draw) {
     if (s.outline_home_keys) draw_home_key_boxes();
     settings_record.screen_mode = 2;
   }
-  navigation.typing_help_flag = 0;
+  note_typing_screen(true);
 }
 
 void draw_title_line(const char* title) {

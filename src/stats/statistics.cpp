@@ -18,8 +18,8 @@
 #include "services/key_codes.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/session_navigation.h"
 #include "services/sound_cues.h"
-#include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
 #include "state/session_statistics.h"
@@ -168,11 +168,11 @@ void show_statistics() {
   statistics_key_choice c;
   do {
     c = statistics_key(wait_menu_key());
-    navigation.menu_key = c.menu_key;
+    note_menu_key(c.menu_key);
     if (c.refused) play_cue(cue_no_key);
   } while (!c.leave);
   if (c.menu != 0) {
-    navigation.typing_help_flag = -1;
+    note_typing_screen(false);
     s.current_menu = c.menu;
   }
   wn_close(w);

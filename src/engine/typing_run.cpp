@@ -17,7 +17,6 @@
 #include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
 #include "message_offsets.h"
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"

@@ -69,6 +69,7 @@ void out_at(int row, int col, const char* text) {
   out_text(text);
 }
 
+// The target's key, and its shift key, saved before prompting; its prompting time starts.
 void present_target() {
   save_prompted_key(current_run.target_char);
   current_run.prompt_elapsed = 0;

@@ -33,6 +33,7 @@
 #include "services/keyboard_poll.h"
 #include "services/message_blocks.h"
 #include "services/messages.h"
+#include "services/session_navigation.h"
 #include "services/settings_changes.h"
 #include "services/sound_cues.h"
 #include "state/navigation.h"
@@ -117,7 +118,7 @@ void switch_time_limit() {
 }
 
 void take_menu_key() {
-  navigation.menu_key = int16_t(key_event.key_scan);
+  note_menu_key(key_event.key_scan);
   choose_menu(int16_t(key_event.key_scan - (scan::f1 - 1)));
 }
 

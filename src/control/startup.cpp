@@ -39,11 +39,9 @@
 #include "services/random.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
+#include "state/start_up_state.h"
 
 namespace {
-
-// The key-image buffers live until the program ends.
-std::unique_ptr<uint8_t[]> key_image_store[4];
 
 void obtain_key_images() {
   struct {
@@ -55,8 +53,9 @@ void obtain_key_images() {
                  {key_drawing.caps_lock_key_image, "TempCapsLockKey"}};
   size_t size = keyboard_layout.key_image_size;
   for (int i = 0; i < 4; ++i) {
-    key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
-    buffers[i].buffer = key_image_store[i].get();
+    // The buffers live until the program ends.
+    start_up.key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
+    buffers[i].buffer = start_up.key_image_store[i].get();
     if (!buffers[i].buffer) {
       error_box("No Memory for %s\nBitmap", buffers[i].name);
       abnormal_termination();
@@ -65,8 +64,6 @@ void obtain_key_images() {
 }
 
 }  // namespace
-
-bool fatal_step_running = false;
 
 void print_usage_text() {
   std::printf("\nKeystrelle:  Usage - %s [ -Kkeyboardname ]\n", "KEYSTREL");
@@ -80,11 +77,11 @@ int parse_command_line(int argc, char** argv) {
     if (arg[0] == '?') return -1;
     if (arg[0] != '-') continue;
     if (std::strcmp(arg, "--course") == 0) {
-      course_requested = true;
+      start_up.course_requested = true;
       continue;
     }
     if (std::strcmp(arg, "--practice") == 0) {
-      practice_requested = true;
+      start_up.practice_requested = true;
       continue;
     }
     if (arg[1] == 'K') {
@@ -116,7 +113,7 @@ void keystrelle_main() {
 
   clear_screen(clear_all);
   con_printf("\n\nLoading tables, please wait one moment...");
-  fatal_step_running = true;
+  start_up.fatal_step_running = true;
   if (load_keyboard_layout() != 0) abnormal_termination();
   obtain_key_images();
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
@@ -128,7 +125,7 @@ void keystrelle_main() {
               shown_path(data_dir_base()).c_str());
     abnormal_termination();
   }
-  fatal_step_running = false;
+  start_up.fatal_step_running = false;
   follow_layout_letter_groups();
   compute_screen_areas();
 
@@ -138,15 +135,15 @@ void keystrelle_main() {
   bios_fill_attr(0, 0, 24, 79, 0);
 
   load_options_file();
-  fatal_step_running = true;
+  start_up.fatal_step_running = true;
   if (load_settings_file() != 0) {
     tone(1000, 1);
     abnormal_termination();
   }
-  fatal_step_running = false;
+  start_up.fatal_step_running = false;
   build_typable_chars();
   seed_random(uint32_t(calendar_time()) & 0xFFFF);
-  if (practice_requested) start_practice();
-  if (course_requested) start_course();
+  if (start_up.practice_requested) start_practice();
+  if (start_up.course_requested) start_course();
   main_loop();
 }

@@ -7,6 +7,7 @@
 // drills' characters, the exercise texts, the exercise window (its lines given back), the
 // timed exercises' memory, the typing screen's areas, the keyboard drawing's marks and
 // buffers, the open line editor, the help being read, the statistics' working state and
-// the menus on the screen to their initial values. Start-up calls it before anything else,
-// and every test fixture before its test.
+// the menus on the screen, what start-up was asked and holds, the main loop's replaced steps
+// and course mode to their initial values. Start-up calls it before anything else, and every
+// test fixture before its test.
 void reset_state();

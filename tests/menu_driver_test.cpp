@@ -113,7 +113,7 @@ TEST_F(MenuTables, HotKeys) {
       {keyboard_helpers_menu, 0x3C, 2},
   };
   for (const Case& c : cases) {
-    active_menu = &menu_table[c.menu];
+    menus_shown.active_menu = int16_t(c.menu);
     EXPECT_EQ(find_hot_key(c.scan), c.entry) << c.menu << " " << c.scan;
   }
 }

@@ -116,6 +116,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   statistics_work.last_key_ms = 5000;
   menus_shown.shown_menu = 4;
   menus_shown.own_chars_entry_open = 9;
+  menus_shown.open_submenu = 7;
   std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;

@@ -17,7 +17,10 @@
 #include "state/navigation.h"
 #include "state/settings_record.h"
 
-menu_record* active_menu = nullptr;
+menu_record& active_menu() {
+  return menu_table[menus_shown.active_menu];
+}
+
 Window*& description_window = menu_table[description_menu].window;
 
 namespace {
@@ -50,13 +53,13 @@ uint8_t entry_attr(int menu) {
 }
 
 void draw_entry(int entry, uint8_t attr) {
-  const menu_item& item = active_menu->items[entry];
+  const menu_item& item = active_menu().items[entry];
   wn_putsa(menus_shown.active_window, item.row, item.column, item.label, attr);
 }
 
 void show_description(int entry) {
   wn_clr(description_window);
-  if (const char* text = active_menu->items[entry].description)
+  if (const char* text = active_menu().items[entry].description)
     wn_putsa(description_window, 0, 1, text, line_attr);
 }
 
@@ -149,15 +152,15 @@ void show_menus(int menu) {
 }
 
 int run_menu(int menu, int row, int column, int width, int height) {
-  active_menu = &menu_table[menu];
-  if (!active_menu->window_open && !open_menu_window(menu, row, column, width, height))
+  menus_shown.active_menu = int16_t(menu);
+  if (!active_menu().window_open && !open_menu_window(menu, row, column, width, height))
     return leave_menus;
-  menus_shown.active_window = active_menu->window;
+  menus_shown.active_window = active_menu().window;
   wn_activate(menus_shown.active_window);
 
   uint8_t attr = entry_attr(menu);
   for (int e = 0; e < menu_entry_count(menu); ++e) draw_entry(e, attr);
-  menus_shown.highlighted_item = active_menu->current_item;
+  menus_shown.highlighted_item = active_menu().current_item;
   draw_entry(menus_shown.highlighted_item, attr);
   flush_keys();
 
@@ -175,7 +178,7 @@ int run_menu(int menu, int row, int column, int width, int height) {
       return menu_escaped;
     }
     if (scan == scan::enter) {
-      active_menu->chosen_item = active_menu->current_item = menus_shown.highlighted_item;
+      active_menu().chosen_item = active_menu().current_item = menus_shown.highlighted_item;
       return menus_shown.highlighted_item;
     }
     int k = find_hot_key(scan);
@@ -183,22 +186,22 @@ int run_menu(int menu, int row, int column, int width, int height) {
       draw_entry(menus_shown.highlighted_item, attr);
       menus_shown.highlighted_item = int16_t(k);
       highlight(k);
-      active_menu->chosen_item = active_menu->current_item = int16_t(k);
+      active_menu().chosen_item = active_menu().current_item = int16_t(k);
       return k;
     }
     draw_entry(menus_shown.highlighted_item, attr);
     menus_shown.highlighted_item += key_direction(scan) == 'D' ? 1 : -1;
-    if (menus_shown.highlighted_item < active_menu->first_item)
-      menus_shown.highlighted_item = active_menu->last_item;
-    if (menus_shown.highlighted_item > active_menu->last_item)
-      menus_shown.highlighted_item = active_menu->first_item;
+    if (menus_shown.highlighted_item < active_menu().first_item)
+      menus_shown.highlighted_item = active_menu().last_item;
+    if (menus_shown.highlighted_item > active_menu().last_item)
+      menus_shown.highlighted_item = active_menu().first_item;
   }
 }
 
 int find_hot_key(uint16_t scan) {
   if (scan == 0) return -1;
-  for (int e = 0; e < menu_items_size && active_menu->items[e].row != end_marker_row; ++e)
-    if (active_menu->items[e].hot_key == scan) return e;
+  for (int e = 0; e < menu_items_size && active_menu().items[e].row != end_marker_row; ++e)
+    if (active_menu().items[e].hot_key == scan) return e;
   return -1;
 }
 

@@ -43,7 +43,7 @@ struct group_list {
 };
 
 void draw_item(int entry, uint8_t attr) {
-  const menu_item& item = active_menu->items[entry];
+  const menu_item& item = active_menu().items[entry];
   wn_putsa(menus_shown.submenu_window, item.row, item.column, item.label, attr);
 }
 
@@ -64,8 +64,8 @@ void choose_group(menu_item& item, bool chosen) {
   item.param1 = chosen ? group_chosen : group_not_chosen;
 }
 
-// The command whose submenu is open, for a quit that comes meanwhile.
-const group_list* open_group = nullptr;
+// What the command of `submenu` (6, 7 or 8) works on.
+group_list groups_of(int submenu);
 
 // The list rebuilt from the ticked groups, and the drill chosen when the list qualifies;
 // the command's entry in BEGINNER DRILLS shows whether it did, on the menu's window too
@@ -97,10 +97,10 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
 
 // The submenu, its groups applied, then help if it was asked for.
 int run_group_command(int entry, const group_list& g) {
-  open_group = &g;
+  menus_shown.open_submenu = g.submenu;  // for a quit that comes meanwhile
   menus_shown.open_entry = entry;
   int r = run_submenu(g.submenu, 3, 26, 24, 16);
-  open_group = nullptr;
+  menus_shown.open_submenu = 0;
   wn_close(menus_shown.submenu_window);
   menus_shown.submenu_window = nullptr;
   apply_groups(entry, g);
@@ -111,8 +111,8 @@ int run_group_command(int entry, const group_list& g) {
 }  // namespace
 
 int run_submenu(int menu, int row, int column, int width, int height) {
-  active_menu = &menu_table[menu];
-  active_menu->current_item = active_menu->chosen_item = 0;
+  menus_shown.active_menu = int16_t(menu);
+  active_menu().current_item = active_menu().chosen_item = 0;
   menus_shown.submenu_window =
       open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
   if (!menus_shown.submenu_window) {
@@ -120,12 +120,12 @@ int run_submenu(int menu, int row, int column, int width, int height) {
     return leave_menus;
   }
   wn_sync(menus_shown.submenu_window, 0);
-  wn_titlea(menus_shown.submenu_window, active_menu->title, frame_attr);
+  wn_titlea(menus_shown.submenu_window, active_menu().title, frame_attr);
   for (int e = 0; e < menu_entry_count(menu); ++e) draw_item(e, window_attr);
   for (int i = 0; i < 3; ++i)
     wn_putsa(menus_shown.submenu_window, key_help_row + i, 1, key_help[i], frame_attr);
 
-  menus_shown.submenu_item = active_menu->first_item;
+  menus_shown.submenu_item = active_menu().first_item;
   for (;;) {
     draw_item(menus_shown.submenu_item, highlight_attr);
     uint16_t scan = read_key() >> 8;
@@ -133,8 +133,8 @@ int run_submenu(int menu, int row, int column, int width, int height) {
     if (scan == scan::f1) return submenu_help;
     int direction = key_direction(scan);
     if (scan == scan::enter) {
-      menu_item& item = active_menu->items[menus_shown.submenu_item];
-      active_menu->current_item = active_menu->chosen_item = menus_shown.submenu_item;
+      menu_item& item = active_menu().items[menus_shown.submenu_item];
+      active_menu().current_item = active_menu().chosen_item = menus_shown.submenu_item;
       if (item.command) return submenu_help;
       if (item.param1 == exit_entry) return 0;
       toggle_submenu_item(menu);
@@ -142,10 +142,10 @@ int run_submenu(int menu, int row, int column, int width, int height) {
     }
     draw_item(menus_shown.submenu_item, window_attr);
     menus_shown.submenu_item += direction == 'D' ? 1 : -1;
-    if (menus_shown.submenu_item < active_menu->first_item)
-      menus_shown.submenu_item = active_menu->last_item;
-    if (menus_shown.submenu_item > active_menu->last_item)
-      menus_shown.submenu_item = active_menu->first_item;
+    if (menus_shown.submenu_item < active_menu().first_item)
+      menus_shown.submenu_item = active_menu().last_item;
+    if (menus_shown.submenu_item > active_menu().last_item)
+      menus_shown.submenu_item = active_menu().first_item;
   }
 }
 
@@ -170,9 +170,9 @@ void toggle_submenu_item(int menu) {
 }
 
 void leave_open_submenu() {
-  if (!open_group) return;
-  const group_list& g = *open_group;
-  open_group = nullptr;
+  if (!menus_shown.open_submenu) return;
+  const group_list g = groups_of(menus_shown.open_submenu);
+  menus_shown.open_submenu = 0;
   wn_close(menus_shown.submenu_window);
   menus_shown.submenu_window = nullptr;
   apply_groups(menus_shown.open_entry, g);
@@ -194,6 +194,12 @@ group_list capitals_groups() {
   settings_data& s = settings_record;
   return {
       capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2, 0, {1, 1, 1, 0, 1, 0, 0}, 9};
+}
+
+group_list groups_of(int submenu) {
+  return submenu == letters_submenu   ? letters_groups()
+         : submenu == numbers_submenu ? numbers_groups()
+                                      : capitals_groups();
 }
 
 }  // namespace
@@ -223,9 +229,7 @@ void choose_first_groups(int menu, int count) {
   }
   for (int e = first; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
     choose_group_quietly(m.items[e], e - first < count);
-  group_list g = letters                   ? letters_groups()
-                 : menu == numbers_submenu ? numbers_groups()
-                                           : capitals_groups();
+  group_list g = groups_of(menu);
   int entry = letters                   ? more_letters_entry
               : menu == numbers_submenu ? numbers_entry
                                         : capitals_entry;

@@ -16,6 +16,7 @@
 #include "state/keyboard_reading.h"
 #include "state/line_editor_state.h"
 #include "state/main_loop_steps.h"
+#include "state/menu_entries.h"
 #include "state/menu_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -64,6 +65,7 @@ struct start_records {
   help_state help = help_reading;
   statistics_state statistics = statistics_work;
   menu_state menus = menus_shown;
+  menu_entries_state entries = menu_entries;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
   start_up_state the_start_up = start_up;
@@ -117,6 +119,9 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   menus_shown.shown_menu = 4;
   menus_shown.own_chars_entry_open = 9;
   menus_shown.open_submenu = 7;
+  menu_entries.labels[1][6][0] = ' ';
+  menu_entries.layout_descriptions[6][4] = "er";
+  menu_entries.windows[2].current_item = 3;
   std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;
@@ -153,6 +158,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(help_reading == start.help);
   EXPECT_TRUE(statistics_work == start.statistics);
   EXPECT_TRUE(menus_shown == start.menus);
+  EXPECT_TRUE(menu_entries == start.entries);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
   EXPECT_TRUE(start_up == start.the_start_up);

@@ -48,20 +48,14 @@ void draw_item(int entry, uint8_t attr) {
 }
 
 // Writes the mark into the label and at once onto the submenu's screen.
-void mark_item(menu_item& item, bool ticked) {
+void mark_item(const menu_item& item, bool ticked) {
   item.label[0] = tick_chars[ticked ? 1 : 0];
   wn_putca(menus_shown.submenu_window, item.row, 0, uint8_t(item.label[0]), window_attr);
 }
 
 // The same without a window, for a choice made outside the submenu.
-void choose_group_quietly(menu_item& item, bool chosen) {
+void choose_group_quietly(const menu_item& item, bool chosen) {
   item.label[0] = tick_chars[chosen ? 1 : 0];
-  item.param1 = chosen ? group_chosen : group_not_chosen;
-}
-
-void choose_group(menu_item& item, bool chosen) {
-  mark_item(item, chosen);
-  item.param1 = chosen ? group_chosen : group_not_chosen;
 }
 
 // What the command of `submenu` (6, 7 or 8) works on.
@@ -75,9 +69,10 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
   const menu_record& m = menu_table[g.submenu];
   for (int e = g.first_collected; e < menu_entry_count(g.submenu); ++e) {
     const menu_item& item = m.items[e];
-    if (item.label[0] != tick_char || !item.description) continue;
+    const char* characters = entry_description(g.submenu, e);
+    if (item.label[0] != tick_char || !characters) continue;
     // The tables never fill a list; a longer description is cut to fit.
-    std::strncat(g.list, item.description, g.size - 1 - std::strlen(g.list));
+    std::strncat(g.list, characters, g.size - 1 - std::strlen(g.list));
   }
   bool qualifies = std::strlen(g.list) > g.qualifying;
   if (qualifies) {
@@ -88,7 +83,7 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
     settings_record.selection_code = 1;
     selection.selection_menu = beginner_menu;
   }
-  menu_item& own = menu_table[beginner_menu].items[entry];
+  const menu_item& own = menu_table[beginner_menu].items[entry];
   own.label[0] = tick_chars[qualifies ? 1 : 0];
   if (draw) wn_putc(menus_shown.active_window, own.row, 0, uint8_t(own.label[0]));
   if (g.submenu == letters_submenu)
@@ -112,7 +107,8 @@ int run_group_command(int entry, const group_list& g) {
 
 int run_submenu(int menu, int row, int column, int width, int height) {
   menus_shown.active_menu = int16_t(menu);
-  active_menu().current_item = active_menu().chosen_item = 0;
+  menu_window_state& mw = menu_entries.windows[menu];
+  mw.current_item = mw.chosen_item = 0;
   menus_shown.submenu_window =
       open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
   if (!menus_shown.submenu_window) {
@@ -133,8 +129,8 @@ int run_submenu(int menu, int row, int column, int width, int height) {
     if (scan == scan::f1) return submenu_help;
     int direction = key_direction(scan);
     if (scan == scan::enter) {
-      menu_item& item = active_menu().items[menus_shown.submenu_item];
-      active_menu().current_item = active_menu().chosen_item = menus_shown.submenu_item;
+      const menu_item& item = active_menu().items[menus_shown.submenu_item];
+      mw.current_item = mw.chosen_item = menus_shown.submenu_item;
       if (item.command) return submenu_help;
       if (item.param1 == exit_entry) return 0;
       toggle_submenu_item(menu);
@@ -150,17 +146,17 @@ int run_submenu(int menu, int row, int column, int width, int height) {
 }
 
 void toggle_submenu_item(int menu) {
-  menu_record& m = menu_table[menu];
-  menu_item& item = m.items[menus_shown.submenu_item];
+  const menu_record& m = menu_table[menu];
+  const menu_item& item = m.items[menus_shown.submenu_item];
   bool with_no_entry = menu == numbers_submenu || menu == capitals_submenu;
   if (with_no_entry && item.param1 == no_group_entry) {
     mark_item(item, true);
     for (int e = menus_shown.submenu_item + 1;
          e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
-      choose_group(m.items[e], false);
+      mark_item(m.items[e], false);
     return;
   }
-  choose_group(item, item.label[0] != tick_char);
+  mark_item(item, item.label[0] != tick_char);
   if (!with_no_entry) return;
 
   mark_item(m.items[no_entry], false);
@@ -217,7 +213,7 @@ int add_capitals(int entry, int) {
 }
 
 void choose_first_groups(int menu, int count) {
-  menu_record& m = menu_table[menu];
+  const menu_record& m = menu_table[menu];
   bool letters = menu == letters_submenu;
   // The letters keep their home keys and space bar; the other two untick their NO entry.
   int first = letters ? letters_first_group : 2;

@@ -10,6 +10,7 @@
 #include "state/keyboard_reading.h"
 #include "state/line_editor_state.h"
 #include "state/main_loop_steps.h"
+#include "state/menu_entries.h"
 #include "state/menu_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -40,6 +41,7 @@ line_editor_state editing;
 help_state help_reading;
 statistics_state statistics_work;
 menu_state menus_shown;
+menu_entries_state menu_entries = fresh_menu_entries();
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -83,6 +85,7 @@ void reset_state() {
   help_reading = help_state{};
   statistics_work = statistics_state{};
   menus_shown = menu_state{};
+  menu_entries = fresh_menu_entries();
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};

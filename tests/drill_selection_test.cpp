@@ -27,15 +27,15 @@ class Selection : public testing::Test {
     saved_layout_ = keyboard_layout;
     for (int m = 0; m < menu_count; ++m)
       for (int e = 0; e < menu_entry_count(m); ++e)
-        std::snprintf(menu_table[m].items[e].label, menu_label_size, "  Entry %d of menu %d", e, m);
-    std::strcpy(menu_table[3].items[3].label + 2, "WORDS - 4 Letter Groups      F3");
+        std::snprintf(menu_entries.labels[m][e], menu_label_size, "  Entry %d of menu %d", e, m);
+    std::strcpy(menu_entries.labels[3][3] + 2, "WORDS - 4 Letter Groups      F3");
   }
   void TearDown() override { keyboard_layout = saved_layout_; }
   static void tick_all(int menu, int last) {
     for (int e = 0; e <= last && menu_table[menu].items[e].row != end_marker_row; ++e)
-      menu_table[menu].items[e].label[0] = tick;
+      menu_entries.labels[menu][e][0] = tick;
   }
-  static bool ticked(int menu, int entry) { return menu_table[menu].items[entry].label[0] == tick; }
+  static bool ticked(int menu, int entry) { return menu_entries.labels[menu][entry][0] == tick; }
 
   layout_header saved_layout_;
 };
@@ -88,8 +88,8 @@ TEST_F(Selection, AResetClearsTheExerciseChoices) {
 
 TEST_F(Selection, AChoiceReplacingEveryListPutsTheGroupsBack) {
   for (int m : {letters_submenu, numbers_submenu, capitals_submenu}) tick_all(m, 10);
-  menu_table[numbers_submenu].items[1].label[0] = ' ';
-  menu_table[capitals_submenu].items[1].label[0] = ' ';
+  menu_entries.labels[numbers_submenu][1][0] = ' ';
+  menu_entries.labels[capitals_submenu][1][0] = ' ';
   std::strcpy(settings_record.drill_letters, "asdfjkl; ru");
   std::strcpy(settings_record.drill_numbers, "38");
   std::strcpy(settings_record.drill_capitals, "EI");
@@ -121,8 +121,8 @@ TEST_F(Selection, UntickingAMenuLeavesItsFirstEntry) {
   EXPECT_TRUE(ticked(keyboard_helpers_menu, 0));
   for (int e = 1; e <= 11; ++e) EXPECT_FALSE(ticked(keyboard_helpers_menu, e)) << e;
   EXPECT_EQ(find_ticked_item(keyboard_helpers_menu), 0);
-  menu_table[keyboard_helpers_menu].items[7].label[0] = tick;
-  menu_table[keyboard_helpers_menu].items[9].label[0] = tick;
+  menu_entries.labels[keyboard_helpers_menu][7][0] = tick;
+  menu_entries.labels[keyboard_helpers_menu][9][0] = tick;
   EXPECT_EQ(find_ticked_item(keyboard_helpers_menu), 7);
 }
 
@@ -143,7 +143,7 @@ TEST_F(Selection, TheDescriptionNamesTheTickedExercise) {
   };
   for (const Case& c : cases) {
     selection.selection_menu = int16_t(c.menu);
-    if (c.ticked_entry) menu_table[c.menu].items[c.ticked_entry].label[0] = tick;
+    if (c.ticked_entry) menu_entries.labels[c.menu][c.ticked_entry][0] = tick;
     const char* d = describe_selection();
     EXPECT_EQ(d[0], c.menu);
     EXPECT_STREQ(d + 1, c.text);

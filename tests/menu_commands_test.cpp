@@ -94,7 +94,7 @@ TEST_F(MenuCommands, SaveSwitchesFlipAndShowTheirState) {
 TEST_F(MenuCommands, HomeKeysOnly) {
   settings_data& s = settings_record;
   s.caps_for_kids = 1;
-  menu_table[beginner_menu].items[kaps_for_kids_entry].label[0] = char(0xFB);
+  menu_entries.labels[beginner_menu][kaps_for_kids_entry][0] = char(0xFB);
   std::strcpy(s.drill_numbers, "38");
   std::strcpy(s.drill_capitals, "EI");
   s.exercise_kind = 1;

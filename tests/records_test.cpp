@@ -251,8 +251,8 @@ TEST_F(Records, TheSwitchTicksShowTheSwitchesInForce) {
     options_record = default_options();
     load_options_file();
     ASSERT_EQ(load_settings_file(), 0);
-    EXPECT_EQ(menu_table[main_menu].items[9].label[0] == tick_char, c.want_settings_tick);
-    EXPECT_EQ(menu_table[main_menu].items[10].label[0] == tick_char, c.want_statistics_tick);
+    EXPECT_EQ(menu_entries.labels[main_menu][9][0] == tick_char, c.want_settings_tick);
+    EXPECT_EQ(menu_entries.labels[main_menu][10][0] == tick_char, c.want_statistics_tick);
   }
 }
 
@@ -295,10 +295,10 @@ class Ticks : public ControlTest {
   void SetUp() override {
     ControlTest::SetUp();
     for (int m = 0; m < menu_count; ++m)
-      for (int e = 0; e < menu_entry_count(m); ++e) menu_table[m].items[e].label[0] = ' ';
+      for (int e = 0; e < menu_entry_count(m); ++e) menu_entries.labels[m][e][0] = ' ';
   }
-  static bool ticked(int m, int e) { return menu_table[m].items[e].label[0] == tick_char; }
-  static void tick(int m, int e) { menu_table[m].items[e].label[0] = tick_char; }
+  static bool ticked(int m, int e) { return menu_entries.labels[m][e][0] == tick_char; }
+  static void tick(int m, int e) { menu_entries.labels[m][e][0] = tick_char; }
 };
 
 TEST_F(Ticks, SavedTicksComeBackExactly) {

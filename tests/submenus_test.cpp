@@ -186,7 +186,7 @@ TEST_F(Submenus, HelpFromASubmenu) {
 // A mark restored from the settings file, with the group's state still "not chosen", is
 // taken off by one Enter.
 TEST_F(Submenus, ARestoredMarkIsUntickedByOneEnter) {
-  menu_table[letters_submenu].items[5].label[0] = '\xFB';  // "r u"
+  menu_entries.labels[letters_submenu][5][0] = '\xFB';  // "r u"
   choose({f(2), f(3), down, down, enter, esc});
   EXPECT_FALSE(ticked(letters_submenu, 5));
   EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ");

@@ -17,10 +17,11 @@ constexpr int letters_home_entry = 0, letters_first_group = 4;
 constexpr int capitals_home_entry = 2, capitals_first_group = 3;
 constexpr int beginner_home_entry = 2, helpers_outline_entry = 4;
 
-void set_label(const menu_item& item, const std::string& text) {
+void set_label(int menu, int entry, const std::string& text) {
   std::string padded = text.substr(0, group_label_width);
   padded.resize(group_label_width, ' ');
-  std::memcpy(item.label + 1, padded.data() + 1, group_label_width - 1);  // the tick stays
+  // The tick stays.
+  std::memcpy(menu_entries.labels[menu][entry] + 1, padded.data() + 1, group_label_width - 1);
 }
 
 }  // namespace
@@ -37,21 +38,19 @@ void follow_layout_letter_groups() {
   letter_groups g = layout_letter_groups(keyboard_layout);
   if (g.groups.empty()) return;
 
-  const menu_item* letters = menu_table[letters_submenu].items;
   auto& letters_texts = menu_entries.layout_descriptions[letters_submenu];
   letters_texts[letters_home_entry] = g.home;
-  set_label(letters[letters_home_entry], home_letters_label(g.home));
-  const menu_item* capitals = menu_table[capitals_submenu].items;
+  set_label(letters_submenu, letters_home_entry, home_letters_label(g.home));
   auto& capitals_texts = menu_entries.layout_descriptions[capitals_submenu];
   capitals_texts[capitals_home_entry] = group_capitals(g.home);
-  set_label(capitals[capitals_home_entry], home_capitals_label(g.home));
+  set_label(capitals_submenu, capitals_home_entry, home_capitals_label(g.home));
   for (int i = 0; i < letter_group_count; ++i) {
     const std::string& group = g.groups[size_t(i)];
     letters_texts[letters_first_group + i] = group;
-    set_label(letters[letters_first_group + i], group_label_text(group));
+    set_label(letters_submenu, letters_first_group + i, group_label_text(group));
     std::string caps = group_capitals(group);
     capitals_texts[capitals_first_group + i] = caps;
-    set_label(capitals[capitals_first_group + i], group_label_text(caps));
+    set_label(capitals_submenu, capitals_first_group + i, group_label_text(caps));
   }
 
   for (auto [menu, entry] : {std::pair{beginner_menu, beginner_home_entry},

@@ -20,7 +20,7 @@ inline constexpr char tick_chars[3] = " \xFB";
 struct menu_item {
   uint8_t row;  // end_marker_row ends the list
   uint8_t column;
-  char* label;  // in menu_entries.labels: its first character is the tick column
+  const char* label;  // in menu_entries.labels: its first character is the tick column
   uint16_t hot_key;
   int (*command)(int, int);
   int16_t param1;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "menus/menu_commands.h"
 #include "menus/menu_table.h"
 #include "state/settings_record.h"
 #include "stats/statistics.h"
@@ -19,7 +20,7 @@ const menu_item* entry_of(int menu, int entry) {
 }
 
 void set_mark(int menu, int entry, bool ticked) {
-  if (const menu_item* item = entry_of(menu, entry)) item->label[0] = ticked ? tick_char : ' ';
+  if (entry_of(menu, entry)) set_entry_mark(menu, entry, ticked);
 }
 
 void unmark(int menu, int entry) {
@@ -33,7 +34,7 @@ void unmark_range(int menu, int first, int last) {
 // A submenu group back to "not chosen".
 void unchoose_groups(int menu, int first, int last) {
   for (int e = first; e <= last; ++e)
-    if (const menu_item* item = entry_of(menu, e)) item->label[0] = ' ';
+    if (entry_of(menu, e)) set_entry_mark(menu, e, false);
 }
 
 }  // namespace

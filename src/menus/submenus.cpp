@@ -48,14 +48,10 @@ void draw_item(int entry, uint8_t attr) {
 }
 
 // Writes the mark into the label and at once onto the submenu's screen.
-void mark_item(const menu_item& item, bool ticked) {
-  item.label[0] = tick_chars[ticked ? 1 : 0];
+void mark_item(int menu, int entry, bool ticked) {
+  set_entry_mark(menu, entry, ticked);
+  const menu_item& item = menu_table[menu].items[entry];
   wn_putca(menus_shown.submenu_window, item.row, 0, uint8_t(item.label[0]), window_attr);
-}
-
-// The same without a window, for a choice made outside the submenu.
-void choose_group_quietly(const menu_item& item, bool chosen) {
-  item.label[0] = tick_chars[chosen ? 1 : 0];
 }
 
 // What the command of `submenu` (6, 7 or 8) works on.
@@ -84,7 +80,7 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
     selection.selection_menu = beginner_menu;
   }
   const menu_item& own = menu_table[beginner_menu].items[entry];
-  own.label[0] = tick_chars[qualifies ? 1 : 0];
+  set_entry_mark(beginner_menu, entry, qualifies);
   if (draw) wn_putc(menus_shown.active_window, own.row, 0, uint8_t(own.label[0]));
   if (g.submenu == letters_submenu)
     if (char* enter = std::strchr(g.list, '\n')) *enter = enter_in_lists;
@@ -150,19 +146,19 @@ void toggle_submenu_item(int menu) {
   const menu_item& item = m.items[menus_shown.submenu_item];
   bool with_no_entry = menu == numbers_submenu || menu == capitals_submenu;
   if (with_no_entry && item.param1 == no_group_entry) {
-    mark_item(item, true);
+    mark_item(menu, menus_shown.submenu_item, true);
     for (int e = menus_shown.submenu_item + 1;
          e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
-      mark_item(m.items[e], false);
+      mark_item(menu, e, false);
     return;
   }
-  mark_item(item, item.label[0] != tick_char);
+  mark_item(menu, menus_shown.submenu_item, item.label[0] != tick_char);
   if (!with_no_entry) return;
 
-  mark_item(m.items[no_entry], false);
+  mark_item(menu, no_entry, false);
   bool any = false;
   for (int e = 0; e < menu_entry_count(menu); ++e) any |= m.items[e].label[0] == tick_char;
-  if (!any) mark_item(m.items[no_entry], true);
+  if (!any) mark_item(menu, no_entry, true);
 }
 
 void leave_open_submenu() {
@@ -218,13 +214,13 @@ void choose_first_groups(int menu, int count) {
   // The letters keep their home keys and space bar; the other two untick their NO entry.
   int first = letters ? letters_first_group : 2;
   if (letters) {
-    choose_group_quietly(m.items[0], true);
-    choose_group_quietly(m.items[1], true);
+    set_entry_mark(menu, 0, true);
+    set_entry_mark(menu, 1, true);
   } else {
-    m.items[no_entry].label[0] = tick_chars[count > 0 ? 0 : 1];
+    set_entry_mark(menu, no_entry, count == 0);
   }
   for (int e = first; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
-    choose_group_quietly(m.items[e], e - first < count);
+    set_entry_mark(menu, e, e - first < count);
   group_list g = groups_of(menu);
   int entry = letters                   ? more_letters_entry
               : menu == numbers_submenu ? numbers_entry

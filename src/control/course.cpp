@@ -25,6 +25,7 @@
 #include "services/file_locations.h"
 #include "services/key_codes.h"
 #include "services/key_direction.h"
+#include "services/session_navigation.h"
 #include "state/course_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -89,7 +90,7 @@ int next_lesson() {
 // after a run, so a lesson chosen after a run sets both.
 void choose_lesson(int i) {
   choose_course_lesson(course_mode.lessons[size_t(i)]);
-  navigation.resume_kind = settings_record.exercise_kind;
+  note_resume_kind(settings_record.exercise_kind);
   course_mode.current = i;
   course_mode.fingerprint = selection_fingerprint();
 }
@@ -171,9 +172,9 @@ void course_window() {
       break;
     }
     if (scan == scan::f1) {
-      navigation.resume_kind = settings_record.exercise_kind;
+      note_resume_kind(settings_record.exercise_kind);
       settings_record.exercise_kind = kind_help;
-      navigation.help_topic = help_topic_course;
+      note_help_topic(help_topic_course);
       break;
     }
     int direction = key_direction(scan);
@@ -198,14 +199,14 @@ void course_menu_step() {
 
 lesson_run judge_run() {
   run_figures f = figures_of_run(current_run.keystrokes, current_run.chars_done,
-                                 current_run.error_count, current_run.elapsed_seconds);
+                                 current_run.error_count, run_clock.elapsed_seconds);
   const settings_data& s = settings_record;
   lesson_run run;
   run.accuracy = f.accuracy;
   run.net_wpm = f.net_wpm;
   run.finished =
       s.exercise_kind == kind_long_paragraphs
-          ? s.timed && current_run.elapsed_seconds >= s.time_limit
+          ? s.timed && run_clock.elapsed_seconds >= s.time_limit
           : current_run.target_chars > 0 && current_run.chars_done >= current_run.target_chars;
   return run;
 }
@@ -267,16 +268,16 @@ void course_box(const lesson_run& run) {
     uint16_t scan = key >> 8;
     if (scan == scan::enter || scan == scan::f10) {
       if (next < 0) {
-        navigation.menu_key = 0;
+        note_menu_key(0);
         course_mode.window_due = true;
       } else {
         choose_lesson(next);
-        navigation.menu_key = scan::f10;
+        note_menu_key(scan::f10);
       }
       break;
     }
     if (scan == scan::esc) {
-      navigation.menu_key = 0;
+      note_menu_key(0);
       course_mode.window_due = true;
       break;
     }
@@ -285,13 +286,13 @@ void course_box(const lesson_run& run) {
       wn_close(w);
       w = nullptr;
       if (start_practice()) {
-        navigation.resume_kind = settings_record.exercise_kind;
+        note_resume_kind(settings_record.exercise_kind);
         course_mode.practice_fingerprint = selection_fingerprint();
         course_mode.after_practice = next;
-        navigation.menu_key = scan::f10;
+        note_menu_key(scan::f10);
       } else {
         choose_lesson(next);  // the box said why; the lesson comes instead
-        navigation.menu_key = scan::f10;
+        note_menu_key(scan::f10);
       }
       break;
     }
@@ -310,7 +311,7 @@ void course_statistics() {
     course_mode.practice_fingerprint.clear();
     if (navigation.menu_key == scan::f10 || navigation.menu_key == key_char::esc) {
       choose_lesson(course_mode.after_practice);
-      navigation.menu_key = 0;
+      note_menu_key(0);
       course_mode.window_due = true;
     }
     return;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "state/course_state.h"
 #include "state/drill_characters.h"
 #include "state/error_report.h"
 #include "state/exercise_texts_state.h"
@@ -14,6 +15,8 @@
 #include "state/key_drawing_state.h"
 #include "state/keyboard_reading.h"
 #include "state/line_editor_state.h"
+#include "state/main_loop_steps.h"
+#include "state/menu_entries.h"
 #include "state/menu_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -22,6 +25,7 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/start_up_state.h"
 #include "state/statistics_state.h"
 #include "state/timed_exercises_state.h"
 #include "state/typing_screen_state.h"
@@ -62,8 +66,12 @@ struct start_records {
   help_state help = help_reading;
   statistics_state statistics = statistics_work;
   menu_state menus = menus_shown;
+  menu_entries_state entries = menu_entries;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
+  start_up_state the_start_up = start_up;
+  main_loop_steps steps = loop_steps;
+  course_state course = course_mode;
 };
 
 TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
@@ -111,11 +119,22 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   statistics_work.last_key_ms = 5000;
   menus_shown.shown_menu = 4;
   menus_shown.own_chars_entry_open = 9;
+  menus_shown.open_submenu = 7;
+  menu_entries.labels[1][6][0] = ' ';
+  menu_entries.layout_descriptions[6][4] = "er";
+  menu_entries.windows[2].current_item = 3;
   std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;
   typing_screen.screen_width = 640;
   typing_screen.top_area.bottom = 300;
+  start_up.course_requested = true;
+  start_up.key_image_store[0].reset(new uint8_t[4]());
+  loop_steps.menu_step = [] {};
+  loop_steps.exercise_runs[5] = [] {};
+  course_mode.lessons.push_back({lesson_kind::numbers, 1, "Numbers"});
+  course_mode.entries.push_back(course_entry{});
+  course_mode.window_due = false;
 
   reset_state();
 
@@ -141,8 +160,12 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(help_reading == start.help);
   EXPECT_TRUE(statistics_work == start.statistics);
   EXPECT_TRUE(menus_shown == start.menus);
+  EXPECT_TRUE(menu_entries == start.entries);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
+  EXPECT_TRUE(start_up == start.the_start_up);
+  EXPECT_TRUE(loop_steps == start.steps);
+  EXPECT_TRUE(course_mode == start.course);
   EXPECT_FALSE(settings_loaded);
 }
 

@@ -1,4 +1,5 @@
 // The state records, and the one way back to their initial values.
+#include "state/course_state.h"
 #include "state/drill_characters.h"
 #include "state/error_report.h"
 #include "state/exercise_texts_state.h"
@@ -6,8 +7,10 @@
 #include "state/help_state.h"
 #include "state/history_record.h"
 #include "state/key_drawing_state.h"
-#include "state/line_editor_state.h"
 #include "state/keyboard_reading.h"
+#include "state/line_editor_state.h"
+#include "state/main_loop_steps.h"
+#include "state/menu_entries.h"
 #include "state/menu_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -16,6 +19,7 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/start_up_state.h"
 #include "state/statistics_state.h"
 #include "state/timed_exercises_state.h"
 #include "state/typing_screen_state.h"
@@ -38,9 +42,13 @@ line_editor_state editing;
 help_state help_reading;
 statistics_state statistics_work;
 menu_state menus_shown;
+menu_entries_state menu_entries = fresh_menu_entries();
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
+start_up_state start_up;
+main_loop_steps loop_steps;
+course_state course_mode;
 
 void free_window_lines() {
   delete[] exercise_window.line_store;
@@ -79,7 +87,11 @@ void reset_state() {
   help_reading = help_state{};
   statistics_work = statistics_state{};
   menus_shown = menu_state{};
+  menu_entries = fresh_menu_entries();
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};
+  start_up = start_up_state{};
+  loop_steps = main_loop_steps{};
+  course_mode = course_state{};
 }

@@ -50,7 +50,6 @@ class CourseFixture : public EngineTest {
   }
   void TearDown() override {
     menu_step = menu_step_before_;
-    statistics_screen = show_statistics;
     EngineTest::TearDown();
     std::error_code ec;
     fs::remove_all(dir_, ec);

@@ -26,7 +26,6 @@ class Selection : public testing::Test {
     reset_program_state();
     saved_tables_ = std::make_unique<std::array<menu_record, menu_count>>();
     std::copy(std::begin(menu_table), std::end(menu_table), saved_tables_->begin());
-    saved_layout_ = keyboard_layout;
     const int entries[menu_count] = {0, 13, 13, 9, 10, 12, 12, 7, 11};
     for (int m = 0; m < menu_count; ++m) {
       menu_record& r = menu_table[m];
@@ -42,7 +41,6 @@ class Selection : public testing::Test {
   }
   void TearDown() override {
     std::copy(saved_tables_->begin(), saved_tables_->end(), std::begin(menu_table));
-    keyboard_layout = saved_layout_;
   }
   static void tick_all(int menu, int last) {
     for (int e = 0; e <= last && menu_table[menu].items[e].row != end_marker_row; ++e)
@@ -52,7 +50,6 @@ class Selection : public testing::Test {
 
   char labels_[menu_count][menu_items_size][40] = {};
   std::unique_ptr<std::array<menu_record, menu_count>> saved_tables_;
-  layout_header saved_layout_;
 };
 
 TEST_F(Selection, AResetClearsTheMarksOfTheChoicesItDoesNotKeep) {

@@ -380,5 +380,5 @@ void start_course() {
     course.statistics_turned_on = true;
   }
   menu_step = course_menu_step;
-  statistics_screen = course_statistics;
+  use_statistics_screen(course_statistics);
 }

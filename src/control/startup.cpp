@@ -122,7 +122,7 @@ void keystrelle_main() {
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
   // the neutral key; a signal from outside leaves through the exit path.
   set_device_error_handler(device_error_handler);
-  if (load_message_table(keyboard_layout) != 0) abnormal_termination();
+  if (load_layout_message_table() != 0) abnormal_termination();
   if (!data_dir_can_be_made()) {
     error_box("The data folder cannot be made:\n  %s\nis not there.",
               shown_path(data_dir_base()).c_str());

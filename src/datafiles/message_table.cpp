@@ -1,8 +1,8 @@
 // The message table.
 #include "datafiles/message_table.h"
 
-#include <array>
 #include <cstring>
+#include <vector>
 
 #include "datafiles/printf_conversions.h"
 #include "datafiles/record_io.h"
@@ -26,10 +26,10 @@ std::string message_table_path(const layout_header& layout) {
   return paths.program_dir + message_table_name(layout.table_name_field);
 }
 
-int load_message_table(layout_header& layout) {
+int load_message_table(const layout_header& layout) {
   std::string path = message_table_path(layout);
   // Read into a copy, so that a failed read leaves the table as it was.
-  static std::array<uint8_t, message_table_size> stored;
+  std::vector<uint8_t> stored(message_table_size);
   if (record_io(record_messages, record_read, path, stored.data(), message_table_size) != 0)
     return 3;
   unscramble_table(stored.data(), stored.size());
@@ -46,6 +46,5 @@ int load_message_table(layout_header& layout) {
     }
   }
   std::memcpy(message_table, stored.data(), stored.size());
-  std::memset(layout.table_name_field, 0, table_name_size);
   return 0;
 }

@@ -5,8 +5,7 @@
 
 #include "datafiles/exercise_texts.h"
 #include "services/random.h"
-
-char no_text_buffer[no_text_size];
+#include "state/exercise_window_state.h"
 
 namespace {
 
@@ -41,6 +40,7 @@ char* pick_text(int count) {
   exercise_texts.text_table[index].taken = 1;
   char* text = exercise_texts.text_table[index].text;
   if (text[0] != 0) return text;
-  std::snprintf(no_text_buffer, sizeof no_text_buffer, "<no text [%d]>\n\n", index);
-  return no_text_buffer;
+  std::snprintf(exercise_window.no_text, sizeof exercise_window.no_text, "<no text [%d]>\n\n",
+                index);
+  return exercise_window.no_text;
 }

@@ -10,9 +10,9 @@
 #include <memory>
 #include <tuple>
 
-#include "datafiles/layout_record.h"
 #include "datafiles/regular_file.h"
 #include "platform/cp437.h"
+#include "state/layout_record.h"
 
 namespace {
 

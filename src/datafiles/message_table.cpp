@@ -1,6 +1,7 @@
 // The message table.
 #include "datafiles/message_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -47,4 +48,13 @@ int load_message_table(const layout_header& layout) {
   }
   std::memcpy(message_table, stored.data(), stored.size());
   return 0;
+}
+
+void put_message_word(int offset, int value) {
+  message_table[offset] = uint8_t(value & 0xFF);
+  message_table[offset + 1] = uint8_t(value >> 8 & 0xFF);
+}
+
+void replace_message_texts(const std::string& texts) {
+  std::memcpy(message_table, texts.data(), std::min(texts.size(), sizeof message_table));
 }

@@ -16,3 +16,8 @@ std::string message_table_path(const layout_header& layout);
 // Reads and unscrambles the table named in `layout`. 0, or 3 after a failure shown in the
 // error box.
 int load_message_table(const layout_header& layout);
+
+// The table's fields that its readers keep state in: the 16-bit little-endian word at
+// `offset`, and the whole table from `texts` (message_table_size bytes, the offsets kept).
+void put_message_word(int offset, int value);
+void replace_message_texts(const std::string& texts);

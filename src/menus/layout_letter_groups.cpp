@@ -67,5 +67,5 @@ void follow_layout_letter_groups() {
   name_home_keys(outline_text, g.home);
   outline.description = outline_text.c_str();
   // The message texts keep their offsets: each naming keeps its length.
-  name_layout_home_keys(reinterpret_cast<char*>(message_table), message_table_size);
+  name_message_home_keys();
 }

@@ -4,4 +4,4 @@
 #include <cstdint>
 
 inline constexpr int message_table_size = 12014;
-extern uint8_t message_table[message_table_size];
+extern uint8_t message_table[message_table_size];  // written by src/datafiles alone

@@ -274,7 +274,7 @@ TEST_F(KeyDrawing, PausesScaleWithThePace) {
     EXPECT_GE(took.back(), uint64_t(c.hundredths) * 10) << c.pace;
     uint64_t ticks = hw::ms_to_ticks(uint64_t(machine.clock.start_ms_of_day) + fe_.now);
     int hundredths = int(ticks * hw::pit_ticks_per_bios_tick * 100 / hw::pit_clock_hz % 100);
-    EXPECT_LE((hundredths - current_run.last_clock_reading.hundredths + 100) % 100, 6) << c.pace;
+    EXPECT_LE((hundredths - run_clock.last_clock_reading.hundredths + 100) % 100, 6) << c.pace;
   }
   EXPECT_GT(took[0], took[2]);
 }

@@ -106,7 +106,7 @@ TEST_F(Polling, AWaitEndsAtTheFirstClockStepAtOrAfterIt) {
     EXPECT_EQ(got, int(hundredths(tick + ticks) - hundredths(tick))) << n;
     EXPECT_EQ(fe.now, machine_tick_start_ms(tick + ticks)) << n;
     // The last reading is the clock at the end, and the ticks between cost no wake each.
-    EXPECT_EQ(current_run.last_clock_reading.hundredths, int(hundredths(tick + ticks) % 100)) << n;
+    EXPECT_EQ(run_clock.last_clock_reading.hundredths, int(hundredths(tick + ticks) % 100)) << n;
     EXPECT_LE(fe.waits - waits, 1) << n;
     tick += ticks + 3;
   }
@@ -115,9 +115,9 @@ TEST_F(Polling, AWaitEndsAtTheFirstClockStepAtOrAfterIt) {
 TEST_F(Polling, TheRunClockDropsWholeHours) {
   elapsed_clock(1);
   EXPECT_STREQ(elapsed_clock(0), "00:00");
-  current_run.clock_start -= 3725;
+  run_clock.clock_start -= 3725;
   EXPECT_STREQ(elapsed_clock(0), "02:05");
-  EXPECT_EQ(current_run.elapsed_seconds, 3725);
+  EXPECT_EQ(run_clock.elapsed_seconds, 3725);
   fe.now += 5000;
   EXPECT_STREQ(elapsed_clock(1), "00:00");
 }
@@ -126,7 +126,7 @@ TEST_F(Polling, TheCountdownRunsToItsLimit) {
   EXPECT_STREQ(countdown_clock(300), "05:00");
   fe.now += 61000;
   EXPECT_STREQ(countdown_clock(0), "03:59");
-  EXPECT_EQ(current_run.elapsed_seconds, 61);
+  EXPECT_EQ(run_clock.elapsed_seconds, 61);
   fe.now += 238000;
   EXPECT_STREQ(countdown_clock(0), "00:01");
   fe.now += 1000;

@@ -57,6 +57,7 @@ struct start_records {
   program_paths the_paths = paths;
   session_navigation the_navigation = navigation;
   run_state run = current_run;
+  run_clock_state clocks = run_clock;
   session_statistics totals = session_totals;
   exercise_window_state window = exercise_window;
   drill_characters drills = drill_chars;
@@ -100,8 +101,8 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   navigation.menu_key = 0x44;
   navigation.typing_help_flag = 0;
   current_run.keystrokes = 40;
-  current_run.elapsed_seconds = 61;
-  std::strcpy(current_run.elapsed_text, "01:01");
+  run_clock.elapsed_seconds = 61;
+  std::strcpy(run_clock.elapsed_text, "01:01");
   session_totals.best_net_wpm = 55;
   session_totals.net_wpm_sum = 1234;
   std::strcpy(drill_chars.typable_chars, "asdf");
@@ -164,6 +165,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(paths == start.the_paths);
   EXPECT_TRUE(navigation == start.the_navigation);
   EXPECT_TRUE(current_run == start.run);
+  EXPECT_TRUE(run_clock == start.clocks);
   EXPECT_TRUE(session_totals == start.totals);
   EXPECT_TRUE(exercise_window == start.window);
   EXPECT_TRUE(drill_chars == start.drills);

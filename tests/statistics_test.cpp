@@ -37,7 +37,7 @@ class Statistics : public TimedTest {
     current_run.chars_done = chars;
     current_run.target_chars = chars;
     current_run.error_count = errors;
-    current_run.elapsed_seconds = seconds;
+    run_clock.elapsed_seconds = seconds;
     keys_and_look({{key}});
   }
   // Presses `steps` on the statistics screen; screen_ is the screen before the last key.
@@ -109,7 +109,7 @@ TEST_F(Statistics, TheWindowShowsTheRun) {
 TEST_F(Statistics, ARunOfNoTimeShowsNoTimeAndCountsAsOneSecond) {
   run(0, 10, 10, 0, 0);
   EXPECT_NE(window_row(14).find("   0 min  0 sec"), std::string::npos);
-  EXPECT_EQ(current_run.elapsed_seconds, 1);
+  EXPECT_EQ(run_clock.elapsed_seconds, 1);
   EXPECT_NE(window_row(6).find("120 WPM"), std::string::npos);
   EXPECT_EQ(session_totals.drills_done, 1);
 }
@@ -164,7 +164,7 @@ TEST_F(Statistics, KeysThatEndTheScreen) {
 TEST_F(Statistics, F6F8AndF9OnlySoundCue7) {
   settings_record.exercise_kind = 0;
   current_run.keystrokes = current_run.chars_done = 20;
-  current_run.elapsed_seconds = 10;
+  run_clock.elapsed_seconds = 10;
   keys_and_look({{word_f6}, {word_f8}, {word_f9}, {word_enter}});
   for (size_t key = 0; key < 3; ++key) EXPECT_EQ(tones_after_key(key), std::vector<int>{600});
   EXPECT_EQ(shots_[3].row(6), shots_[1].row(6));  // the screen stays
@@ -241,7 +241,7 @@ TEST_F(Statistics, TheHistoryRecordOfARun) {
   current_run.chars_done = 23;
   current_run.target_chars = 30;
   current_run.error_count = 1;
-  current_run.elapsed_seconds = 125;
+  run_clock.elapsed_seconds = 125;
   keys_and_look({{word_esc}});
   std::string bytes = history();
   ASSERT_EQ(bytes.size(), 28u);

@@ -88,10 +88,10 @@ TEST_F(TimedExercises, OpenTypingWithoutALimit) {
   EXPECT_EQ(page_row(shots_[2], 8), "");
   EXPECT_EQ(page_cursor(shots_[2]), std::make_pair(0, 1));
   EXPECT_EQ(page_row(shots_[3], 0), "Hi");
-  EXPECT_GE(current_run.elapsed_seconds, 5);
-  EXPECT_LE(current_run.elapsed_seconds, 7);
+  EXPECT_GE(run_clock.elapsed_seconds, 5);
+  EXPECT_LE(run_clock.elapsed_seconds, 7);
   char clock[16];
-  std::snprintf(clock, sizeof clock, "00:%02d", current_run.elapsed_seconds);
+  std::snprintf(clock, sizeof clock, "00:%02d", run_clock.elapsed_seconds);
   EXPECT_EQ(shots_[3].row(0).substr(73), clock);
 
   // Esc does not count.
@@ -136,7 +136,7 @@ TEST_F(TimedExercises, FiveMinutesCountDownToTheFinishedBox) {
   EXPECT_GE(*box.went - *box.came, 2900u);
   EXPECT_LE(*box.went - *box.came, 3100u);
   EXPECT_EQ(box_attr, 0xA4);
-  EXPECT_EQ(current_run.elapsed_seconds, 300);
+  EXPECT_EQ(run_clock.elapsed_seconds, 300);
   EXPECT_EQ(current_run.keystrokes, 2);
   EXPECT_EQ(current_run.target_chars, 2);
 }
@@ -292,8 +292,8 @@ TEST_F(TimedExercises, EscInTheListLeavesNoLimitAndTheClockStartsAtTheNextFirstK
   EXPECT_EQ(settings_record.timed, 0);
   EXPECT_EQ(settings_record.time_limit, -1);
   EXPECT_EQ(shots_[3].row(0).substr(73), "00:00");
-  EXPECT_GE(current_run.elapsed_seconds, 1);
-  EXPECT_LE(current_run.elapsed_seconds, 3);
+  EXPECT_GE(run_clock.elapsed_seconds, 1);
+  EXPECT_LE(run_clock.elapsed_seconds, 3);
 }
 
 class LongParagraphs : public TimedExercises {
@@ -381,7 +381,7 @@ TEST_F(LongParagraphs, TheTimeLimitRunsOut) {
   ASSERT_TRUE(box.came && box.went);
   EXPECT_GE(*box.went - *box.came, 1900u);
   EXPECT_LE(*box.went - *box.came, 2100u);
-  EXPECT_EQ(current_run.elapsed_seconds, 60);
+  EXPECT_EQ(run_clock.elapsed_seconds, 60);
 }
 
 // The position waiting for a key when the time runs out was never typed: it is not counted,

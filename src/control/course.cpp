@@ -25,6 +25,7 @@
 #include "services/file_locations.h"
 #include "services/key_codes.h"
 #include "services/key_direction.h"
+#include "services/session_navigation.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
@@ -103,7 +104,7 @@ int next_lesson() {
 // after a run, so a lesson chosen after a run sets both.
 void choose_lesson(int i) {
   choose_course_lesson(course.lessons[size_t(i)]);
-  navigation.resume_kind = settings_record.exercise_kind;
+  note_resume_kind(settings_record.exercise_kind);
   course.current = i;
   course.fingerprint = selection_fingerprint();
 }
@@ -185,9 +186,9 @@ void course_window() {
       break;
     }
     if (scan == scan::f1) {
-      navigation.resume_kind = settings_record.exercise_kind;
+      note_resume_kind(settings_record.exercise_kind);
       settings_record.exercise_kind = kind_help;
-      navigation.help_topic = help_topic_course;
+      note_help_topic(help_topic_course);
       break;
     }
     int direction = key_direction(scan);
@@ -212,14 +213,14 @@ void course_menu_step() {
 
 lesson_run judge_run() {
   run_figures f = figures_of_run(current_run.keystrokes, current_run.chars_done,
-                                 current_run.error_count, current_run.elapsed_seconds);
+                                 current_run.error_count, run_clock.elapsed_seconds);
   const settings_data& s = settings_record;
   lesson_run run;
   run.accuracy = f.accuracy;
   run.net_wpm = f.net_wpm;
   run.finished =
       s.exercise_kind == kind_long_paragraphs
-          ? s.timed && current_run.elapsed_seconds >= s.time_limit
+          ? s.timed && run_clock.elapsed_seconds >= s.time_limit
           : current_run.target_chars > 0 && current_run.chars_done >= current_run.target_chars;
   return run;
 }
@@ -280,16 +281,16 @@ void course_box(const lesson_run& run) {
     uint16_t scan = key >> 8;
     if (scan == scan::enter || scan == scan::f10) {
       if (next < 0) {
-        navigation.menu_key = 0;
+        note_menu_key(0);
         course.window_due = true;
       } else {
         choose_lesson(next);
-        navigation.menu_key = scan::f10;
+        note_menu_key(scan::f10);
       }
       break;
     }
     if (scan == scan::esc) {
-      navigation.menu_key = 0;
+      note_menu_key(0);
       course.window_due = true;
       break;
     }
@@ -298,13 +299,13 @@ void course_box(const lesson_run& run) {
       wn_close(w);
       w = nullptr;
       if (start_practice()) {
-        navigation.resume_kind = settings_record.exercise_kind;
+        note_resume_kind(settings_record.exercise_kind);
         course.practice_fingerprint = selection_fingerprint();
         course.after_practice = next;
-        navigation.menu_key = scan::f10;
+        note_menu_key(scan::f10);
       } else {
         choose_lesson(next);  // the box said why; the lesson comes instead
-        navigation.menu_key = scan::f10;
+        note_menu_key(scan::f10);
       }
       break;
     }
@@ -322,7 +323,7 @@ void course_statistics() {
     course.practice_fingerprint.clear();
     if (navigation.menu_key == scan::f10 || navigation.menu_key == key_char::esc) {
       choose_lesson(course.after_practice);
-      navigation.menu_key = 0;
+      note_menu_key(0);
       course.window_due = true;
     }
     return;

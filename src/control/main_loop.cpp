@@ -26,9 +26,9 @@
 #include "services/file_locations.h"
 #include "services/key_codes.h"
 #include "services/key_waits.h"
+#include "services/session_navigation.h"
 #include "state/error_report.h"
 #include "state/navigation.h"
-#include "state/run_state.h"
 #include "state/settings_record.h"
 #include "stats/performance_history.h"
 
@@ -67,28 +67,26 @@ int main_loop_pass() {
     settings_record.screen_mode = 1;
     if (navigation.menu_key == scan::f1 &&
         navigation.typing_help_flag == 0) {  // F1 on a typing screen: help
-      navigation.resume_kind = settings_record.exercise_kind;
+      note_resume_kind(settings_record.exercise_kind);
       settings_record.exercise_kind = kind_help;
-      navigation.help_topic = help_topic_typing;
+      note_help_topic(help_topic_typing);
     } else {
       menu_step();
     }
   }
 
-  navigation.menu_key = 0;
+  note_menu_key(0);
   reset_key_state();
-  current_run.last_clock_reading = dos_time();
-  current_run.error_count = 0;
-  current_run.chars_done = 0;
-  current_run.keystrokes = 0;
+  take_clock_reading();
+  clear_run_counts();
 
   int kind = settings_record.exercise_kind;
   if (kind >= 0 && kind <= kind_long_paragraphs) {
     // The timed exercises draw no keyboard screen, which would mark F1 as typed on a typing
     // screen: both mark it here, so that F1 while typing always opens help (Open Typing did
     // not, and showed the MAIN MENU in the first run of a session).
-    if (kind == kind_long_paragraphs || kind == kind_open_typing) navigation.typing_help_flag = 0;
-    navigation.resume_kind = int16_t(kind);
+    if (kind == kind_long_paragraphs || kind == kind_open_typing) note_typing_screen(true);
+    note_resume_kind(kind);
   }
   if (kind >= 0 && kind < exercise_run_count && exercise_runs[kind]) exercise_runs[kind]();
   settings_record.exercise_kind = navigation.resume_kind;

@@ -8,6 +8,7 @@
 #include "control/menu_ticks.h"
 #include "datafiles/exercise_file.h"
 #include "datafiles/record_io.h"
+#include "engine/drill_set.h"
 #include "engine/typing_run.h"
 #include "keyboard/layout.h"
 #include "platform/clock.h"
@@ -15,7 +16,6 @@
 #include "services/file_locations.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
-#include "state/run_state.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -128,6 +128,6 @@ int save_settings_file() {
 }
 
 void finish_settings_load() {
-  current_run.target_chars = settings_record.drill_count;
+  set_drill_target();
   if (settings_record.drill_letters[0] == 0) home_keys_into_drill_letters();
 }

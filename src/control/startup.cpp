@@ -46,22 +46,17 @@ namespace {
 std::unique_ptr<uint8_t[]> key_image_store[4];
 
 void obtain_key_images() {
-  struct {
-    uint8_t*& buffer;
-    const char* name;
-  } buffers[] = {{key_drawing.prompt_key_image, "TempKey"},
-                 {key_drawing.wrong_key_image, "TempWrongKey"},
-                 {key_drawing.shift_key_image, "TempShiftKey"},
-                 {key_drawing.caps_lock_key_image, "TempCapsLockKey"}};
+  const char* names[] = {"TempKey", "TempWrongKey", "TempShiftKey", "TempCapsLockKey"};
   size_t size = keyboard_layout.key_image_size;
   for (int i = 0; i < 4; ++i) {
     key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
-    buffers[i].buffer = key_image_store[i].get();
-    if (!buffers[i].buffer) {
-      error_box("No Memory for %s\nBitmap", buffers[i].name);
+    if (!key_image_store[i]) {
+      error_box("No Memory for %s\nBitmap", names[i]);
       abnormal_termination();
     }
   }
+  use_key_images(key_image_store[0].get(), key_image_store[1].get(), key_image_store[2].get(),
+                 key_image_store[3].get());
 }
 
 }  // namespace
@@ -106,8 +101,7 @@ void keystrelle_main() {
   clear_screen(clear_all);
   set_video_mode(hw::mode_vga12);
   VideoConfig vc = get_video_config();
-  typing_screen.screen_width = int16_t(vc.width);
-  typing_screen.screen_height = int16_t(vc.height);
+  set_screen_size(vc.width, vc.height);
   set_video_mode(hw::mode_text);
   set_text_rows(25);
   take_start_date();

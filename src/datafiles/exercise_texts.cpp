@@ -28,3 +28,13 @@ int split_texts(char* buffer) {
   exercise_texts.texts_taken = 0;
   return count;
 }
+
+void take_text(int index) {
+  ++exercise_texts.texts_taken;
+  exercise_texts.text_table[index].taken = 1;
+}
+
+void start_text_cycle() {
+  for (text_entry& t : exercise_texts.text_table) t.taken = 0;
+  exercise_texts.texts_taken = 0;
+}

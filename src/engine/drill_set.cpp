@@ -55,8 +55,12 @@ int compose_drill_set() {
   drill_chars.drill_set = letters + list_of(settings_record.drill_numbers) +
                           list_of(settings_record.drill_symbols) +
                           list_of(settings_record.drill_capitals);
-  current_run.target_chars = settings_record.drill_count;
+  set_drill_target();
   return 0;
+}
+
+void set_drill_target() {
+  current_run.target_chars = settings_record.drill_count;
 }
 
 // The drill prompts the first Enter key of the lists (0x11) as a carriage return.

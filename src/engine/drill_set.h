@@ -13,6 +13,8 @@ int build_typable_chars();
 // Builds drill_set from the settings record and sets the run's target count to drill_count.
 // 0.
 int compose_drill_set();
+// The run's target count: drill_count.
+void set_drill_target();
 
 // True when at least one character of drill_set has a key on the picture: a drill with
 // nothing to prompt cannot start.

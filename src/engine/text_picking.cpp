@@ -9,11 +9,6 @@
 
 namespace {
 
-void clear_taken() {
-  for (int i = 0; i < max_texts; ++i) exercise_texts.text_table[i].taken = 0;
-  exercise_texts.texts_taken = 0;
-}
-
 int first_not_taken(int count) {
   for (int i = 0; i < count; ++i)
     if (!exercise_texts.text_table[i].taken) return i;
@@ -29,15 +24,13 @@ char* pick_text(int count) {
     if (exercise_texts.texts_taken < limit) {
       do index = random_number() % count;
       while (exercise_texts.text_table[index].taken);
-      ++exercise_texts.texts_taken;
       break;
     }
     index = first_not_taken(count);
-    ++exercise_texts.texts_taken;
-    if (exercise_texts.texts_taken < count) break;
-    clear_taken();  // the cycle is over; the text just found waits for a random pick
+    if (exercise_texts.texts_taken + 1 < count) break;  // not the last pick of the cycle
+    start_text_cycle();  // the cycle is over; the text just found waits for a random pick
   }
-  exercise_texts.text_table[index].taken = 1;
+  take_text(index);
   char* text = exercise_texts.text_table[index].text;
   if (text[0] != 0) return text;
   std::snprintf(exercise_window.no_text, sizeof exercise_window.no_text, "<no text [%d]>\n\n",

@@ -33,6 +33,7 @@
 #include "services/keyboard_poll.h"
 #include "services/message_blocks.h"
 #include "services/messages.h"
+#include "services/session_navigation.h"
 #include "services/sound_cues.h"
 #include "state/navigation.h"
 #include "state/run_state.h"
@@ -114,7 +115,7 @@ void switch_time_limit() {
 }
 
 void take_menu_key() {
-  navigation.menu_key = int16_t(key_event.key_scan);
+  note_menu_key(key_event.key_scan);
   settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/typing_run.h"
 #include "keyboard/typing_screen.h"
 #include "services/error_box.h"
+#include "services/session_navigation.h"
 #include "state/after_run_state.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
@@ -33,7 +34,7 @@ void drill_dispatch() {
     return;
   }
   draw_keyboard_screen(1);
-  navigation.resume_kind = 0;
+  note_resume_kind(0);
   settings_record.exercise_file[0] = 0;
   draw_drill_screen();
   get_ready();
@@ -44,7 +45,7 @@ void drill_dispatch() {
 
 void window_exercise_dispatch() {
   draw_keyboard_screen(1);
-  navigation.resume_kind = settings_record.exercise_kind;
+  note_resume_kind(settings_record.exercise_kind);
   // Program exercise files are kept by bare name and found in the program folder.
   if (prepare_exercise(settings_record.exercise_kind, exercise_file_path().c_str()) != 0) return;
   get_ready();

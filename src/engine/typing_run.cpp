@@ -17,7 +17,6 @@
 #include "keyboard/screen_areas.h"
 #include "keyboard/typing_screen.h"
 #include "message_offsets.h"
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -27,8 +26,8 @@
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
 #include "services/random.h"
+#include "services/session_navigation.h"
 #include "services/sound_cues.h"
-#include "state/navigation.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 #include "stats/key_record.h"
@@ -58,7 +57,7 @@ void note_typed_key(typed_key_effect effect, uint8_t target, uint8_t typed) {
 
 // F1-F5 end the run and name the menu to show next.
 void take_menu_key() {
-  navigation.menu_key = int16_t(key_event.key_scan);
+  note_menu_key(key_event.key_scan);
   settings_record.current_menu = int16_t(key_event.key_scan - (scan::f1 - 1));
 }
 
@@ -67,30 +66,16 @@ void out_at(int row, int col, const char* text) {
   out_text(text);
 }
 
-// Nothing is prompted yet: the key of the previous run, and its shift key, are not put
-// back from their saved images, which belong to the screen of that run.
-void start_prompting() {
-  forget_prompt_key();
-  key_drawing.prompt_phase = 0;
-}
-
-// Saves the target key, and its shift key, as they are before prompting.
+// The target's key, and its shift key, saved before prompting; its prompting time starts.
 void present_target() {
-  fill_prompt_key(prompt_key, current_run.target_char);
-  use_area(typing_screen.keyboard_area);
-  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2,
-            key_drawing.prompt_key_image);
-  if (prompt_key.shift_code != 0) {
-    const key_shape& s = layout_key(uint8_t(prompt_key.shift_code));
-    get_image(s.x1, s.y1, s.x2, s.y2, key_drawing.shift_key_image);
-  }
+  save_prompted_key(current_run.target_char);
   current_run.prompt_elapsed = 0;
 }
 
-void wrong_key() {
-  if (has_key(key_event.key_char)) {
+void wrong_key(uint8_t typed) {
+  if (has_key(typed)) {
     restore_prompt(0);
-    flash_wrong_key(key_event.key_char);
+    flash_wrong_key(typed);
   } else if (!settings_record.quiet_mode) {
     tone(600, 2);
   }
@@ -114,8 +99,6 @@ bool flash_held_alt_or_ctrl() {
   if (code == 0) return false;
   restore_prompt(0);
   if (has_key(uint8_t(code))) flash_wrong_key(uint8_t(code));
-  key_event.key_scan = key_event.ctrl_key = key_event.alt_key = 0;
-  key_event.key_char = 0;
   return true;
 }
 
@@ -123,10 +106,7 @@ bool flash_held_alt_or_ctrl() {
 // blink step is due. The count stops at its largest value, so that a key left untyped for
 // minutes keeps blinking.
 bool prompt_due() {
-  int before = current_run.last_clock_reading.hundredths;
-  current_run.last_clock_reading = dos_time();
-  int elapsed =
-      current_run.prompt_elapsed + (current_run.last_clock_reading.hundredths - before + 100) % 100;
+  int elapsed = current_run.prompt_elapsed + hundredths_since_reading();
   current_run.prompt_elapsed = int16_t(std::min(elapsed, int(INT16_MAX)));
   return current_run.prompt_elapsed > current_run.prompt_threshold;
 }
@@ -155,6 +135,12 @@ uint8_t pick_drill_char(int& previous) {
 }
 
 }  // namespace
+
+void clear_run_counts() {
+  current_run.error_count = 0;
+  current_run.chars_done = 0;
+  current_run.keystrokes = 0;
+}
 
 void get_ready() {
   int p = pace();
@@ -193,7 +179,7 @@ const char* drill_run() {
   current_run.first_key_pending = 1;
   key_record_start();
   current_run.chars_done = 0;
-  start_prompting();
+  forget_prompted_key();
   int previous = -1;
   // A set without a character that has a key would never give a target.
   bool ended = !drill_set_can_start();
@@ -203,8 +189,7 @@ const char* drill_run() {
     if (ended || current_run.chars_done >= current_run.target_chars) break;
     current_run.target_char = pick_drill_char(previous);
     present_target();
-    key_drawing.shift_shown = 0;
-    key_drawing.prompt_phase = 0;  // the first blink presses the key
+    blink_from_released();
     ++current_run.chars_done;
     current_run.prompt_threshold = 0;
 
@@ -212,7 +197,7 @@ const char* drill_run() {
       if (poll_keyboard()) {
         current_run.first_key_pending = 0;
         ++current_run.keystrokes;
-        uint8_t& typed = key_event.key_char;
+        uint8_t typed = key_event.key_char;
         if (s.caps_for_kids) typed = cp437_capital(typed);
         typed_key_effect effect =
             typed_key_effect_at(typed, key_event.key_scan, current_run.target_char, typing_rules{});
@@ -233,15 +218,11 @@ const char* drill_run() {
           break;
         }
         ++current_run.error_count;
-        wrong_key();
+        wrong_key(typed);
       }
       if (key_event.caps_lock_on && !key_drawing.caps_shown && s.capitals_only) {
-        // Capitals are typed with Shift here: Caps Lock is shown wrong and switched off.
         restore_prompt(0);
-        flash_wrong_key(caps_lock_code);
-        set_caps_lock(0);
-        key_drawing.caps_shown = 0;
-        key_event.caps_lock_on = 0;
+        refuse_caps_lock();
         continue;
       }
       follow_caps_lock();
@@ -262,7 +243,7 @@ void exercise_run() {
   key_record_start();
   int step = 1, error = 0;
   use_text_window(typing_window);
-  start_prompting();
+  forget_prompted_key();
 
   for (;;) {
     restore_prompt(1);
@@ -312,7 +293,7 @@ void exercise_run() {
         }
         if (effect == typed_key_effect::wrong) {
           error = 1;  // a wrong key moves on too; the position is marked
-          wrong_key();
+          wrong_key(typed);
         }
       }
       follow_caps_lock();

@@ -6,6 +6,8 @@
 
 #include "state/run_state.h"  // the counters
 
+// The run's keystrokes, characters done and errors back to none, before each pass.
+void clear_run_counts();
 // The blinking start message; then the run clock starts.
 void get_ready();
 // A drill: drill_count random characters of drill_set, one at a time. Returns the run's

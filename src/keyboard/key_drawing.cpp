@@ -98,6 +98,34 @@ void fill_prompt_key(prompt_key_record& record, uint8_t character) {
   key_drawing.prompt_phase = 1;
 }
 
+void save_prompted_key(uint8_t character) {
+  fill_prompt_key(prompt_key, character);
+  use_area(typing_screen.keyboard_area);
+  get_image(prompt_key.x1, prompt_key.y1, prompt_key.x2, prompt_key.y2,
+            key_drawing.prompt_key_image);
+  if (prompt_key.shift_code != 0) {
+    const key_shape& s = layout_key(uint8_t(prompt_key.shift_code));
+    get_image(s.x1, s.y1, s.x2, s.y2, key_drawing.shift_key_image);
+  }
+}
+
+void use_key_images(uint8_t* prompt, uint8_t* wrong, uint8_t* shift, uint8_t* caps_lock) {
+  key_drawing.prompt_key_image = prompt;
+  key_drawing.wrong_key_image = wrong;
+  key_drawing.shift_key_image = shift;
+  key_drawing.caps_lock_key_image = caps_lock;
+}
+
+void forget_prompted_key() {
+  prompt_key = prompt_key_record{};
+  key_drawing.prompt_phase = 0;
+}
+
+void blink_from_released() {
+  key_drawing.shift_shown = 0;
+  key_drawing.prompt_phase = 0;
+}
+
 void restore_prompt(int with_shift) {
   use_area(typing_screen.keyboard_area);
   if (key_drawing.prompt_phase == 1)
@@ -161,7 +189,7 @@ void caps_lock_indicator(int action) {
       get_image(c.x1, c.y1, c.x2, c.y2, key_drawing.caps_lock_key_image);
       draw_cap(c.x1, c.y1, c.cap_class, cap_down, c.legend, c.down_offset);
       key_drawing.caps_shown = 1;
-      key_event.caps_lock_on = 0;  // the next poll reads it again
+      forget_caps_lock_reading();
       break;
     case 2:
       fill_prompt_key(caps_lock_key, caps_lock_code);
@@ -169,6 +197,13 @@ void caps_lock_indicator(int action) {
     default:
       break;
   }
+}
+
+void refuse_caps_lock() {
+  flash_wrong_key(caps_lock_code);
+  set_caps_lock(0);
+  key_drawing.caps_shown = 0;
+  forget_caps_lock_reading();
 }
 
 void hide_legends() {
@@ -239,10 +274,6 @@ void show_elapsed_time() {
   std::strcpy(shown_elapsed, text);
   set_text_position(elapsed_row, elapsed_col);
   out_text(text);
-}
-
-void forget_prompt_key() {
-  prompt_key = prompt_key_record{};
 }
 
 void forget_elapsed_time() {

@@ -19,8 +19,16 @@ inline bool has_key(uint8_t c) {
 // made with a dead key, of the dead key first); prompt_phase becomes 1. Character 27
 // changes nothing.
 void fill_prompt_key(prompt_key_record& record, uint8_t character);
-// Nothing is prompted: prompt_key emptied.
-void forget_prompt_key();
+// fill_prompt_key of prompt_key, then the key of `character`, and its shift key, saved as
+// they are before prompting.
+void save_prompted_key(uint8_t character);
+// The four key-image buffers, key_image_size bytes each, that start-up obtains.
+void use_key_images(uint8_t* prompt, uint8_t* wrong, uint8_t* shift, uint8_t* caps_lock);
+// Nothing is prompted yet: the key of the previous run, and its shift key, are not put
+// back from their saved images, which belong to the screen of that run.
+void forget_prompted_key();
+// The prompted key and its shift key count as released, so that the first blink presses them.
+void blink_from_released();
 // Puts the prompted key back from prompt_key_image (when prompt_phase is 1) and, with `with_shift`,
 // its shift key from shift_key_image; prompt_phase becomes 1.
 void restore_prompt(int with_shift);
@@ -31,6 +39,8 @@ void prompt_step();
 void flash_wrong_key(uint8_t character);
 // 0 restores the Caps Lock key, 1 draws it pressed, 2 fills caps_lock_key.
 void caps_lock_indicator(int action);
+// Where capitals are typed with Shift: the Caps Lock key is shown wrong and switched off.
+void refuse_caps_lock();
 // Hidden Keys: covers the legends of the unshifted keys with blank patches.
 void hide_legends();
 // Outline HOME Keys: a frame four pixels thick inside each of the two home-key boxes.

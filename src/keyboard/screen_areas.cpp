@@ -3,6 +3,11 @@
 
 #include "keyboard/layout.h"
 
+void set_screen_size(int width, int height) {
+  typing_screen.screen_width = int16_t(width);
+  typing_screen.screen_height = int16_t(height);
+}
+
 void compute_screen_areas() {
   int w = typing_screen.screen_width, h = typing_screen.screen_height;
   int pw = keyboard_layout.picture_width, ph = keyboard_layout.picture_height;

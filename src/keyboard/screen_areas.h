@@ -12,5 +12,7 @@ inline constexpr text_window_rect title_line_window{1, 1, 1, 80};
 inline constexpr text_window_rect typing_window{3, 1, 11, 80};
 inline constexpr text_window_rect message_line_window{12, 1, 12, 80};
 
+// The pixel size of the graphics screen, as start-up measures it.
+void set_screen_size(int width, int height);
 // From screen_width, screen_height and the loaded layout's picture size.
 void compute_screen_areas();

@@ -14,9 +14,8 @@
 #include "platform/video.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/session_navigation.h"
 #include "state/drill_characters.h"
-#include "state/navigation.h"
-#include "state/run_state.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -60,10 +59,7 @@ void draw_keyboard_screen(int draw) {
     if (s.hidden_keys) hide_legends();
     if (key_event.caps_lock_on && !key_drawing.caps_shown) {
       if (s.capitals_only) {  // capitals are typed with Shift in these drills
-        flash_wrong_key(caps_lock_code);
-        set_caps_lock(0);
-        key_drawing.caps_shown = 0;
-        key_event.caps_lock_on = 0;
+        refuse_caps_lock();
       } else {
         caps_lock_indicator(1);
       }
@@ -75,7 +71,7 @@ void draw_keyboard_screen(int draw) {
     if (s.outline_home_keys) draw_home_key_boxes();
     settings_record.screen_mode = 2;
   }
-  navigation.typing_help_flag = 0;
+  note_typing_screen(true);
 }
 
 void draw_title_line(const char* title) {
@@ -115,5 +111,4 @@ void draw_drill_screen() {
   out_list_at(4, 27, s.drill_symbols);
   out_list_at(5, 27, s.drill_numbers);
   out_list_at(6, 27, s.drill_capitals);
-  current_run.chars_done = 0;
 }

@@ -14,7 +14,7 @@
 #include "services/key_direction.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
-#include "state/navigation.h"
+#include "services/session_navigation.h"
 #include "state/settings_record.h"
 
 menu_record* active_menu = nullptr;
@@ -103,8 +103,6 @@ bool open_menu_window(int menu, int row, int column, int width, int height) {
 uint16_t wait_for_menu_key() {
   int64_t since = calendar_time();
   bool hint_shown = false;
-  key_event.key_char = 0;
-  key_event.key_scan = 0;
   while (!poll_keyboard()) {
     if (!hint_shown && calendar_time() - since > idle_seconds) {
       show_idle_hint(menus_shown.shown_menu);
@@ -166,7 +164,7 @@ int run_menu(int menu, int row, int column, int width, int height) {
     uint16_t scan = wait_for_menu_key();
     if (scan == scan::esc) {
       if (menu == main_menu) {
-        navigation.resume_kind = settings_record.exercise_kind;
+        note_resume_kind(settings_record.exercise_kind);
         settings_record.exercise_kind = kind_exit_prompt;
         return leave_menus;
       }

@@ -6,7 +6,7 @@
 #include "menus/menu_driver.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
-#include "state/navigation.h"
+#include "services/session_navigation.h"
 #include "state/settings_record.h"
 
 namespace {
@@ -19,14 +19,14 @@ int begin_typing(int, int) {
 }
 
 int quick_help(int, int topic) {
-  navigation.help_topic = int16_t(topic);
-  navigation.resume_kind = settings_record.exercise_kind;
+  note_help_topic(topic);
+  note_resume_kind(settings_record.exercise_kind);
   settings_record.exercise_kind = kind_help;
   return leave_menus;
 }
 
 int exit_to_dos(int, int) {
-  navigation.resume_kind = settings_record.exercise_kind;
+  note_resume_kind(settings_record.exercise_kind);
   settings_record.exercise_kind = kind_exit_prompt;
   return leave_menus;
 }

@@ -40,3 +40,7 @@ void set_caps_lock(int on) {
   uint8_t flags = read_keyboard_flags();
   write_keyboard_flags(on ? uint8_t(flags | caps_lock) : uint8_t(flags & ~caps_lock));
 }
+
+void forget_caps_lock_reading() {
+  key_event.caps_lock_on = 0;
+}

@@ -15,3 +15,5 @@ int wait_menu_key();
 
 // Switches Caps Lock on (1) or off (0) in the BIOS keyboard flag byte.
 void set_caps_lock(int on);
+// Caps Lock reads as off in key_event until the next poll reads it again.
+void forget_caps_lock_reading();

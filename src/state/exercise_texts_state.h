@@ -18,4 +18,4 @@ struct exercise_texts_state {
   // Compared whole by the tests of the reset.
   bool operator==(const exercise_texts_state&) const = default;
 };
-extern exercise_texts_state exercise_texts;
+extern exercise_texts_state exercise_texts;  // written by src/datafiles alone

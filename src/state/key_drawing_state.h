@@ -17,4 +17,4 @@ struct key_drawing_state {
   // Compared whole by the tests of the reset.
   bool operator==(const key_drawing_state&) const = default;
 };
-extern key_drawing_state key_drawing;
+extern key_drawing_state key_drawing;  // written by src/keyboard alone

@@ -12,4 +12,4 @@ struct key_event_fields {
   // Compared whole by the tests of the reset.
   bool operator==(const key_event_fields&) const = default;
 };
-extern key_event_fields key_event;
+extern key_event_fields key_event;  // written by src/services alone

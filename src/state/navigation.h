@@ -11,4 +11,4 @@ struct session_navigation {
   // Compared whole by the tests of the reset.
   bool operator==(const session_navigation&) const = default;
 };
-extern session_navigation navigation;
+extern session_navigation navigation;  // written by src/services alone

@@ -19,7 +19,13 @@ struct run_state {
   uint8_t target_char = 0;       // the character to type now
   int16_t prompt_elapsed = 0;    // hundredths since the target was presented
   int16_t prompt_threshold = 0;  // hundredths after which the next blink step is due
+  // Compared whole by the tests of the reset.
+  bool operator==(const run_state&) const = default;
+};
+extern run_state current_run;  // written by src/engine alone
 
+// The clocks' readings: the DOS time last read, the run clock and the countdown.
+struct run_clock_state {
   DosTime last_clock_reading{};  // the most recent reading by wait_hundredths or the prompting
   int64_t clock_start = 0;       // calendar time at which the run clock was last started
   int16_t elapsed_seconds = 0;   // seconds of the run clock at its latest update
@@ -27,9 +33,9 @@ struct run_state {
   int16_t countdown_limit = 0;                     // seconds of the countdown being run
   char countdown_text[clock_text_size] = "00:00";  // "MM:SS" still to go
   // Compared whole by the tests of the reset.
-  bool operator==(const run_state&) const = default;
+  bool operator==(const run_clock_state&) const = default;
 };
-extern run_state current_run;
+extern run_clock_state run_clock;  // written by src/services alone
 
 // The skill level's pace, 1 to 3, by which every prompting time is divided.
 inline int pace() {

@@ -32,6 +32,7 @@
 program_paths paths;
 session_navigation navigation;
 run_state current_run;
+run_clock_state run_clock;
 session_statistics session_totals;
 exercise_window_state exercise_window;
 drill_characters drill_chars;
@@ -83,6 +84,7 @@ void reset_state() {
   paths = program_paths{};
   navigation = session_navigation{};
   current_run = run_state{};
+  run_clock = run_clock_state{};
   session_totals = session_statistics{};
   free_window_lines();
   exercise_window = exercise_window_state{};

@@ -19,4 +19,4 @@ struct typing_screen_state {
   // Compared whole by the tests of the reset.
   bool operator==(const typing_screen_state&) const = default;
 };
-extern typing_screen_state typing_screen;
+extern typing_screen_state typing_screen;  // written by src/keyboard alone

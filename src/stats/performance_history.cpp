@@ -16,8 +16,8 @@
 #include "services/key_waits.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/session_navigation.h"
 #include "services/sound_cues.h"
-#include "state/navigation.h"
 #include "state/settings_record.h"
 #include "state/statistics_state.h"
 
@@ -85,15 +85,15 @@ int history_key() {
   }
   int scan = key_event.key_scan;
   if (scan >= scan::f1 && scan <= scan::f5) {
-    navigation.typing_help_flag = -1;
-    navigation.menu_key = int16_t(scan);
+    note_typing_screen(false);
+    note_menu_key(scan);
     settings_record.current_menu = int16_t(scan - (scan::f1 - 1));
     return leave_for_menu;
   }
   switch (scan) {
     case scan::esc:
     case scan::f10:
-      navigation.menu_key = scan::f10;
+      note_menu_key(scan::f10);
       return leave;
     case scan::f7:
       return print;

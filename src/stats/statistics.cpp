@@ -18,8 +18,8 @@
 #include "services/key_codes.h"
 #include "services/keyboard_poll.h"
 #include "services/messages.h"
+#include "services/session_navigation.h"
 #include "services/sound_cues.h"
-#include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
 #include "state/session_statistics.h"
@@ -117,8 +117,8 @@ void show_statistics() {
     ++(s.exercise_kind != 0 ? session_totals.exercises_done : session_totals.drills_done);
 
   run_figures f = figures_of_run(current_run.keystrokes, current_run.chars_done,
-                                 current_run.error_count, current_run.elapsed_seconds);
-  if (current_run.elapsed_seconds <= 0) current_run.elapsed_seconds = 1;
+                                 current_run.error_count, run_clock.elapsed_seconds);
+  round_up_run_time();
   session_totals.best_net_wpm = std::max(session_totals.best_net_wpm, f.net_wpm);
   ++session_totals.statistics_count;
   session_totals.net_wpm_sum += f.net_wpm;
@@ -168,11 +168,11 @@ void show_statistics() {
   statistics_key_choice c;
   do {
     c = statistics_key(wait_menu_key());
-    navigation.menu_key = c.menu_key;
+    note_menu_key(c.menu_key);
     if (c.refused) play_cue(cue_no_key);
   } while (!c.leave);
   if (c.menu != 0) {
-    navigation.typing_help_flag = -1;
+    note_typing_screen(false);
     s.current_menu = c.menu;
   }
   wn_close(w);

@@ -17,10 +17,10 @@
 #include "fake_frontend.h"
 #include "keyboard/layout.h"
 #include "platform/textwin.h"
-#include "program_state.h"
 #include "services/error_box.h"
 #include "services/messages.h"
 #include "state/program_paths.h"
+#include "state/reset.h"
 #include "state/settings_record.h"
 
 // Keys as the BIOS gives them: scan code * 256 + character.
@@ -57,7 +57,7 @@ struct ShotFrontEnd : FakeFrontEnd {
 class ControlTest : public testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     std::string tmpl = (std::filesystem::temp_directory_path() / "ks-control-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;

@@ -21,6 +21,7 @@
 #include "platform/headless/snapshot.h"
 #include "platform/machine.h"
 #include "read_text.h"
+#include "state/start_up_state.h"
 #include "stats/course_progress.h"
 #include "stats/statistics.h"
 
@@ -46,10 +47,8 @@ class CourseFixture : public EngineTest {
     follow_layout_letter_groups();
     std::memset(settings_record.drill_letters, 0, sizeof settings_record.drill_letters);
     build_typable_chars();
-    menu_step_before_ = menu_step;
   }
   void TearDown() override {
-    menu_step = menu_step_before_;
     EngineTest::TearDown();
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -93,7 +92,6 @@ class CourseFixture : public EngineTest {
   }
 
   fs::path dir_;
-  loop_step menu_step_before_ = nullptr;
   bool missing_ = false, wrong_given_ = false;
   int targets_ = 0;
   std::vector<std::string> boxes_, box_attrs_;
@@ -106,9 +104,8 @@ class CourseRun : public CourseFixture, public testing::WithParamInterface<const
 using CourseOffer = CourseFixture;
 
 TEST_P(CourseRun, ThreeLessonsPassedAndTheFourthMissed) {
-  course_requested = true;
+  start_up.course_requested = true;
   start_course();
-  course_requested = false;
   ASSERT_EQ(options_record.save_statistics_flag, 1);
   start_typist();
   // Each pass: the course window or the box's Enter, one lesson, its statistics, the box.
@@ -137,9 +134,8 @@ TEST_F(CourseOffer, KeysMissedWellAboveTheRestAreOfferedAsAPractice) {
     for (const char* pair : {"ee", "er", "aa", "ss", "dd", "ff", "jj", "kk"})
       record += std::string("2026-03-04,10:00:00,1,") + pair[0] + "," + pair[1] + ",200\n";
   std::ofstream(dir_ / "KEYSTATS.CSV") << record;
-  course_requested = true;
+  start_up.course_requested = true;
   start_course();
-  course_requested = false;
   int practice_keys = 0;
   fe_.next_key = [&]() -> std::optional<uint16_t> {
     if (machine.video_mode != hw::mode_text) {

@@ -11,7 +11,7 @@
 #include "keyboard/layout.h"
 #include "menus/menu_table.h"
 #include "menus/selection.h"
-#include "program_state.h"
+#include "state/reset.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
@@ -19,37 +19,21 @@ namespace {
 
 constexpr char tick = char(0xFB);
 
-// Menus 2 to 8 with labels of their own; the real tables are put back afterwards.
+// The menus with labels of their own, none ticked.
 class Selection : public testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
-    saved_tables_ = std::make_unique<std::array<menu_record, menu_count>>();
-    std::copy(std::begin(menu_table), std::end(menu_table), saved_tables_->begin());
-    const int entries[menu_count] = {0, 13, 13, 9, 10, 12, 12, 7, 11};
-    for (int m = 0; m < menu_count; ++m) {
-      menu_record& r = menu_table[m];
-      r = menu_record{};
-      for (int e = 0; e < entries[m]; ++e) {
-        std::snprintf(labels_[m][e], sizeof labels_[m][e], "  Entry %d of menu %d", e, m);
-        r.items[e].row = uint8_t(e);
-        r.items[e].label = labels_[m][e];
-      }
-      r.items[entries[m]].row = end_marker_row;
-    }
-    std::strcpy(labels_[3][3] + 2, "WORDS - 4 Letter Groups        F3");
-  }
-  void TearDown() override {
-    std::copy(saved_tables_->begin(), saved_tables_->end(), std::begin(menu_table));
+    reset_state();
+    for (int m = 0; m < menu_count; ++m)
+      for (int e = 0; e < menu_entry_count(m); ++e)
+        std::snprintf(menu_entries.labels[m][e], menu_label_size, "  Entry %d of menu %d", e, m);
+    std::strcpy(menu_entries.labels[3][3] + 2, "WORDS - 4 Letter Groups      F3");
   }
   static void tick_all(int menu, int last) {
     for (int e = 0; e <= last && menu_table[menu].items[e].row != end_marker_row; ++e)
-      menu_table[menu].items[e].label[0] = tick;
+      menu_entries.labels[menu][e][0] = tick;
   }
-  static bool ticked(int menu, int entry) { return menu_table[menu].items[entry].label[0] == tick; }
-
-  char labels_[menu_count][menu_items_size][40] = {};
-  std::unique_ptr<std::array<menu_record, menu_count>> saved_tables_;
+  static bool ticked(int menu, int entry) { return menu_entries.labels[menu][entry][0] == tick; }
 };
 
 TEST_F(Selection, AResetClearsTheMarksOfTheChoicesItDoesNotKeep) {
@@ -99,28 +83,21 @@ TEST_F(Selection, AResetClearsTheExerciseChoices) {
 }
 
 TEST_F(Selection, AChoiceReplacingEveryListPutsTheGroupsBack) {
-  for (int m : {letters_submenu, numbers_submenu, capitals_submenu}) {
-    tick_all(m, 10);
-    for (menu_item& item : menu_table[m].items) item.param1 = 0;
-  }
-  menu_table[numbers_submenu].items[1].label[0] = ' ';
-  menu_table[capitals_submenu].items[1].label[0] = ' ';
+  for (int m : {letters_submenu, numbers_submenu, capitals_submenu}) tick_all(m, 10);
+  menu_entries.labels[numbers_submenu][1][0] = ' ';
+  menu_entries.labels[capitals_submenu][1][0] = ' ';
   std::strcpy(settings_record.drill_letters, "asdfjkl; ru");
   std::strcpy(settings_record.drill_numbers, "38");
   std::strcpy(settings_record.drill_capitals, "EI");
 
   reset_selection(1, 0, 0, 0, 0, 0, 1);  // keep_home and keep_kids do not matter
-  for (int e = 4; e <= 10; ++e) {
-    EXPECT_FALSE(ticked(letters_submenu, e)) << e;
-    EXPECT_EQ(menu_table[letters_submenu].items[e].param1, -1) << e;
-  }
+  for (int e = 4; e <= 10; ++e) EXPECT_FALSE(ticked(letters_submenu, e)) << e;
   EXPECT_TRUE(ticked(letters_submenu, 0));
   EXPECT_TRUE(ticked(letters_submenu, 1));
   EXPECT_TRUE(ticked(numbers_submenu, 1));
   EXPECT_TRUE(ticked(capitals_submenu, 1));
   for (int e = 2; e <= 5; ++e) EXPECT_FALSE(ticked(numbers_submenu, e)) << e;
   for (int e = 2; e <= 9; ++e) EXPECT_FALSE(ticked(capitals_submenu, e)) << e;
-  EXPECT_EQ(menu_table[capitals_submenu].items[9].param1, -1);
   EXPECT_STREQ(settings_record.drill_capitals, "");
   EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ru");  // kept for later choices
   EXPECT_STREQ(settings_record.drill_numbers, "38");
@@ -140,8 +117,8 @@ TEST_F(Selection, UntickingAMenuLeavesItsFirstEntry) {
   EXPECT_TRUE(ticked(keyboard_helpers_menu, 0));
   for (int e = 1; e <= 11; ++e) EXPECT_FALSE(ticked(keyboard_helpers_menu, e)) << e;
   EXPECT_EQ(find_ticked_item(keyboard_helpers_menu), 0);
-  menu_table[keyboard_helpers_menu].items[7].label[0] = tick;
-  menu_table[keyboard_helpers_menu].items[9].label[0] = tick;
+  menu_entries.labels[keyboard_helpers_menu][7][0] = tick;
+  menu_entries.labels[keyboard_helpers_menu][9][0] = tick;
   EXPECT_EQ(find_ticked_item(keyboard_helpers_menu), 7);
 }
 
@@ -162,7 +139,7 @@ TEST_F(Selection, TheDescriptionNamesTheTickedExercise) {
   };
   for (const Case& c : cases) {
     selection.selection_menu = int16_t(c.menu);
-    if (c.ticked_entry) menu_table[c.menu].items[c.ticked_entry].label[0] = tick;
+    if (c.ticked_entry) menu_entries.labels[c.menu][c.ticked_entry][0] = tick;
     const char* d = describe_selection();
     EXPECT_EQ(d[0], c.menu);
     EXPECT_STREQ(d + 1, c.text);

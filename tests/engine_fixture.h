@@ -28,7 +28,6 @@
 #include "platform/keymap.h"
 #include "platform/textwin.h"
 #include "platform/video.h"
-#include "program_state.h"
 #include "services/clocks.h"
 #include "services/error_box.h"
 #include "services/keyboard_poll.h"
@@ -37,6 +36,7 @@
 #include "state/exercise_window_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
+#include "state/reset.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
@@ -104,7 +104,7 @@ class EngineTest : public testing::Test {
   }
 
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     start_machine(front_end());
     wn_reset_library();
     paths.program_dir = KS_SHARE_DIR "/";

@@ -10,8 +10,8 @@
 #include "engine/line_builder.h"
 #include "engine/text_picking.h"
 #include "engine/typing_run.h"
-#include "program_state.h"
 #include "services/random.h"
+#include "state/reset.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
@@ -35,7 +35,7 @@ std::vector<std::string> lines_of(const char* text, int width) {
 class ExerciseLines : public testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     settings_record.word_wrap = 1;
   }
 };

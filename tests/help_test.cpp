@@ -168,20 +168,14 @@ class HelpFromTheLoop : public Help {
  protected:
   void SetUp() override {
     Help::SetUp();
-    saved_menus_ = menu_step;
     use_own_help("h01.hlp", "@PAGE@\nmain menu help\n");
     write_bytes(file("h10.hlp"), "@PAGE@\nkeys while you type\n");
     settings_record.exercise_kind = 2;
   }
-  void TearDown() override {
-    menu_step = saved_menus_;
-    Help::TearDown();
-  }
-  loop_step saved_menus_;
 };
 
 TEST_F(HelpFromTheLoop, F1InTheMainMenuOpensTopic1) {
-  menu_step = [] { quick_help(1, 1); };
+  loop_steps.menu_step = [] { quick_help(1, 1); };
   keys({{word_enter}, {word_esc}, {word_esc}});
   EXPECT_EQ(main_loop_pass(), 0);
   ASSERT_EQ(shots_.size(), 3u);
@@ -191,7 +185,7 @@ TEST_F(HelpFromTheLoop, F1InTheMainMenuOpensTopic1) {
 }
 
 TEST_F(HelpFromTheLoop, F1OnATypingScreenOpensTopic10) {
-  menu_step = [] { FAIL() << "no menus before help"; };
+  loop_steps.menu_step = [] { FAIL() << "no menus before help"; };
   navigation.menu_key = 0x3B;
   navigation.typing_help_flag = 0;
   keys({{word_enter}, {word_esc}, {word_esc}});

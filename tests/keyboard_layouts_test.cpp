@@ -118,7 +118,7 @@ key_shape us_keys[layout_chars];
 class ShippedLayout : public testing::TestWithParam<shipped_layout> {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     start_machine(nullptr);
     use_layout("vgakybd");
     ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayout, testing::ValuesIn(layouts),
 class UkLayout : public testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     start_machine(nullptr);
     use_layout("uk");
     ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;

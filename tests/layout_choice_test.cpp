@@ -8,9 +8,9 @@
 #include "control/system_layout.h"
 #include "headless_program.h"
 #include "keyboard/layout_names.h"
-#include "program_state.h"
 #include "read_text.h"
 #include "state/program_paths.h"
+#include "state/reset.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct keyboard_case {
 class SystemKeyboard : public testing::TestWithParam<keyboard_case> {};
 
 TEST_P(SystemKeyboard, ChoosesTheMatchingLayout) {
-  reset_program_state();
+  reset_state();
   std::string path = testing::TempDir() + "ks-keyboard-" + std::to_string(getpid());
   std::remove(path.c_str());
   if (GetParam().file) std::ofstream(path) << GetParam().file;

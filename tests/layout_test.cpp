@@ -17,10 +17,10 @@
 #include "fake_frontend.h"
 #include "layout_pictures.h"
 #include "platform/video.h"
-#include "program_state.h"
 #include "services/error_box.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
+#include "state/reset.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class Layout : public ::testing::Test {
  protected:
   fs::path dir;
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     start_machine(nullptr);  // no front end: the error box takes Esc and returns
     dir = fs::temp_directory_path() / ("ks_layout_" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -22,10 +22,10 @@
 #include "menus/menu_table.h"
 #include "menus/selection.h"
 #include "platform/machine.h"
-#include "program_state.h"
 #include "read_text.h"
 #include "services/error_box.h"
 #include "state/program_paths.h"
+#include "state/reset.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(LetterGroups, HomeKeysAreNamedInTheLayoutsKeys) {
 class LayoutGroups : public testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     start_machine(nullptr);
     paths.program_dir = KS_SHARE_DIR "/";
     std::strcpy(paths.keyboard_name, "dvorak");

@@ -52,9 +52,6 @@ class MainLoop : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    saved_menu_ = menu_step;
-    saved_history_ = performance_history;
-    for (int k = 0; k < exercise_run_count; ++k) saved_runs_[k] = exercise_runs[k];
     menus_seen.clear();
     runs_seen.clear();
     next_kind = 0;
@@ -65,19 +62,11 @@ class MainLoop : public ControlTest {
     navigation.typing_help_flag = -1;
     navigation.help_topic = 0;
   }
-  void TearDown() override {
-    menu_step = saved_menu_;
-    performance_history = saved_history_;
-    for (int k = 0; k < exercise_run_count; ++k) exercise_runs[k] = saved_runs_[k];
-    ControlTest::TearDown();
-  }
   void fake_everything() {
-    menu_step = fake_menus;
-    performance_history = fake_history;
-    for (loop_step& r : exercise_runs) r = fake_run;
+    loop_steps.menu_step = fake_menus;
+    loop_steps.performance_history = fake_history;
+    for (loop_step& r : loop_steps.exercise_runs) r = fake_run;
   }
-
-  loop_step saved_menu_, saved_history_, saved_runs_[exercise_run_count];
 };
 
 TEST_F(MainLoop, EscThenNoComesBackWithThePreviousSelection) {
@@ -97,7 +86,7 @@ TEST_F(MainLoop, ExitPromptAnswers) {
       {{key_esc, key_y}, -1, 0},  {{key_esc, key_Y}, -1, 0}, {{key_esc, key_enter}, -1, 0},
       {{key_esc, key_esc}, 0, 0}, {{key_esc, key_h}, 0, 1},  {{key_esc, key_x, key_n}, 0, 0},
   };
-  performance_history = fake_history;
+  loop_steps.performance_history = fake_history;
   for (auto& c : cases) {
     history_shown = 0;
     settings_record.exercise_kind = 1;
@@ -165,7 +154,7 @@ TEST_F(MainLoop, LongParagraphsMarkTheTypingScreenAndOtherKindsDoNothing) {
   EXPECT_EQ(navigation.resume_kind, 4);
 
   for (int kind : {5, 6, 7, 8}) {
-    exercise_runs[kind] = nullptr;
+    loop_steps.exercise_runs[kind] = nullptr;
     next_kind = kind;
     navigation.resume_kind = 3;
     main_loop_pass();
@@ -174,8 +163,8 @@ TEST_F(MainLoop, LongParagraphsMarkTheTypingScreenAndOtherKindsDoNothing) {
 }
 
 TEST_F(MainLoop, KindsWithoutARunGoBackToTheMenus) {
-  menu_step = fake_menus;
-  exercise_runs[0] = nullptr;
+  loop_steps.menu_step = fake_menus;
+  loop_steps.exercise_runs[0] = [] {};  // a kind that does nothing
   next_kind = 0;
   EXPECT_EQ(main_loop_pass(), 0);
   EXPECT_EQ(main_loop_pass(), 0);

@@ -42,7 +42,7 @@ TEST_F(MenuCommands, SkillLevels) {
   for (const Case& c : cases) {
     std::vector<uint16_t> list(size_t(c.downs), keys::down);
     list.push_back(keys::enter);
-    menu_table[main_menu].current_item = 0;
+    menu_entries.windows[main_menu].current_item = 0;
     choose(list);
     EXPECT_EQ(settings_record.skill_level, c.level);
     EXPECT_EQ(settings_record.pace_level, c.level);
@@ -56,7 +56,7 @@ TEST_F(MenuCommands, DrillCountAndSkillLevel) {
   choose({f(5), f(9), 0x0635 /* 5 */, 0x0635, keys::enter});
   EXPECT_EQ(settings_record.drill_count, 55);
   EXPECT_STREQ(editing.count_field, "");
-  menu_table[main_menu].current_item = 0;  // F5 left it on "KEYBOARD Helpers Menu"
+  menu_entries.windows[main_menu].current_item = 0;  // F5 left it on "KEYBOARD Helpers Menu"
   choose({keys::down, keys::down, keys::down, keys::down, keys::down, keys::down, keys::down,
           keys::enter});
   EXPECT_EQ(settings_record.skill_level, 2);
@@ -94,7 +94,7 @@ TEST_F(MenuCommands, SaveSwitchesFlipAndShowTheirState) {
 TEST_F(MenuCommands, HomeKeysOnly) {
   settings_data& s = settings_record;
   s.caps_for_kids = 1;
-  menu_table[beginner_menu].items[kaps_for_kids_entry].label[0] = char(0xFB);
+  menu_entries.labels[beginner_menu][kaps_for_kids_entry][0] = char(0xFB);
   std::strcpy(s.drill_numbers, "38");
   std::strcpy(s.drill_capitals, "EI");
   s.exercise_kind = 1;

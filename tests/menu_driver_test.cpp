@@ -113,7 +113,7 @@ TEST_F(MenuTables, HotKeys) {
       {keyboard_helpers_menu, 0x3C, 2},
   };
   for (const Case& c : cases) {
-    active_menu = &menu_table[c.menu];
+    menus_shown.active_menu = int16_t(c.menu);
     EXPECT_EQ(find_hot_key(c.scan), c.entry) << c.menu << " " << c.scan;
   }
 }
@@ -167,7 +167,7 @@ TEST_F(MenuDriver, EscInTheMainMenuAsksToLeave) {
   show_menus(main_menu);
   EXPECT_EQ(settings_record.exercise_kind, -1);
   EXPECT_EQ(navigation.resume_kind, 2);
-  for (int m = 0; m < menu_count; ++m) EXPECT_EQ(menu_table[m].window_open, 0) << m;
+  for (int m = 0; m < menu_count; ++m) EXPECT_EQ(menu_entries.windows[m].window_open, 0) << m;
 }
 
 // The highlight moves one entry for each key, wrapping at both ends; any key that is not
@@ -202,7 +202,7 @@ TEST_F(MenuDriver, HighlightMoves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.menu << ": " << c.from << " key " << c.key);
-    menu_table[c.menu].current_item = int16_t(c.from);
+    menu_entries.windows[c.menu].current_item = int16_t(c.from);
     give_keys({c.key, keys::f(10)});
     show_menus(c.menu);
     ASSERT_EQ(shots_.size(), 2u);
@@ -213,12 +213,12 @@ TEST_F(MenuDriver, HighlightMoves) {
 }
 
 TEST_F(MenuDriver, HotKeyChoosesAtOnce) {
-  menu_table[main_menu].current_item = 9;
+  menu_entries.windows[main_menu].current_item = 9;
   give_keys({keys::f(3), keys::esc, keys::esc});
   show_menus(main_menu);
   ASSERT_EQ(shots_.size(), 3u);
   // F3 took the highlight to INTERMEDIATE, which opened its menu over the main menu.
-  EXPECT_EQ(menu_table[main_menu].current_item, 3);
+  EXPECT_EQ(menu_entries.windows[main_menu].current_item, 3);
   EXPECT_NE(cells_row(shots_[1], 2).find("INTERMEDIATE EXERCISES"), std::string::npos);
   EXPECT_EQ(highlighted_on(shots_[1], intermediate_menu), 0);
   // Esc there closed everything and showed the main menu on its last choice.
@@ -268,7 +268,7 @@ TEST_F(MenuDriver, AMenuShownAgainHighlightsItsLastChoice) {
   give_keys({keys::f(2), keys::esc, keys::esc});
   show_menus(main_menu);
   EXPECT_EQ(highlighted_on(shots_[6], beginner_menu), 12);
-  EXPECT_EQ(menu_table[beginner_menu].chosen_item, 0);  // reset with the new window
+  EXPECT_EQ(menu_entries.windows[beginner_menu].chosen_item, 0);  // reset with the new window
 }
 
 TEST_F(MenuDriver, KeysTypedAheadAreDiscarded) {
@@ -359,7 +359,7 @@ TEST_F(MenuDriver, BeginTypingQuickHelpAndExitLeaveTheMenus) {
     EXPECT_EQ(settings_record.exercise_kind, c.kind);
     EXPECT_EQ(navigation.resume_kind, c.resume);
     EXPECT_EQ(navigation.help_topic, c.topic);
-    menu_table[main_menu].current_item = 0;
+    menu_entries.windows[main_menu].current_item = 0;
   }
 }
 
@@ -402,7 +402,7 @@ TEST_F(MenuDriver, AWindowThatCannotOpenIsReported) {
   give_keys({keys::esc});                                       // for the error box
   EXPECT_EQ(run_menu(main_menu, 20, 22, 33, 16), leave_menus);  // would reach below the screen
   EXPECT_EQ(shown_error.last_error_message, msg(8478));
-  EXPECT_EQ(menu_table[main_menu].window_open, 0);
+  EXPECT_EQ(menu_entries.windows[main_menu].window_open, 0);
 
   give_keys({keys::esc});
   EXPECT_EQ(run_submenu(letters_submenu, 3, 60, 24, 16), leave_menus);

@@ -16,10 +16,10 @@
 
 #include "keyboard/layout.h"
 #include "message_offsets.h"
-#include "program_state.h"
 #include "services/error_box.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
+#include "state/reset.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +79,7 @@ TEST(MessageTablePath, EveryThirdCharacterOfTheField) {
 class LoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     char pattern[] = "/tmp/ks_table_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;

@@ -170,7 +170,7 @@ namespace {
 class LanguageTexts : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     start_machine(nullptr);
     paths.program_dir = KS_SHARE_DIR "/";
   }

@@ -6,10 +6,10 @@
 
 #include "fake_frontend.h"
 #include "platform/keyboard.h"
-#include "program_state.h"
 #include "services/clocks.h"
 #include "services/keyboard_poll.h"
 #include "services/sound_cues.h"
+#include "state/reset.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
@@ -18,7 +18,7 @@ namespace {
 class Polling : public testing::Test {
  protected:
   void SetUp() override {
-    reset_program_state();
+    reset_state();
     start_machine(&fe);
   }
   void TearDown() override { machine_stop(); }

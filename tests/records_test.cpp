@@ -251,8 +251,8 @@ TEST_F(Records, TheSwitchTicksShowTheSwitchesInForce) {
     options_record = default_options();
     load_options_file();
     ASSERT_EQ(load_settings_file(), 0);
-    EXPECT_EQ(menu_table[main_menu].items[9].label[0] == tick_char, c.want_settings_tick);
-    EXPECT_EQ(menu_table[main_menu].items[10].label[0] == tick_char, c.want_statistics_tick);
+    EXPECT_EQ(menu_entries.labels[main_menu][9][0] == tick_char, c.want_settings_tick);
+    EXPECT_EQ(menu_entries.labels[main_menu][10][0] == tick_char, c.want_statistics_tick);
   }
 }
 
@@ -289,34 +289,16 @@ TEST_F(Records, FinishingALoadSetsTheTargetAndHomeKeys) {
   EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ");
 }
 
-// Menus 1 and 2 of three and two entries for the tick tests; the tables come back after.
+// The tick tests start from menus with no entry ticked.
 class Ticks : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    std::memcpy(saved_, menu_table, sizeof saved_);
-    for (int m = 0; m < menu_count; ++m) {
-      menu_table[m] = menu_record{};
-      menu_table[m].items[0].row = end_marker_row;
-    }
-    for (int m = 1; m <= 2; ++m) {
-      int n = m == 1 ? 3 : 2;
-      for (int e = 0; e < n; ++e) {
-        menu_table[m].items[e].row = uint8_t(e);
-        menu_table[m].items[e].label = labels_[m][e];
-      }
-      menu_table[m].items[n].row = end_marker_row;
-    }
+    for (int m = 0; m < menu_count; ++m)
+      for (int e = 0; e < menu_entry_count(m); ++e) menu_entries.labels[m][e][0] = ' ';
   }
-  void TearDown() override {
-    std::memcpy(menu_table, saved_, sizeof saved_);
-    ControlTest::TearDown();
-  }
-  bool ticked(int m, int e) const { return labels_[m][e][0] == tick_char; }
-  void tick(int m, int e) { labels_[m][e][0] = tick_char; }
-
-  menu_record saved_[menu_count];
-  char labels_[3][3][8] = {{}, {"  one", "  two", "  three"}, {"  four", "  five"}};
+  static bool ticked(int m, int e) { return menu_entries.labels[m][e][0] == tick_char; }
+  static void tick(int m, int e) { menu_entries.labels[m][e][0] = tick_char; }
 };
 
 TEST_F(Ticks, SavedTicksComeBackExactly) {
@@ -342,11 +324,11 @@ TEST_F(Ticks, SavedTicksComeBackExactly) {
   EXPECT_TRUE(ticked(1, 2));
   EXPECT_TRUE(ticked(2, 0));
   EXPECT_TRUE(ticked(2, 1));
-  EXPECT_EQ(labels_[1][2][1], ' ');  // only the tick column changes
+  EXPECT_EQ(menu_table[1].items[2].label[1], ' ');  // only the tick column changes
 }
 
 TEST_F(Ticks, EntriesNoMenuHasArePassedOver) {
-  const uint16_t items[] = {0x0901, 0x0105, 0x0103, 0x0201, 0x0000, 0x0100};
+  const uint16_t items[] = {0x0901, 0x010F, 0x010D, 0x0201, 0x0000, 0x0100};
   std::memcpy(settings_record.checked_items, items, sizeof items);
   apply_ticks();
   EXPECT_TRUE(ticked(2, 1));
@@ -356,17 +338,10 @@ TEST_F(Ticks, EntriesNoMenuHasArePassedOver) {
 }
 
 TEST_F(Ticks, MoreThanFortyTicksKeepTheFirstFortyAndSaySo) {
-  static char many[5][11][8];
-  for (int m = 3; m <= 7; ++m) {
-    for (int e = 0; e < 9; ++e) {
-      std::strcpy(many[m - 3][e], "\xFB item");
-      menu_table[m].items[e].row = uint8_t(e);
-      menu_table[m].items[e].label = many[m - 3][e];
-    }
-    menu_table[m].items[9].row = end_marker_row;
-  }
+  for (int m = 3; m <= 7; ++m)
+    for (int e = 0; e < 9 && e < menu_entry_count(m); ++e) tick(m, e);
   fe_.pending_keys = {key_x};
-  collect_ticks();  // 45 ticked
+  collect_ticks();  // 43 ticked
   EXPECT_EQ(settings_record.checked_items[0], 0x0300);
   EXPECT_EQ(settings_record.checked_items[39], 0x0703);
   EXPECT_EQ(shown_error.last_error_message,

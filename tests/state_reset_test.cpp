@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "state/after_run_state.h"
+#include "state/course_state.h"
 #include "state/drill_characters.h"
 #include "state/error_report.h"
 #include "state/exercise_texts_state.h"
@@ -20,6 +21,8 @@
 #include "state/line_builder_state.h"
 #include "state/line_editor_state.h"
 #include "state/loaded_layout.h"
+#include "state/main_loop_steps.h"
+#include "state/menu_entries.h"
 #include "state/menu_state.h"
 #include "state/message_table_state.h"
 #include "state/navigation.h"
@@ -31,6 +34,7 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/start_up_state.h"
 #include "state/statistics_state.h"
 #include "state/text_file_state.h"
 #include "state/timed_exercises_state.h"
@@ -72,6 +76,7 @@ struct start_records {
   help_state help = help_reading;
   statistics_state statistics = statistics_work;
   menu_state menus = menus_shown;
+  menu_entries_state entries = menu_entries;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
   line_builder_state builder = line_building;
@@ -86,6 +91,9 @@ struct start_records {
   prompt_key_record prompted = prompt_key, caps_lock = caps_lock_key;
   std::string elapsed = shown_elapsed;
   std::vector<uint8_t> messages{message_table, message_table + message_table_size};
+  start_up_state the_start_up = start_up;
+  main_loop_steps steps = loop_steps;
+  course_state course = course_mode;
 };
 
 TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
@@ -133,6 +141,10 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   statistics_work.last_key_ms = 5000;
   menus_shown.shown_menu = 4;
   menus_shown.own_chars_entry_open = 9;
+  menus_shown.open_submenu = 7;
+  menu_entries.labels[1][6][0] = ' ';
+  menu_entries.layout_descriptions[6][4] = "er";
+  menu_entries.windows[2].current_item = 3;
   std::strcpy(editing.count_field, "55");
   timed_exercises.last_time_choice = 7;
   timed_exercises.open_typing_intro_due = 0;
@@ -155,6 +167,13 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   std::strcpy(shown_elapsed, "01:01");
   exercise_window.current_text = "text";
   exercise_window.no_text[0] = '<';
+  start_up.course_requested = true;
+  start_up.key_image_store[0].reset(new uint8_t[4]());
+  loop_steps.menu_step = [] {};
+  loop_steps.exercise_runs[5] = [] {};
+  course_mode.lessons.push_back({lesson_kind::numbers, 1, "Numbers"});
+  course_mode.entries.push_back(course_entry{});
+  course_mode.window_due = false;
 
   reset_state();
 
@@ -180,6 +199,7 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(help_reading == start.help);
   EXPECT_TRUE(statistics_work == start.statistics);
   EXPECT_TRUE(menus_shown == start.menus);
+  EXPECT_TRUE(menu_entries == start.entries);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
   EXPECT_TRUE(line_building == start.builder);
@@ -196,6 +216,9 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(prompt_key == start.prompted);
   EXPECT_TRUE(caps_lock_key == start.caps_lock);
   EXPECT_EQ(shown_elapsed, start.elapsed);
+  EXPECT_TRUE(start_up == start.the_start_up);
+  EXPECT_TRUE(loop_steps == start.steps);
+  EXPECT_TRUE(course_mode == start.course);
   EXPECT_FALSE(settings_loaded);
 }
 

@@ -106,7 +106,6 @@ TEST_F(Submenus, HighlightMoves) {
     EXPECT_EQ(highlighted(shots_[size_t(i) + 2], letters_submenu), expected[i]) << i;
   EXPECT_TRUE(ticked(letters_submenu, 9));
   EXPECT_TRUE(ticked(letters_submenu, 10));
-  EXPECT_EQ(menu_table[letters_submenu].items[9].param1, group_chosen);
   EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; cvnzxbm");
 }
 
@@ -130,8 +129,6 @@ TEST_F(Submenus, NoNumbersRule) {
   settings_record.exercise_kind = 2;
   choose({f(2), f(4), down, enter, esc});
   EXPECT_EQ(ticks(numbers_submenu), std::vector<int>{no});
-  for (int e = 2; e <= 5; ++e)
-    EXPECT_EQ(menu_table[numbers_submenu].items[e].param1, group_not_chosen);
   EXPECT_STREQ(settings_record.drill_numbers, "");
   EXPECT_FALSE(ticked(beginner_menu, 4));
   EXPECT_EQ(settings_record.exercise_kind, 2);  // nothing else changed
@@ -189,7 +186,7 @@ TEST_F(Submenus, HelpFromASubmenu) {
 // A mark restored from the settings file, with the group's state still "not chosen", is
 // taken off by one Enter.
 TEST_F(Submenus, ARestoredMarkIsUntickedByOneEnter) {
-  menu_table[letters_submenu].items[5].label[0] = '\xFB';  // "r u"
+  menu_entries.labels[letters_submenu][5][0] = '\xFB';  // "r u"
   choose({f(2), f(3), down, down, enter, esc});
   EXPECT_FALSE(ticked(letters_submenu, 5));
   EXPECT_STREQ(settings_record.drill_letters, "asdfjkl; ");

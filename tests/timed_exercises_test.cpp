@@ -447,15 +447,9 @@ class TimedDispatch : public TimedExercises {
  protected:
   void SetUp() override {
     TimedExercises::SetUp();
-    saved_menus_ = menu_step;
-    menu_step = [] {};  // the selection stays
+    loop_steps.menu_step = [] {};  // the selection stays
     navigation.menu_key = 0;
   }
-  void TearDown() override {
-    menu_step = saved_menus_;
-    TimedExercises::TearDown();
-  }
-  loop_step saved_menus_;
 };
 
 TEST_F(TimedDispatch, OpenTypingFromTheLoopEndsWithTheStatistics) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string switched;  // "window" or "terminal" from the command line; "" for none
-
 bool set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
@@ -42,7 +40,8 @@ FrontEnd* open_terminal(std::string& error) {
 
 }  // namespace
 
-void take_front_end_switches(int& argc, char** argv) {
+std::string take_front_end_switches(int& argc, char** argv) {
+  std::string switched;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--window") || !std::strcmp(argv[i], "--terminal"))
@@ -54,9 +53,10 @@ void take_front_end_switches(int& argc, char** argv) {
     argc = kept;
     argv[argc] = nullptr;
   }
+  return switched;
 }
 
-FrontEnd* choose_front_end(std::string& error, int& status) {
+FrontEnd* choose_front_end(const std::string& switched, std::string& error, int& status) {
   status = 3;
   const char* choice = std::getenv("KEYSTRELLE_DISPLAY");
   std::string kind = !switched.empty() ? switched : choice && *choice ? choice : "";

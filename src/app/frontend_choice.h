@@ -7,7 +7,8 @@
 
 class FrontEnd;
 // Takes --window and --terminal out of the arguments (the last one given counts), so that
-// the program's own reading of them sees only its own.
-void take_front_end_switches(int& argc, char** argv);
-// On failure: null, with the message and the exit status (2 for a bad headless script, else 3).
-FrontEnd* choose_front_end(std::string& error, int& status);
+// the program's own reading of them sees only its own: "window", "terminal" or "" for none.
+std::string take_front_end_switches(int& argc, char** argv);
+// `switched` is what take_front_end_switches returned. On failure: null, with the message and
+// the exit status (2 for a bad headless script, else 3).
+FrontEnd* choose_front_end(const std::string& switched, std::string& error, int& status);

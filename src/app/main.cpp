@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   // The command line is decided before any front end touches the screen, so that what it
   // prints stays in the shell.
   if (answer_shell_options(argc, argv)) return 0;
-  take_front_end_switches(argc, argv);
+  std::string switched = take_front_end_switches(argc, argv);
   reset_state();  // the state the command line and start-up fill in
   if (parse_command_line(argc, argv) == -1) {
     print_usage_text();
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   int status = 0;
-  FrontEnd* front = choose_front_end(error, status);
+  FrontEnd* front = choose_front_end(switched, error, status);
   quit_at_once(false);  // from here the machine's exit path acts on a quit signal
   if (!front) {
     std::fprintf(stderr, "keystrelle: %s\n", error.c_str());

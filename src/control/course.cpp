@@ -26,6 +26,7 @@
 #include "services/key_codes.h"
 #include "services/key_direction.h"
 #include "services/session_navigation.h"
+#include "state/course_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
 #include "state/run_state.h"
@@ -33,8 +34,6 @@
 #include "stats/course_progress.h"
 #include "stats/key_record_format.h"
 #include "stats/statistics.h"
-
-bool course_requested = false;
 
 namespace {
 
@@ -59,19 +58,6 @@ constexpr uint8_t box_attr = attr(colour::black, colour::light_grey),
 const char* const window_keys =
     "Enter: start the lesson  \x18\x19: choose  F1: HELP  Esc: MAIN MENU";
 
-struct course_state {
-  std::vector<course_lesson> lessons;
-  std::vector<course_entry> entries;  // this layout's, one a lesson
-  std::vector<course_entry> others;   // other layouts', kept as they were read
-  int current = 0;                    // the lesson last made the selection
-  std::string fingerprint;            // that selection's
-  bool window_due = true;             // the next menu step is the course window
-  bool statistics_turned_on = false;  // said once, in the course window
-  std::string practice_fingerprint;   // of the practice offered between lessons, while chosen
-  int after_practice = 0;             // the lesson the practice came before
-};
-course_state course;
-
 std::string layout_name() {
   return std::string(paths.keyboard_name, strnlen(paths.keyboard_name, keyboard_name_size));
 }
@@ -87,31 +73,31 @@ std::string today() {
 
 void refresh_targets() {
   course_target t = target_for_level(settings_record.skill_level);
-  for (size_t i = 0; i < course.entries.size(); ++i) {
-    course.entries[i].name = course.lessons[i].name;
-    course.entries[i].target = t;
+  for (size_t i = 0; i < course_mode.entries.size(); ++i) {
+    course_mode.entries[i].name = course_mode.lessons[i].name;
+    course_mode.entries[i].target = t;
   }
 }
 
 // The first lesson not passed, or -1 when every one is.
 int next_lesson() {
-  for (size_t i = 0; i < course.entries.size(); ++i)
-    if (course.entries[i].passed_on.empty()) return int(i);
+  for (size_t i = 0; i < course_mode.entries.size(); ++i)
+    if (course_mode.entries[i].passed_on.empty()) return int(i);
   return -1;
 }
 
 // The lesson made the selection. The main loop puts resume_kind back into exercise_kind
 // after a run, so a lesson chosen after a run sets both.
 void choose_lesson(int i) {
-  choose_course_lesson(course.lessons[size_t(i)]);
+  choose_course_lesson(course_mode.lessons[size_t(i)]);
   note_resume_kind(settings_record.exercise_kind);
-  course.current = i;
-  course.fingerprint = selection_fingerprint();
+  course_mode.current = i;
+  course_mode.fingerprint = selection_fingerprint();
 }
 
 void save_progress() {
-  std::vector<course_entry> all = course.others;
-  all.insert(all.end(), course.entries.begin(), course.entries.end());
+  std::vector<course_entry> all = course_mode.others;
+  all.insert(all.end(), course_mode.entries.begin(), course_mode.entries.end());
   make_data_dir();
   if (int err = write_course_progress(data_file_path(course_file_name), all); err != 0)
     error_box("The course progress could not be\nsaved in COURSE.TXT:\n%s", std::strerror(err));
@@ -122,7 +108,7 @@ std::string target_text(const course_target& t) {
 }
 
 void draw_lesson(Window* w, int i, bool highlighted) {
-  const course_entry& e = course.entries[size_t(i)];
+  const course_entry& e = course_mode.entries[size_t(i)];
   std::string best = e.best_accuracy < 0 ? "" : target_text({e.best_accuracy, e.best_wpm});
   char row[80];
   std::snprintf(row, sizeof row, " %c %2d  %-27.27s %-11s %-*s", e.passed_on.empty() ? ' ' : '\xFB',
@@ -134,13 +120,13 @@ void draw_lesson(Window* w, int i, bool highlighted) {
 void draw_status(Window* w) {
   std::string text;
   int next = next_lesson();
-  if (course.statistics_turned_on) {
+  if (course_mode.statistics_turned_on) {
     text = "Save Typing Statistics is now on: the course reads your runs.";
-    course.statistics_turned_on = false;
+    course_mode.statistics_turned_on = false;
   } else if (next < 0) {
     text = "Every lesson passed! Repeat any of them to keep your speed.";
   } else {
-    const course_entry& e = course.entries[size_t(next)];
+    const course_entry& e = course_mode.entries[size_t(next)];
     text = "Next: lesson " + std::to_string(e.lesson) + ", to pass at " +
            std::to_string(e.target.accuracy) + "% accuracy and " +
            std::to_string(e.target.net_wpm) + " WPM net.";
@@ -154,12 +140,12 @@ void draw_status(Window* w) {
 void course_window() {
   refresh_targets();
   int highlighted = next_lesson();
-  if (highlighted < 0) highlighted = int(course.entries.size()) - 1;
+  if (highlighted < 0) highlighted = int(course_mode.entries.size()) - 1;
   Window* w = open_window(wn_shadow, window_row, window_col, window_width, window_height,
                           window_attr, window_attr);
   if (!w) {
     error_box("No memory for the course window.");
-    course.window_due = false;
+    course_mode.window_due = false;
     show_menus(settings_record.current_menu);
     return;
   }
@@ -168,11 +154,11 @@ void course_window() {
   char heading[80];
   std::snprintf(heading, sizeof heading, "    #  %-27s %-11s %s", "Lesson", "Target", "Best run");
   wn_putsa(w, 0, 0, heading, title_attr);
-  for (int i = 0; i < int(course.entries.size()); ++i) draw_lesson(w, i, i == highlighted);
+  for (int i = 0; i < int(course_mode.entries.size()); ++i) draw_lesson(w, i, i == highlighted);
   draw_status(w);
   wn_putsa(w, key_help_row, 1, window_keys, help_attr);
 
-  const int count = int(course.entries.size());
+  const int count = int(course_mode.entries.size());
   for (;;) {
     uint16_t key = read_key();
     uint16_t scan = key >> 8;
@@ -182,7 +168,7 @@ void course_window() {
     }
     if (scan == scan::esc) {
       choose_lesson(highlighted);
-      course.window_due = false;
+      course_mode.window_due = false;
       break;
     }
     if (scan == scan::f1) {
@@ -198,14 +184,14 @@ void course_window() {
     draw_lesson(w, highlighted, true);
   }
   wn_close(w);
-  if (!course.window_due) {
+  if (!course_mode.window_due) {
     settings_record.current_menu = main_menu;
     show_menus(main_menu);
   }
 }
 
 void course_menu_step() {
-  if (course.window_due)
+  if (course_mode.window_due)
     course_window();
   else
     show_menus(settings_record.current_menu);
@@ -252,10 +238,10 @@ std::string keys_to_practise() {
 // the lesson chosen), Esc goes to the course window; when keys are missed well above the
 // rest, P first types a practice of them.
 void course_box(const lesson_run& run) {
-  const course_entry& e = course.entries[size_t(course.current)];
+  const course_entry& e = course_mode.entries[size_t(course_mode.current)];
   bool passed = run_passes(run, e.target);
-  int next = passed ? course.current + 1 : course.current;
-  if (next >= int(course.entries.size())) next = -1;
+  int next = passed ? course_mode.current + 1 : course_mode.current;
+  if (next >= int(course_mode.entries.size())) next = -1;
   std::string practise = next < 0 ? "" : keys_to_practise();
   Window* w = open_window(wn_shadow, box_row, box_col, box_width,
                           box_height + (practise.empty() ? 0 : 1), box_attr, box_frame_attr);
@@ -266,10 +252,11 @@ void course_box(const lesson_run& run) {
     wn_putsa(w, 1, 1, passed ? "Passed!" : "Not passed yet.",
              passed ? box_passed_attr : box_missed_attr);
     wn_puts(w, 2, 1, verdict(run, e.target).c_str());
-    std::string enter = next < 0                 ? "Enter: the course window"
-                        : next == course.current ? "Enter: this lesson again"
-                                                 : "Enter: lesson " + std::to_string(next + 1) +
-                                                       ", " + course.entries[size_t(next)].name;
+    std::string enter = next < 0 ? "Enter: the course window"
+                        : next == course_mode.current
+                            ? "Enter: this lesson again"
+                            : "Enter: lesson " + std::to_string(next + 1) + ", " +
+                                  course_mode.entries[size_t(next)].name;
     wn_puts(w, 4, 1, enter.c_str());
     int row = 5;
     if (!practise.empty())
@@ -282,7 +269,7 @@ void course_box(const lesson_run& run) {
     if (scan == scan::enter || scan == scan::f10) {
       if (next < 0) {
         note_menu_key(0);
-        course.window_due = true;
+        course_mode.window_due = true;
       } else {
         choose_lesson(next);
         note_menu_key(scan::f10);
@@ -291,7 +278,7 @@ void course_box(const lesson_run& run) {
     }
     if (scan == scan::esc) {
       note_menu_key(0);
-      course.window_due = true;
+      course_mode.window_due = true;
       break;
     }
     char c = char(key & 0xFF);
@@ -300,8 +287,8 @@ void course_box(const lesson_run& run) {
       w = nullptr;
       if (start_practice()) {
         note_resume_kind(settings_record.exercise_kind);
-        course.practice_fingerprint = selection_fingerprint();
-        course.after_practice = next;
+        course_mode.practice_fingerprint = selection_fingerprint();
+        course_mode.after_practice = next;
         note_menu_key(scan::f10);
       } else {
         choose_lesson(next);  // the box said why; the lesson comes instead
@@ -318,32 +305,34 @@ void course_box(const lesson_run& run) {
 void course_statistics() {
   show_statistics();
   std::string fingerprint = selection_fingerprint();
-  if (!course.practice_fingerprint.empty() && fingerprint == course.practice_fingerprint) {
+  if (!course_mode.practice_fingerprint.empty() &&
+      fingerprint == course_mode.practice_fingerprint) {
     // After the practice the course goes on where it left off.
-    course.practice_fingerprint.clear();
+    course_mode.practice_fingerprint.clear();
     if (navigation.menu_key == scan::f10 || navigation.menu_key == key_char::esc) {
-      choose_lesson(course.after_practice);
+      choose_lesson(course_mode.after_practice);
       note_menu_key(0);
-      course.window_due = true;
+      course_mode.window_due = true;
     }
     return;
   }
-  if (fingerprint != course.fingerprint) return;
+  if (fingerprint != course_mode.fingerprint) return;
   lesson_run run = judge_run();
-  course_entry& e = course.entries[size_t(course.current)];
+  course_entry e = course_mode.entries[size_t(course_mode.current)];
   e.target = target_for_level(settings_record.skill_level);
   count_run(e, run, today());
+  course_mode.entries[size_t(course_mode.current)] = e;
   save_progress();
   if (navigation.menu_key == scan::f10 || navigation.menu_key == key_char::esc)
     course_box(run);
   else if (navigation.menu_key >= scan::f1 && navigation.menu_key <= scan::f5)
-    course.window_due = false;  // the learner asked for that menu
+    course_mode.window_due = false;  // the learner asked for that menu
 }
 
 }  // namespace
 
 void start_course() {
-  course = course_state{};
+  course_mode = course_state{};
   std::string path = data_file_path(course_file_name);
   course_read r = read_course_progress(path);
   if (r.error != 0 || !r.fault.empty()) {
@@ -357,17 +346,17 @@ void start_course() {
     return;
   }
   std::string layout = layout_name();
-  course.lessons = course_lessons();
+  course_mode.lessons = course_lessons();
   std::vector<course_entry> mine = layout_entries(r.entries, layout);
   for (const course_entry& e : r.entries)
-    if (e.layout != layout) course.others.push_back(e);
-  for (size_t i = 0; i < course.lessons.size(); ++i) {
+    if (e.layout != layout) course_mode.others.push_back(e);
+  for (size_t i = 0; i < course_mode.lessons.size(); ++i) {
     course_entry e;
     e.layout = layout;
     e.lesson = int(i) + 1;
     for (const course_entry& m : mine)
       if (m.lesson == e.lesson) e = m;
-    course.entries.push_back(e);
+    course_mode.entries.push_back(e);
   }
   refresh_targets();
 
@@ -378,8 +367,8 @@ void start_course() {
     o.save_statistics_flag = 1;
     o.save_settings_flag = 1;
     show_switch_ticks();
-    course.statistics_turned_on = true;
+    course_mode.statistics_turned_on = true;
   }
-  menu_step = course_menu_step;
+  loop_steps.menu_step = course_menu_step;
   use_statistics_screen(course_statistics);
 }

@@ -2,9 +2,6 @@
 // their targets, the course box after their statistics, and the progress file.
 #pragma once
 
-// Set by --course on the command line.
-extern bool course_requested;
-
 // Reads the progress file and puts the course into the main loop: the course window comes
 // first and after a lesson, the course box after a lesson's statistics. A progress file
 // the program did not write is refused in the error box, and the program goes on without

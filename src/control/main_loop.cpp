@@ -28,8 +28,10 @@
 #include "services/key_waits.h"
 #include "services/session_navigation.h"
 #include "state/error_report.h"
+#include "state/main_loop_steps.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
+#include "state/start_up_state.h"
 #include "stats/performance_history.h"
 
 namespace {
@@ -43,22 +45,20 @@ void show_current_menus() {
   show_menus(settings_record.current_menu);
 }
 
-}  // namespace
-
-loop_step menu_step = show_current_menus;
 // Kinds 0 drill, 1 and 2 window exercises, 3 Open Typing, 4 Long Paragraphs, 9 help pages;
 // 5 to 8 do nothing.
-loop_step exercise_runs[exercise_run_count] = {drill_dispatch,
-                                               window_exercise_dispatch,
-                                               window_exercise_dispatch,
-                                               open_typing_dispatch,
-                                               long_paragraphs_dispatch,
-                                               nullptr,
-                                               nullptr,
-                                               nullptr,
-                                               nullptr,
-                                               help_dispatch};
-loop_step performance_history = show_performance_history;
+constexpr loop_step own_runs[exercise_run_count] = {drill_dispatch,
+                                                    window_exercise_dispatch,
+                                                    window_exercise_dispatch,
+                                                    open_typing_dispatch,
+                                                    long_paragraphs_dispatch,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr,
+                                                    help_dispatch};
+
+}  // namespace
 
 int main_loop_pass() {
   if (navigation.menu_key != scan::f10) {  // F10 repeats the same kind at once
@@ -71,7 +71,7 @@ int main_loop_pass() {
       settings_record.exercise_kind = kind_help;
       note_help_topic(help_topic_typing);
     } else {
-      menu_step();
+      (loop_steps.menu_step ? loop_steps.menu_step : show_current_menus)();
     }
   }
 
@@ -88,13 +88,19 @@ int main_loop_pass() {
     if (kind == kind_long_paragraphs || kind == kind_open_typing) note_typing_screen(true);
     note_resume_kind(kind);
   }
-  if (kind >= 0 && kind < exercise_run_count && exercise_runs[kind]) exercise_runs[kind]();
+  if (kind >= 0 && kind < exercise_run_count) {
+    loop_step run =
+        loop_steps.exercise_runs[kind] ? loop_steps.exercise_runs[kind] : own_runs[kind];
+    if (run) run();
+  }
   settings_record.exercise_kind = navigation.resume_kind;
 
   if (kind == kind_exit_prompt) {
     int r = ask_exit();
     if (r == ask_leave) return -1;
-    if (r == ask_history && performance_history) performance_history();
+    if (r == ask_history)
+      (loop_steps.performance_history ? loop_steps.performance_history
+                                      : show_performance_history)();
   }
   return 0;
 }
@@ -139,7 +145,7 @@ std::string save_records_at_exit() {
 }
 
 void leave_on_quit() {
-  if (fatal_step_running) abnormal_termination();
+  if (start_up.fatal_step_running) abnormal_termination();
   // The error box of a failed save closes unseen while the program quits: the shell is told
   // once the front end has given the terminal back, and the status says it.
   std::string failures = save_records_at_exit();

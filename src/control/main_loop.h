@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <string>
 
-// Where the menus, the runs and the performance history plug into the loop. menu_step
-// shows the menus and leaves exercise_kind set; exercise_runs[kind] carries out kinds 0 to
-// 9 after the loop's own steps (a kind without a run goes back to the menus);
-// performance_history is shown when the exit prompt asks for it.
-using loop_step = void (*)();
-inline constexpr int exercise_run_count = 10;
-extern loop_step menu_step;
-extern loop_step exercise_runs[exercise_run_count];
-extern loop_step performance_history;
+#include "state/main_loop_steps.h"
+
+// The loop shows the menus, which leave exercise_kind set, and then carries out kinds 0 to 9
+// (a kind without a run goes back to the menus); the performance history is shown when the
+// exit prompt asks for it. Each of these steps may be replaced in loop_steps.
 
 // One pass of the loop: -1 when the user chose to leave the program, else 0.
 int main_loop_pass();

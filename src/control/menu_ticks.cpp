@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "menus/menu_commands.h"
 #include "menus/menu_table.h"
 #include "services/error_box.h"
 #include "state/settings_record.h"
@@ -49,22 +50,24 @@ void apply_ticks() {
     int menu = item >> 8, entry = item & 0xFF;
     if (menu == 0) break;
     if (menu >= menu_count || entry >= entry_count(menu_table[menu])) continue;
-    char* label = menu_table[menu].items[entry].label;
-    if (label && label[0]) label[0] = tick_char;
+    const char* label = menu_table[menu].items[entry].label;
+    if (label && label[0]) set_entry_mark(menu, entry, true);
   }
 }
 
 void clear_ticks() {
-  for (menu_record& m : menu_table)
-    for (int entry = 0; entry < entry_count(m); ++entry)
-      if (char* label = m.items[entry].label; label && label[0]) label[0] = ' ';
+  for (int menu = 0; menu < menu_count; ++menu)
+    for (int entry = 0; entry < entry_count(menu_table[menu]); ++entry)
+      if (const char* label = menu_table[menu].items[entry].label; label && label[0])
+        set_entry_mark(menu, entry, false);
 }
 
 void show_switch_ticks() {
-  menu_record& m = menu_table[main_menu];
+  const menu_record& m = menu_table[main_menu];
   const options_data& o = options_record;
   for (auto [entry, on] : {std::pair{save_settings_entry, o.save_settings_flag != 0},
                            std::pair{save_statistics_entry, o.save_statistics_flag != 0}})
     if (entry < entry_count(m))
-      if (char* label = m.items[entry].label; label && label[0]) label[0] = tick_chars[on ? 1 : 0];
+      if (const char* label = m.items[entry].label; label && label[0])
+        set_entry_mark(main_menu, entry, on);
 }

@@ -19,8 +19,6 @@
 #include "state/settings_record.h"
 #include "stats/key_record_format.h"
 
-bool practice_requested = false;
-
 namespace {
 
 constexpr const char* practice_file_name = "PRACTICE.TXT";

@@ -5,9 +5,6 @@
 
 #include "report/practice.h"
 
-// Set by --practice on the command line.
-extern bool practice_requested;
-
 // Writes PRACTICE.TXT in the data folder from the key record and makes it the selection of
 // "Type YOUR Own Text...", so that F10 types it. Without a key record, or when the file
 // cannot be written, the error box says why and what to do, and the selection stays

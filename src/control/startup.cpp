@@ -39,29 +39,26 @@
 #include "services/random.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
+#include "state/start_up_state.h"
 
 namespace {
-
-// The key-image buffers live until the program ends.
-std::unique_ptr<uint8_t[]> key_image_store[4];
 
 void obtain_key_images() {
   const char* names[] = {"TempKey", "TempWrongKey", "TempShiftKey", "TempCapsLockKey"};
   size_t size = keyboard_layout.key_image_size;
   for (int i = 0; i < 4; ++i) {
-    key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
-    if (!key_image_store[i]) {
+    // The buffers live until the program ends.
+    start_up.key_image_store[i].reset(new (std::nothrow) uint8_t[size]());
+    if (!start_up.key_image_store[i]) {
       error_box("No Memory for %s\nBitmap", names[i]);
       abnormal_termination();
     }
   }
-  use_key_images(key_image_store[0].get(), key_image_store[1].get(), key_image_store[2].get(),
-                 key_image_store[3].get());
+  use_key_images(start_up.key_image_store[0].get(), start_up.key_image_store[1].get(),
+                 start_up.key_image_store[2].get(), start_up.key_image_store[3].get());
 }
 
 }  // namespace
-
-bool fatal_step_running = false;
 
 void print_usage_text() {
   std::printf("\nKeystrelle:  Usage - %s [ -Kkeyboardname ]\n", "KEYSTREL");
@@ -75,11 +72,11 @@ int parse_command_line(int argc, char** argv) {
     if (arg[0] == '?') return -1;
     if (arg[0] != '-') continue;
     if (std::strcmp(arg, "--course") == 0) {
-      course_requested = true;
+      start_up.course_requested = true;
       continue;
     }
     if (std::strcmp(arg, "--practice") == 0) {
-      practice_requested = true;
+      start_up.practice_requested = true;
       continue;
     }
     if (arg[1] == 'K') {
@@ -110,7 +107,7 @@ void keystrelle_main() {
 
   clear_screen(clear_all);
   con_printf("\n\nLoading tables, please wait one moment...");
-  fatal_step_running = true;
+  start_up.fatal_step_running = true;
   if (load_keyboard_layout() != 0) abnormal_termination();
   obtain_key_images();
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
@@ -122,7 +119,7 @@ void keystrelle_main() {
               shown_path(data_dir_base()).c_str());
     abnormal_termination();
   }
-  fatal_step_running = false;
+  start_up.fatal_step_running = false;
   follow_layout_letter_groups();
   compute_screen_areas();
 
@@ -132,15 +129,15 @@ void keystrelle_main() {
   bios_fill_attr(0, 0, 24, 79, 0);
 
   load_options_file();
-  fatal_step_running = true;
+  start_up.fatal_step_running = true;
   if (load_settings_file() != 0) {
     tone(1000, 1);
     abnormal_termination();
   }
-  fatal_step_running = false;
+  start_up.fatal_step_running = false;
   build_typable_chars();
   seed_random(uint32_t(calendar_time()) & 0xFFFF);
-  if (practice_requested) start_practice();
-  if (course_requested) start_course();
+  if (start_up.practice_requested) start_practice();
+  if (start_up.course_requested) start_course();
   main_loop();
 }

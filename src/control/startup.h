@@ -2,10 +2,8 @@
 // records, then the main loop; and the command line read before it.
 #pragma once
 
-// True while start-up runs a step whose failure ends the program: the layout, the key
-// images, the message table, the settings. A quit while such a failure's box is up ends
-// the program as the failure does.
-extern bool fatal_step_running;
+// While start-up runs a step whose failure ends the program (start_up.fatal_step_running),
+// a quit while such a failure's box is up ends the program as the failure does.
 
 // The program: start-up, then the main loop; it ends through exit(). The command line has
 // been read before (parse_command_line), when no front end had touched the screen yet.

@@ -75,13 +75,14 @@ void append_field(std::string& key, const char* field, size_t size) {
 }  // namespace
 
 std::vector<course_lesson> course_lessons() {
-  const menu_record& letters = menu_table[letters_submenu];
   std::vector<course_lesson> lessons;
-  lessons.push_back({lesson_kind::home_keys, 0,
-                     "Home keys " + spaced(letters.items[letters_home_entry].description)});
+  lessons.push_back(
+      {lesson_kind::home_keys, 0,
+       "Home keys " + spaced(entry_description(letters_submenu, letters_home_entry))});
   for (int g = 1; g <= letter_groups_shown; ++g)
-    lessons.push_back({lesson_kind::letters, g,
-                       "Add " + spaced(letters.items[letters_first_group + g - 1].description)});
+    lessons.push_back(
+        {lesson_kind::letters, g,
+         "Add " + spaced(entry_description(letters_submenu, letters_first_group + g - 1))});
   lessons.push_back({lesson_kind::capitals, 0, "Capitals with Shift"});
   lessons.push_back({lesson_kind::numbers, 0, "The number row"});
   lessons.push_back({lesson_kind::symbols, 0, "Symbols and punctuation"});

@@ -4,21 +4,7 @@
 #include <string>
 #include <vector>
 
-enum class lesson_kind {
-  home_keys,
-  letters,
-  capitals,
-  numbers,
-  symbols,
-  exercise,
-  long_paragraphs
-};
-
-struct course_lesson {
-  lesson_kind kind;
-  int amount;  // letters: the groups added; exercise: the file's number; long_paragraphs: minutes
-  std::string name;
-};
+#include "state/course_state.h"  // course_lesson
 
 // The home keys, each ADD MORE LETTERS group in turn (the loaded layout's), capitals,
 // numbers and symbols over every letter, then words, phrases, sentences and short

@@ -2,6 +2,7 @@
 #include "menus/layout_letter_groups.h"
 
 #include <cstring>
+#include <utility>
 
 #include "keyboard/layout.h"
 #include "menus/menu_table.h"
@@ -16,14 +17,11 @@ constexpr int letters_home_entry = 0, letters_first_group = 4;
 constexpr int capitals_home_entry = 2, capitals_first_group = 3;
 constexpr int beginner_home_entry = 2, helpers_outline_entry = 4;
 
-// The texts the entries point to, kept for the whole run.
-std::string letters_texts[letter_group_count + 1], capitals_texts[letter_group_count + 1];
-std::string home_drill_text, outline_text;
-
-void set_label(menu_item& item, const std::string& text) {
+void set_label(int menu, int entry, const std::string& text) {
   std::string padded = text.substr(0, group_label_width);
   padded.resize(group_label_width, ' ');
-  std::memcpy(item.label + 1, padded.data() + 1, group_label_width - 1);  // the tick stays
+  // The tick stays.
+  std::memcpy(menu_entries.labels[menu][entry] + 1, padded.data() + 1, group_label_width - 1);
 }
 
 }  // namespace
@@ -40,32 +38,27 @@ void follow_layout_letter_groups() {
   letter_groups g = layout_letter_groups(keyboard_layout);
   if (g.groups.empty()) return;
 
-  menu_item* letters = menu_table[letters_submenu].items;
-  letters_texts[0] = g.home;
-  set_label(letters[letters_home_entry], home_letters_label(g.home));
-  letters[letters_home_entry].description = letters_texts[0].c_str();
-  menu_item* capitals = menu_table[capitals_submenu].items;
-  capitals_texts[0] = group_capitals(g.home);
-  set_label(capitals[capitals_home_entry], home_capitals_label(g.home));
-  capitals[capitals_home_entry].description = capitals_texts[0].c_str();
+  auto& letters_texts = menu_entries.layout_descriptions[letters_submenu];
+  letters_texts[letters_home_entry] = g.home;
+  set_label(letters_submenu, letters_home_entry, home_letters_label(g.home));
+  auto& capitals_texts = menu_entries.layout_descriptions[capitals_submenu];
+  capitals_texts[capitals_home_entry] = group_capitals(g.home);
+  set_label(capitals_submenu, capitals_home_entry, home_capitals_label(g.home));
   for (int i = 0; i < letter_group_count; ++i) {
     const std::string& group = g.groups[size_t(i)];
-    letters_texts[i + 1] = group;
-    set_label(letters[letters_first_group + i], group_label_text(group));
-    letters[letters_first_group + i].description = letters_texts[i + 1].c_str();
-    capitals_texts[i + 1] = group_capitals(group);
-    set_label(capitals[capitals_first_group + i], group_label_text(capitals_texts[i + 1]));
-    capitals[capitals_first_group + i].description = capitals_texts[i + 1].c_str();
+    letters_texts[letters_first_group + i] = group;
+    set_label(letters_submenu, letters_first_group + i, group_label_text(group));
+    std::string caps = group_capitals(group);
+    capitals_texts[capitals_first_group + i] = caps;
+    set_label(capitals_submenu, capitals_first_group + i, group_label_text(caps));
   }
 
-  menu_item& home_drill = menu_table[beginner_menu].items[beginner_home_entry];
-  home_drill_text = home_drill.description;
-  name_home_keys(home_drill_text, g.home);
-  home_drill.description = home_drill_text.c_str();
-  menu_item& outline = menu_table[keyboard_helpers_menu].items[helpers_outline_entry];
-  outline_text = outline.description;
-  name_home_keys(outline_text, g.home);
-  outline.description = outline_text.c_str();
+  for (auto [menu, entry] : {std::pair{beginner_menu, beginner_home_entry},
+                             std::pair{keyboard_helpers_menu, helpers_outline_entry}}) {
+    std::string text = entry_description(menu, entry);
+    name_home_keys(text, g.home);
+    menu_entries.layout_descriptions[menu][entry] = text;
+  }
   // The message texts keep their offsets: each naming keeps its length.
   name_message_home_keys();
 }

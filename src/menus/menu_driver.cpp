@@ -17,8 +17,11 @@
 #include "services/session_navigation.h"
 #include "state/settings_record.h"
 
-menu_record* active_menu = nullptr;
-Window*& description_window = menu_table[description_menu].window;
+const menu_record& active_menu() {
+  return menu_table[menus_shown.active_menu];
+}
+
+Window*& description_window = menu_entries.windows[description_menu].window;
 
 namespace {
 
@@ -50,13 +53,13 @@ uint8_t entry_attr(int menu) {
 }
 
 void draw_entry(int entry, uint8_t attr) {
-  const menu_item& item = active_menu->items[entry];
+  const menu_item& item = active_menu().items[entry];
   wn_putsa(menus_shown.active_window, item.row, item.column, item.label, attr);
 }
 
 void show_description(int entry) {
   wn_clr(description_window);
-  if (const char* text = active_menu->items[entry].description)
+  if (const char* text = entry_description(menus_shown.active_menu, entry))
     wn_putsa(description_window, 0, 1, text, line_attr);
 }
 
@@ -69,8 +72,9 @@ void highlight(int entry) {
 // is not there yet. False after the failure was shown.
 bool open_menu_window(int menu, int row, int column, int width, int height) {
   const menu_window_geometry& g = menu_geometry[menu];
-  menu_record& m = menu_table[menu];
-  m.chosen_item = 0;
+  const menu_record& m = menu_table[menu];
+  menu_window_state& mw = menu_entries.windows[menu];
+  mw.chosen_item = 0;
   Window* w = open_window(wn_framed, row, column, width, height, entry_attr(menu),
                           g.background | g.border_fg);
   if (!w) {
@@ -79,12 +83,12 @@ bool open_menu_window(int menu, int row, int column, int width, int height) {
   }
   wn_sync(w, 0);
   wn_titlea(w, m.title, g.background | g.title_fg);
-  m.window = w;
-  m.window_open = window_opened;
+  mw.window = w;
+  mw.window_open = window_opened;
   for (int i = 0; i < 3; ++i)
     wn_putsa(w, key_help_row + i, 1, key_help[i], g.background | g.key_help_fg);
 
-  menu_record& line = menu_table[description_menu];
+  menu_window_state& line = menu_entries.windows[description_menu];
   if (!line.window_open) {
     Window* d = open_window(wn_framed, 22, 0, 78, 1, line_attr, line_attr);
     if (!d) {
@@ -147,15 +151,15 @@ void show_menus(int menu) {
 }
 
 int run_menu(int menu, int row, int column, int width, int height) {
-  active_menu = &menu_table[menu];
-  if (!active_menu->window_open && !open_menu_window(menu, row, column, width, height))
-    return leave_menus;
-  menus_shown.active_window = active_menu->window;
+  menus_shown.active_menu = int16_t(menu);
+  menu_window_state& mw = menu_entries.windows[menu];
+  if (!mw.window_open && !open_menu_window(menu, row, column, width, height)) return leave_menus;
+  menus_shown.active_window = mw.window;
   wn_activate(menus_shown.active_window);
 
   uint8_t attr = entry_attr(menu);
   for (int e = 0; e < menu_entry_count(menu); ++e) draw_entry(e, attr);
-  menus_shown.highlighted_item = active_menu->current_item;
+  menus_shown.highlighted_item = mw.current_item;
   draw_entry(menus_shown.highlighted_item, attr);
   flush_keys();
 
@@ -173,7 +177,7 @@ int run_menu(int menu, int row, int column, int width, int height) {
       return menu_escaped;
     }
     if (scan == scan::enter) {
-      active_menu->chosen_item = active_menu->current_item = menus_shown.highlighted_item;
+      mw.chosen_item = mw.current_item = menus_shown.highlighted_item;
       return menus_shown.highlighted_item;
     }
     int k = find_hot_key(scan);
@@ -181,22 +185,22 @@ int run_menu(int menu, int row, int column, int width, int height) {
       draw_entry(menus_shown.highlighted_item, attr);
       menus_shown.highlighted_item = int16_t(k);
       highlight(k);
-      active_menu->chosen_item = active_menu->current_item = int16_t(k);
+      mw.chosen_item = mw.current_item = int16_t(k);
       return k;
     }
     draw_entry(menus_shown.highlighted_item, attr);
     menus_shown.highlighted_item += key_direction(scan) == 'D' ? 1 : -1;
-    if (menus_shown.highlighted_item < active_menu->first_item)
-      menus_shown.highlighted_item = active_menu->last_item;
-    if (menus_shown.highlighted_item > active_menu->last_item)
-      menus_shown.highlighted_item = active_menu->first_item;
+    if (menus_shown.highlighted_item < active_menu().first_item)
+      menus_shown.highlighted_item = active_menu().last_item;
+    if (menus_shown.highlighted_item > active_menu().last_item)
+      menus_shown.highlighted_item = active_menu().first_item;
   }
 }
 
 int find_hot_key(uint16_t scan) {
   if (scan == 0) return -1;
-  for (int e = 0; e < menu_items_size && active_menu->items[e].row != end_marker_row; ++e)
-    if (active_menu->items[e].hot_key == scan) return e;
+  for (int e = 0; e < menu_items_size && active_menu().items[e].row != end_marker_row; ++e)
+    if (active_menu().items[e].hot_key == scan) return e;
   return -1;
 }
 
@@ -207,7 +211,7 @@ void show_idle_hint(int) {
 }
 
 void close_menu(int menu) {
-  menu_record& m = menu_table[menu];
+  menu_window_state& m = menu_entries.windows[menu];
   menus_shown.active_window = m.window;
   m.window = nullptr;
   wn_close(menus_shown.active_window);
@@ -217,5 +221,5 @@ void close_menu(int menu) {
 
 void close_all_menus() {
   for (int m = 0; m < menu_count; ++m)
-    if (menu_table[m].window_open) close_menu(m);
+    if (menu_entries.windows[m].window_open) close_menu(m);
 }

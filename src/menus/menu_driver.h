@@ -14,7 +14,7 @@ struct menu_record;
 inline constexpr int menu_escaped = 98;
 inline constexpr int leave_menus = 99;
 
-extern menu_record* active_menu;     // the menu being driven
+const menu_record& active_menu();    // the menu being driven: menus_shown.active_menu
 extern Window*& description_window;  // the bottom line: menu 0's window
 
 // Shows menus from `menu` on and calls the commands of the chosen entries until one of

@@ -9,7 +9,7 @@ int16_t flip_switch(int16_t& value) {
 }
 
 void set_entry_mark(int menu, int entry, bool ticked) {
-  menu_table[menu].items[entry].label[0] = tick_chars[ticked ? 1 : 0];
+  menu_entries.labels[menu][entry][0] = tick_chars[ticked ? 1 : 0];
 }
 
 bool entry_ticked(int menu, int entry) {

@@ -1,13 +1,12 @@
 // The menu tables: nine menus (0 holds no entries) whose entries carry their position,
-// label, shortcut, command and description. The first character of a label is the tick
-// column, so the tables are the program's record of what is ticked.
+// label, shortcut, command and description. The labels are those of menu_entries, whose
+// first character is the tick column, so the labels are the program's record of what is
+// ticked.
 #pragma once
 #include <cstdint>
 
-struct Window;
+#include "state/menu_entries.h"
 
-inline constexpr int menu_count = 9;
-inline constexpr int menu_items_size = 15;
 inline constexpr uint8_t end_marker_row = 'c';  // the row of the entry that ends a menu
 inline constexpr char tick_char = char(0xFB);
 
@@ -21,7 +20,7 @@ inline constexpr char tick_chars[3] = " \xFB";
 struct menu_item {
   uint8_t row;  // end_marker_row ends the list
   uint8_t column;
-  char* label;  // writable: its first character is the tick column
+  const char* label;  // in menu_entries.labels: its first character is the tick column
   uint16_t hot_key;
   int (*command)(int, int);
   int16_t param1;
@@ -30,18 +29,16 @@ struct menu_item {
   const char* description;  // menus 1-5: the description line; submenus: the characters added
 };
 
+// The menu's window and highlight are in menu_entries.windows.
+
 struct menu_record {
-  Window* window;
-  uint8_t window_open;  // 0xFF while the window exists
-  int16_t current_item;
-  int16_t chosen_item;
   int16_t first_item;
   int16_t last_item;
   const char* title;
   menu_item items[menu_items_size];
 };
 
-extern menu_record menu_table[menu_count];
+extern const menu_record menu_table[menu_count];
 
 // Frame position, interior size and colours of each menu's window. Attributes are a
 // background (already times 16) OR-ed with one of the foregrounds.
@@ -53,3 +50,6 @@ extern const menu_window_geometry menu_geometry[menu_count];
 
 // The entries of a menu before its end marker.
 int menu_entry_count(int menu);
+// The description of entry `entry` of `menu`: the loaded layout's, else the table's (null
+// for an entry without one).
+const char* entry_description(int menu, int entry);

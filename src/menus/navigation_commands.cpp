@@ -78,7 +78,7 @@ int back_to_advanced(int, int) {
 int options_to_main(int, int) {
   close_menu(keyboard_helpers_menu);
   for (int m : {advanced_menu, intermediate_menu, beginner_menu})
-    if (menu_table[m].window_open) close_menu(m);
+    if (menu_entries.windows[m].window_open) close_menu(m);
   menus_shown.shown_menu = main_menu;
   return 0;
 }

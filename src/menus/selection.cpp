@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "menus/menu_commands.h"
 #include "menus/menu_table.h"
 #include "state/settings_record.h"
 #include "stats/statistics.h"
@@ -11,17 +12,15 @@ static_assert(selection_state{}.selection_menu == beginner_menu);
 
 namespace {
 
-constexpr int16_t group_not_chosen = -1;  // the state of a submenu group in its param1
-
 // Entry `entry` of `menu` when the menu has it and it has a label.
-menu_item* entry_of(int menu, int entry) {
+const menu_item* entry_of(int menu, int entry) {
   if (entry < 0 || entry >= menu_entry_count(menu)) return nullptr;
-  menu_item* item = &menu_table[menu].items[entry];
+  const menu_item* item = &menu_table[menu].items[entry];
   return item->label ? item : nullptr;
 }
 
 void set_mark(int menu, int entry, bool ticked) {
-  if (menu_item* item = entry_of(menu, entry)) item->label[0] = ticked ? tick_char : ' ';
+  if (entry_of(menu, entry)) set_entry_mark(menu, entry, ticked);
 }
 
 void unmark(int menu, int entry) {
@@ -35,10 +34,7 @@ void unmark_range(int menu, int first, int last) {
 // A submenu group back to "not chosen".
 void unchoose_groups(int menu, int first, int last) {
   for (int e = first; e <= last; ++e)
-    if (menu_item* item = entry_of(menu, e)) {
-      item->label[0] = ' ';
-      item->param1 = group_not_chosen;
-    }
+    if (entry_of(menu, e)) set_entry_mark(menu, e, false);
 }
 
 }  // namespace

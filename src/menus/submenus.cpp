@@ -43,29 +43,19 @@ struct group_list {
 };
 
 void draw_item(int entry, uint8_t attr) {
-  const menu_item& item = active_menu->items[entry];
+  const menu_item& item = active_menu().items[entry];
   wn_putsa(menus_shown.submenu_window, item.row, item.column, item.label, attr);
 }
 
 // Writes the mark into the label and at once onto the submenu's screen.
-void mark_item(menu_item& item, bool ticked) {
-  item.label[0] = tick_chars[ticked ? 1 : 0];
+void mark_item(int menu, int entry, bool ticked) {
+  set_entry_mark(menu, entry, ticked);
+  const menu_item& item = menu_table[menu].items[entry];
   wn_putca(menus_shown.submenu_window, item.row, 0, uint8_t(item.label[0]), window_attr);
 }
 
-// The same without a window, for a choice made outside the submenu.
-void choose_group_quietly(menu_item& item, bool chosen) {
-  item.label[0] = tick_chars[chosen ? 1 : 0];
-  item.param1 = chosen ? group_chosen : group_not_chosen;
-}
-
-void choose_group(menu_item& item, bool chosen) {
-  mark_item(item, chosen);
-  item.param1 = chosen ? group_chosen : group_not_chosen;
-}
-
-// The command whose submenu is open, for a quit that comes meanwhile.
-const group_list* open_group = nullptr;
+// What the command of `submenu` (6, 7 or 8) works on.
+group_list groups_of(int submenu);
 
 // The list rebuilt from the ticked groups, and the drill chosen when the list qualifies;
 // the command's entry in BEGINNER DRILLS shows whether it did, on the menu's window too
@@ -75,9 +65,10 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
   const menu_record& m = menu_table[g.submenu];
   for (int e = g.first_collected; e < menu_entry_count(g.submenu); ++e) {
     const menu_item& item = m.items[e];
-    if (item.label[0] != tick_char || !item.description) continue;
+    const char* characters = entry_description(g.submenu, e);
+    if (item.label[0] != tick_char || !characters) continue;
     // The tables never fill a list; a longer description is cut to fit.
-    std::strncat(g.list, item.description, g.size - 1 - std::strlen(g.list));
+    std::strncat(g.list, characters, g.size - 1 - std::strlen(g.list));
   }
   bool qualifies = std::strlen(g.list) > g.qualifying;
   if (qualifies) {
@@ -88,8 +79,8 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
     settings_record.selection_code = 1;
     selection.selection_menu = beginner_menu;
   }
-  menu_item& own = menu_table[beginner_menu].items[entry];
-  own.label[0] = tick_chars[qualifies ? 1 : 0];
+  const menu_item& own = menu_table[beginner_menu].items[entry];
+  set_entry_mark(beginner_menu, entry, qualifies);
   if (draw) wn_putc(menus_shown.active_window, own.row, 0, uint8_t(own.label[0]));
   if (g.submenu == letters_submenu)
     if (char* enter = std::strchr(g.list, '\n')) *enter = enter_in_lists;
@@ -97,10 +88,10 @@ void apply_groups(int entry, const group_list& g, bool draw = true) {
 
 // The submenu, its groups applied, then help if it was asked for.
 int run_group_command(int entry, const group_list& g) {
-  open_group = &g;
+  menus_shown.open_submenu = g.submenu;  // for a quit that comes meanwhile
   menus_shown.open_entry = entry;
   int r = run_submenu(g.submenu, 3, 26, 24, 16);
-  open_group = nullptr;
+  menus_shown.open_submenu = 0;
   wn_close(menus_shown.submenu_window);
   menus_shown.submenu_window = nullptr;
   apply_groups(entry, g);
@@ -111,8 +102,9 @@ int run_group_command(int entry, const group_list& g) {
 }  // namespace
 
 int run_submenu(int menu, int row, int column, int width, int height) {
-  active_menu = &menu_table[menu];
-  active_menu->current_item = active_menu->chosen_item = 0;
+  menus_shown.active_menu = int16_t(menu);
+  menu_window_state& mw = menu_entries.windows[menu];
+  mw.current_item = mw.chosen_item = 0;
   menus_shown.submenu_window =
       open_window(wn_grow, row, column, width, height, window_attr, frame_attr);
   if (!menus_shown.submenu_window) {
@@ -120,12 +112,12 @@ int run_submenu(int menu, int row, int column, int width, int height) {
     return leave_menus;
   }
   wn_sync(menus_shown.submenu_window, 0);
-  wn_titlea(menus_shown.submenu_window, active_menu->title, frame_attr);
+  wn_titlea(menus_shown.submenu_window, active_menu().title, frame_attr);
   for (int e = 0; e < menu_entry_count(menu); ++e) draw_item(e, window_attr);
   for (int i = 0; i < 3; ++i)
     wn_putsa(menus_shown.submenu_window, key_help_row + i, 1, key_help[i], frame_attr);
 
-  menus_shown.submenu_item = active_menu->first_item;
+  menus_shown.submenu_item = active_menu().first_item;
   for (;;) {
     draw_item(menus_shown.submenu_item, highlight_attr);
     uint16_t scan = read_key() >> 8;
@@ -133,8 +125,8 @@ int run_submenu(int menu, int row, int column, int width, int height) {
     if (scan == scan::f1) return submenu_help;
     int direction = key_direction(scan);
     if (scan == scan::enter) {
-      menu_item& item = active_menu->items[menus_shown.submenu_item];
-      active_menu->current_item = active_menu->chosen_item = menus_shown.submenu_item;
+      const menu_item& item = active_menu().items[menus_shown.submenu_item];
+      mw.current_item = mw.chosen_item = menus_shown.submenu_item;
       if (item.command) return submenu_help;
       if (item.param1 == exit_entry) return 0;
       toggle_submenu_item(menu);
@@ -142,37 +134,37 @@ int run_submenu(int menu, int row, int column, int width, int height) {
     }
     draw_item(menus_shown.submenu_item, window_attr);
     menus_shown.submenu_item += direction == 'D' ? 1 : -1;
-    if (menus_shown.submenu_item < active_menu->first_item)
-      menus_shown.submenu_item = active_menu->last_item;
-    if (menus_shown.submenu_item > active_menu->last_item)
-      menus_shown.submenu_item = active_menu->first_item;
+    if (menus_shown.submenu_item < active_menu().first_item)
+      menus_shown.submenu_item = active_menu().last_item;
+    if (menus_shown.submenu_item > active_menu().last_item)
+      menus_shown.submenu_item = active_menu().first_item;
   }
 }
 
 void toggle_submenu_item(int menu) {
-  menu_record& m = menu_table[menu];
-  menu_item& item = m.items[menus_shown.submenu_item];
+  const menu_record& m = menu_table[menu];
+  const menu_item& item = m.items[menus_shown.submenu_item];
   bool with_no_entry = menu == numbers_submenu || menu == capitals_submenu;
   if (with_no_entry && item.param1 == no_group_entry) {
-    mark_item(item, true);
+    mark_item(menu, menus_shown.submenu_item, true);
     for (int e = menus_shown.submenu_item + 1;
          e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
-      choose_group(m.items[e], false);
+      mark_item(menu, e, false);
     return;
   }
-  choose_group(item, item.label[0] != tick_char);
+  mark_item(menu, menus_shown.submenu_item, item.label[0] != tick_char);
   if (!with_no_entry) return;
 
-  mark_item(m.items[no_entry], false);
+  mark_item(menu, no_entry, false);
   bool any = false;
   for (int e = 0; e < menu_entry_count(menu); ++e) any |= m.items[e].label[0] == tick_char;
-  if (!any) mark_item(m.items[no_entry], true);
+  if (!any) mark_item(menu, no_entry, true);
 }
 
 void leave_open_submenu() {
-  if (!open_group) return;
-  const group_list& g = *open_group;
-  open_group = nullptr;
+  if (!menus_shown.open_submenu) return;
+  const group_list g = groups_of(menus_shown.open_submenu);
+  menus_shown.open_submenu = 0;
   wn_close(menus_shown.submenu_window);
   menus_shown.submenu_window = nullptr;
   apply_groups(menus_shown.open_entry, g);
@@ -196,6 +188,12 @@ group_list capitals_groups() {
       capitals_submenu, s.drill_capitals, sizeof s.drill_capitals, 2, 0, {1, 1, 1, 0, 1, 0, 0}, 9};
 }
 
+group_list groups_of(int submenu) {
+  return submenu == letters_submenu   ? letters_groups()
+         : submenu == numbers_submenu ? numbers_groups()
+                                      : capitals_groups();
+}
+
 }  // namespace
 
 int add_more_letters(int entry, int) {
@@ -211,21 +209,19 @@ int add_capitals(int entry, int) {
 }
 
 void choose_first_groups(int menu, int count) {
-  menu_record& m = menu_table[menu];
+  const menu_record& m = menu_table[menu];
   bool letters = menu == letters_submenu;
   // The letters keep their home keys and space bar; the other two untick their NO entry.
   int first = letters ? letters_first_group : 2;
   if (letters) {
-    choose_group_quietly(m.items[0], true);
-    choose_group_quietly(m.items[1], true);
+    set_entry_mark(menu, 0, true);
+    set_entry_mark(menu, 1, true);
   } else {
-    m.items[no_entry].label[0] = tick_chars[count > 0 ? 0 : 1];
+    set_entry_mark(menu, no_entry, count == 0);
   }
   for (int e = first; e < menu_entry_count(menu) && m.items[e].param1 < exit_entry; ++e)
-    choose_group_quietly(m.items[e], e - first < count);
-  group_list g = letters                   ? letters_groups()
-                 : menu == numbers_submenu ? numbers_groups()
-                                           : capitals_groups();
+    set_entry_mark(menu, e, e - first < count);
+  group_list g = groups_of(menu);
   int entry = letters                   ? more_letters_entry
               : menu == numbers_submenu ? numbers_entry
                                         : capitals_entry;

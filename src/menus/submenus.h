@@ -10,9 +10,8 @@ struct Window;
 
 // Results of run_submenu besides 0 (left with Esc or EXIT) and 99 (no window).
 inline constexpr int submenu_help = 97;
-// Roles held in param1 of the submenu entries.
-inline constexpr int16_t group_chosen = 0, group_not_chosen = -1, no_group_entry = 97,
-                         exit_entry = 99;
+// Roles held in param1 of the submenu entries besides their groups: the NO entry, EXIT.
+inline constexpr int16_t no_group_entry = 97, exit_entry = 99;
 
 // Shows `menu` (6, 7 or 8) in a growing window and toggles its groups until the user leaves
 // (0) or asks for help (97); 99 when the window cannot be opened. The window stays open.

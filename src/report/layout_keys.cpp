@@ -8,7 +8,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "datafiles/regular_file.h"
 #include "platform/cp437.h"
@@ -20,17 +22,21 @@ constexpr int image_header = 4;  // width and height, 16 bits each
 constexpr int left_shift_code = 27, right_shift_code = 28, carriage_return = 13;
 
 // The names of the keys that type no printable character.
-const std::map<int, const char*> key_names = {{8, "Backspace"},
-                                              {9, "Tab"},
-                                              {enter_code, "Enter"},
-                                              {' ', "Space"},
-                                              {caps_lock_code, "Caps Lock"},
-                                              {left_shift_code, "Shift"},
-                                              {right_shift_code, "Shift"},
-                                              {left_ctrl_code, "Ctrl"},
-                                              {right_ctrl_code, "Ctrl"},
-                                              {left_alt_code, "Alt"},
-                                              {right_alt_code, "Alt"}};
+struct key_name {
+  int code;
+  const char* name;
+};
+constexpr key_name key_names[] = {{8, "Backspace"},
+                                  {9, "Tab"},
+                                  {enter_code, "Enter"},
+                                  {' ', "Space"},
+                                  {caps_lock_code, "Caps Lock"},
+                                  {left_shift_code, "Shift"},
+                                  {right_shift_code, "Shift"},
+                                  {left_ctrl_code, "Ctrl"},
+                                  {right_ctrl_code, "Ctrl"},
+                                  {left_alt_code, "Alt"},
+                                  {right_alt_code, "Alt"}};
 
 uint16_t u16(const uint8_t* p) {
   return uint16_t(p[0] | p[1] << 8);
@@ -173,7 +179,8 @@ std::string key_label(const drawn_key& key) {
   for (uint8_t c : key.characters)
     if (c != carriage_return) shown.push_back(c);
   if (shown.empty()) return key.dead ? "Dead key" : "";
-  if (auto name = key_names.find(shown.front()); name != key_names.end()) return name->second;
+  for (const key_name& name : key_names)
+    if (name.code == shown.front()) return name.name;
   // A letter's key by its capital, when the key types it (a-z, ä, å...).
   for (uint8_t c : shown)
     if (cp437_has_capital(c) &&
@@ -186,9 +193,10 @@ std::string key_label(const drawn_key& key) {
 }
 
 int key_record_code(const std::string& field) {
-  static const std::map<std::string, int> named = {
+  constexpr std::pair<std::string_view, int> named[] = {
       {"Space", ' '}, {"Enter", enter_code}, {"Tab", 9}, {"Backspace", 8}};
-  if (auto n = named.find(field); n != named.end()) return n->second;
+  for (const auto& [name, code] : named)
+    if (field == name) return code;
   // One UTF-8 character.
   if (field.empty()) return -1;
   auto b = [&](size_t i) { return static_cast<unsigned char>(field[i]); };

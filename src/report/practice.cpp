@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/regular_open.h"
@@ -342,10 +343,11 @@ practice_alphabet alphabet_of_keys(const std::string& codes) {
 }
 
 std::string system_word_list(const std::string& language) {
-  static const std::map<std::string, std::string> lists = {
+  constexpr std::pair<std::string_view, std::string_view> lists[] = {
       {"de", "ngerman"}, {"fr", "french"}, {"es", "spanish"}, {"sv", "swedish"}};
-  auto list = lists.find(language);
-  return "/usr/share/dict/" + (list == lists.end() ? std::string("words") : list->second);
+  for (const auto& [code, list] : lists)
+    if (language == code) return "/usr/share/dict/" + std::string(list);
+  return "/usr/share/dict/words";
 }
 
 std::string exercise_dir(const std::string& program_dir, const std::string& language) {

@@ -7,8 +7,9 @@
 // message, the drills' characters, the exercise texts, the exercise window (its lines given
 // back), the timed exercises' memory and windows, the typing screen's areas, the keyboard
 // drawing's marks and buffers, the open line editor, the help being read, the statistics'
-// working state, the menus on the screen, the line builder's place, what follows a run, the
-// loaded text file, the message table, the random sequence, the keyboard layout (its blocks
-// given back) and the prompted keys to their initial values. Start-up calls it before
-// anything else, and every test fixture before its test.
+// working state, the menus on the screen, the menus' labels and windows, what start-up was
+// asked and holds, the main loop's replaced steps, course mode, the line builder's place,
+// what follows a run, the loaded text file, the message table, the random sequence, the
+// keyboard layout (its blocks given back) and the prompted keys to their initial values.
+// Start-up calls it before anything else, and every test fixture before its test.
 void reset_state();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "state/after_run_state.h"
+#include "state/course_state.h"
 #include "state/drill_characters.h"
 #include "state/error_report.h"
 #include "state/exercise_texts_state.h"
@@ -13,6 +14,8 @@
 #include "state/line_builder_state.h"
 #include "state/line_editor_state.h"
 #include "state/loaded_layout.h"
+#include "state/main_loop_steps.h"
+#include "state/menu_entries.h"
 #include "state/menu_state.h"
 #include "state/message_table_state.h"
 #include "state/navigation.h"
@@ -24,6 +27,7 @@
 #include "state/selection_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/start_up_state.h"
 #include "state/statistics_state.h"
 #include "state/text_file_state.h"
 #include "state/timed_exercises_state.h"
@@ -47,6 +51,7 @@ line_editor_state editing;
 help_state help_reading;
 statistics_state statistics_work;
 menu_state menus_shown;
+menu_entries_state menu_entries = fresh_menu_entries();
 bool settings_loaded = false;
 timed_exercises_state timed_exercises;
 typing_screen_state typing_screen;
@@ -63,6 +68,9 @@ const uint8_t* key_image_block = nullptr;
 prompt_key_record prompt_key;
 prompt_key_record caps_lock_key;
 char shown_elapsed[clock_text_size] = "";
+start_up_state start_up;
+main_loop_steps loop_steps;
+course_state course_mode;
 
 void free_window_lines() {
   delete[] exercise_window.line_store;
@@ -101,6 +109,7 @@ void reset_state() {
   help_reading = help_state{};
   statistics_work = statistics_state{};
   menus_shown = menu_state{};
+  menu_entries = fresh_menu_entries();
   settings_loaded = false;
   timed_exercises = timed_exercises_state{};
   typing_screen = typing_screen_state{};
@@ -117,4 +126,7 @@ void reset_state() {
   prompt_key = prompt_key_record{};
   caps_lock_key = prompt_key_record{};
   shown_elapsed[0] = 0;
+  start_up = start_up_state{};
+  loop_steps = main_loop_steps{};
+  course_mode = course_state{};
 }

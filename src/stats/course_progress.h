@@ -7,29 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "state/course_state.h"  // course_target, course_entry
+
 inline constexpr const char* course_file_name = "COURSE.TXT";
 inline constexpr const char* course_version_line = "Keystrelle course 1";
 
-// The target of a lesson: whole percent of accuracy and net words a minute, both at least.
-struct course_target {
-  int accuracy = 0, net_wpm = 0;
-};
 // The targets grow with the skill level (1 Beginner, 2 Intermediate, 3 Advanced; others
 // count as the nearest).
 course_target target_for_level(int skill_level);
-
-// One lesson of one layout's course. A lesson never tried has tries 0 and no best run
-// (best_accuracy and best_wpm -1); passed_on is the date of the first pass, YYYY-MM-DD,
-// empty while not passed.
-struct course_entry {
-  std::string layout;  // the layout's file name without .fil: vgakybd, dvorak...
-  int lesson = 0;      // from 1
-  std::string name;
-  course_target target;
-  int tries = 0;
-  int best_accuracy = -1, best_wpm = -1;
-  std::string passed_on;
-};
 
 // A run of a lesson: passed when it went to its end and reached both figures of the target.
 struct lesson_run {

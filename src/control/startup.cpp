@@ -26,6 +26,7 @@
 #include "keyboard/layout.h"
 #include "keyboard/screen_areas.h"
 #include "menus/layout_letter_groups.h"
+#include "menus/selection.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -40,6 +41,7 @@
 #include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/start_up_state.h"
+#include "stats/statistics.h"
 
 namespace {
 
@@ -122,6 +124,7 @@ void keystrelle_main() {
   start_up.fatal_step_running = false;
   follow_layout_letter_groups();
   compute_screen_areas();
+  use_selection_heading(heading_of_selection);
 
   clear_screen(clear_all);
   show_title_sequence();

@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr char end_of_file = 0x1A;     // Ctrl-Z
-constexpr char enter_in_lists = 0x11;  // the Enter key in the character lists
+constexpr char end_of_file = 0x1A;  // Ctrl-Z
 constexpr char no_key = '^';
 constexpr long min_text_file_size = 5;
 constexpr long buffer_spare = 4;
@@ -196,7 +195,6 @@ char* read_text_file(const std::string& path) {
   }
 
   loaded_text_file.text_buffer.swap(fresh);
-  if (char* enter = std::strchr(drill_chars.typable_chars, enter_in_lists)) *enter = '\n';
   // Split before cleaning, so that the separators stand even on a keyboard without "@";
   // each text is then cleaned (what precedes the first separator is never used).
   int count = split_texts(loaded_text_file.text_buffer.data());

@@ -5,4 +5,4 @@
 // no_text). The first
 // picks of a cycle are random among the texts not yet taken, the later ones go in file
 // order, and the last text of a cycle is left for a random pick of the next cycle.
-char* pick_text(int count);
+const char* pick_text(int count);

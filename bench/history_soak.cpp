@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   wn_reset_library();
   paths.program_dir = fs::canonical(share).string() + "/";
   std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", "vgakybd");
-  if (load_keyboard_layout() != 0 || load_message_table(keyboard_layout) != 0) return 1;
+  if (load_keyboard_layout() != 0 || load_layout_message_table() != 0) return 1;
   settings_record = default_settings();
   settings_record.quiet_mode = 1;
   build_typable_chars();

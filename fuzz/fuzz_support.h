@@ -67,7 +67,7 @@ inline void fuzz_start() {
   paths.program_dir = KS_SHARE_DIR "/";
   paths.data_dir = fuzz_dir();
   std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", "vgakybd");
-  if (load_keyboard_layout() != 0 || load_message_table(keyboard_layout) != 0) std::abort();
+  if (load_keyboard_layout() != 0 || load_layout_message_table() != 0) std::abort();
 }
 
 // Writes the input as `name` in the scratch folder; its path.

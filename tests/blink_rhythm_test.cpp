@@ -63,7 +63,7 @@ class BlinkRhythm : public EngineTest {
   FrontEnd* front_end() override { return &watch_; }
   void SetUp() override {
     EngineTest::SetUp();
-    statistics_screen = no_statistics;
+    after_run.statistics_screen = no_statistics;
     std::strcpy(settings_record.drill_letters, "ff");
     settings_record.drill_count = 1;
     // Nothing is typed for eight seconds; then the key ends the run.
@@ -73,10 +73,6 @@ class BlinkRhythm : public EngineTest {
       return current_run.target_char ? word_for(current_run.target_char) : word_esc;
     };
     watch_.look = [this] { return key_state(); };
-  }
-  void TearDown() override {
-    statistics_screen = show_statistics;
-    EngineTest::TearDown();
   }
 
   // The prompted key drawn up, half pressed or pressed. Up is the key as the picture has

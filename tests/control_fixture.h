@@ -63,8 +63,6 @@ class ControlTest : public testing::Test {
     dir_ = tmpl;
     paths.data_dir = dir_.string();
     paths.program_dir = dir_.string() + "/";
-    std::memset(message_table, 0, sizeof message_table);
-    std::memset(&keyboard_layout, 0, sizeof keyboard_layout);
     std::strcpy(keyboard_layout.master_letters,
                 "asdfjkl; \x11"
                 "ghtyeirucvnmqwopzxb");

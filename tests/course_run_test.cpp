@@ -49,7 +49,6 @@ class CourseFixture : public EngineTest {
     build_typable_chars();
   }
   void TearDown() override {
-    statistics_screen = show_statistics;
     EngineTest::TearDown();
     std::error_code ec;
     fs::remove_all(dir_, ec);

@@ -20,10 +20,6 @@ class DrillRun : public EngineTest {
     count_statistics_screens();
     settings_record.exercise_kind = 0;
   }
-  void TearDown() override {
-    statistics_screen = show_statistics;
-    EngineTest::TearDown();
-  }
 };
 
 TEST_F(DrillRun, TwentyRightKeysEndTheDrill) {

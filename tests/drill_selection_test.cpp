@@ -24,20 +24,16 @@ class Selection : public testing::Test {
  protected:
   void SetUp() override {
     reset_state();
-    saved_layout_ = keyboard_layout;
     for (int m = 0; m < menu_count; ++m)
       for (int e = 0; e < menu_entry_count(m); ++e)
         std::snprintf(menu_entries.labels[m][e], menu_label_size, "  Entry %d of menu %d", e, m);
     std::strcpy(menu_entries.labels[3][3] + 2, "WORDS - 4 Letter Groups      F3");
   }
-  void TearDown() override { keyboard_layout = saved_layout_; }
   static void tick_all(int menu, int last) {
     for (int e = 0; e <= last && menu_table[menu].items[e].row != end_marker_row; ++e)
       menu_entries.labels[menu][e][0] = tick;
   }
   static bool ticked(int menu, int entry) { return menu_entries.labels[menu][entry][0] == tick; }
-
-  layout_header saved_layout_;
 };
 
 TEST_F(Selection, AResetClearsTheMarksOfTheChoicesItDoesNotKeep) {

@@ -32,6 +32,7 @@
 #include "services/error_box.h"
 #include "services/keyboard_poll.h"
 #include "services/random.h"
+#include "state/after_run_state.h"
 #include "state/exercise_window_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
@@ -81,7 +82,7 @@ struct TypistFrontEnd : FakeFrontEnd {
 inline int statistics_shown = 0;
 inline void count_statistics_screens() {
   statistics_shown = 0;
-  statistics_screen = [] { ++statistics_shown; };
+  after_run.statistics_screen = [] { ++statistics_shown; };
 }
 
 class EngineTest : public testing::Test {
@@ -94,7 +95,7 @@ class EngineTest : public testing::Test {
   void load_layout(const char* name) {
     std::strcpy(paths.keyboard_name, name);
     ASSERT_EQ(load_keyboard_layout(), 0);
-    ASSERT_EQ(load_message_table(keyboard_layout), 0);
+    ASSERT_EQ(load_layout_message_table(), 0);
     for (auto& b : buffers_) b.assign(keyboard_layout.key_image_size, 0);
     key_drawing.prompt_key_image = buffers_[0].data();
     key_drawing.wrong_key_image = buffers_[1].data();

@@ -40,7 +40,6 @@ class ExerciseRun : public EngineTest {
     std::strcpy(settings_record.exercise_file, path_.c_str());
   }
   void TearDown() override {
-    statistics_screen = show_statistics;
     fs::remove(path_);
     EngineTest::TearDown();
   }

@@ -37,7 +37,7 @@ class HeadlessDrill : public EngineTest {
     headless_.reset(make_headless_frontend(std::move(setup), error));
     ASSERT_NE(headless_, nullptr) << error;
     EngineTest::SetUp();
-    statistics_screen = nullptr;
+    after_run.statistics_screen = [] {};  // straight back to the menus
     adjust();
     settings_record.exercise_kind = 0;
     std::strcpy(settings_record.drill_letters, "ff");
@@ -46,7 +46,6 @@ class HeadlessDrill : public EngineTest {
   }
   void SetUp() override {}
   void TearDown() override {
-    statistics_screen = show_statistics;
     EngineTest::TearDown();
     std::error_code ec;
     fs::remove_all(out_, ec);

@@ -378,10 +378,6 @@ class HomeKeysDrill : public EngineTest, public testing::WithParamInterface<ship
     caps_lock_indicator(2);
     count_statistics_screens();
   }
-  void TearDown() override {
-    statistics_screen = nullptr;
-    EngineTest::TearDown();
-  }
 };
 
 TEST_P(HomeKeysDrill, PromptsOnlyTheHomeRowOfTheLayout) {

@@ -29,6 +29,13 @@ layer_allows() {
 
 # folder_objects BUILD_DIR FOLDER: the compiled objects of src/FOLDER's own files (those of
 # its subfolders, the front ends, are not the folder's), one a line.
+# An object left in the tree after its source was deleted is not the folder's any more.
 folder_objects() {
-  find "$1/CMakeFiles" -regextype posix-extended -regex ".*/src/$2/[^/]+\.o" | sort
+  local sources object name
+  sources=$(dirname "${BASH_SOURCE[0]}")/../src/$2
+  find "$1/CMakeFiles" -regextype posix-extended -regex ".*/src/$2/[^/]+\.o" | sort |
+    while read -r object; do
+      name=${object##*/}
+      if [ -e "$sources/${name%.o}" ]; then echo "$object"; fi
+    done
 }

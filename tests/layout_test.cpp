@@ -59,10 +59,7 @@ class Layout : public ::testing::Test {
     use(KS_SHARE_DIR "/", "vgakybd");
     ASSERT_EQ(load_keyboard_layout(), 0) << shown_error.last_error_message;
   }
-  void TearDown() override {
-    fs::remove_all(dir);
-    use(KS_SHARE_DIR "/", "vgakybd");  // the layout the other tests expect
-  }
+  void TearDown() override { fs::remove_all(dir); }
   static void use(const std::string& folder, const char* name) {
     paths.program_dir = folder;
     std::snprintf(paths.keyboard_name, keyboard_name_size, "%s", name);

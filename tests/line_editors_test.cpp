@@ -132,6 +132,9 @@ TEST_F(LineEditors, OwnCharsRefusals) {
        {keys::enter, keys::enter},
        " Enter Key (\x11) - already selected; try another",
        "as\x11"},
+      // Ctrl+J gives a line feed, which is how the typable characters hold the Enter key;
+      // it is no key of its own.
+      {"asdf", {0x240A}, " Not a valid character; try another", "asdf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
@@ -213,8 +216,10 @@ TEST_F(LineEditors, OwnCharsSortedIntoGroups) {
   EXPECT_STREQ(s.own_numbers, "1234");
   EXPECT_STREQ(s.own_symbols, ":");
   EXPECT_STREQ(s.own_capitals, "AB");
-  // While the editor is open the Enter key is 0x11 among the typable characters.
-  EXPECT_NE(std::strchr(drill_chars.typable_chars, 0x11), nullptr);
+  // The editor reads the typable characters and leaves them as they were built: the Enter
+  // key is a line feed there, as the text reader needs it.
+  EXPECT_EQ(std::strchr(drill_chars.typable_chars, enter_in_lists), nullptr);
+  EXPECT_NE(std::strchr(drill_chars.typable_chars, '\n'), nullptr);
 }
 
 // --- File-name editor: window at row 11, column 17; the name on screen row 14 from column

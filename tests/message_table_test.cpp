@@ -99,7 +99,7 @@ TEST_F(LoadTest, LoadsTheBuiltTableAndWipesTheName) {
   name = name.substr(0, name.find_first_of("\r\n"));
   fs::copy_file(KS_SHARE_DIR "/" + name, dir + "/" + name);
   hide_table_name(name);
-  ASSERT_EQ(load_message_table(keyboard_layout), 0) << shown_error.last_error_message;
+  ASSERT_EQ(load_layout_message_table(), 0) << shown_error.last_error_message;
   EXPECT_STREQ(msg(9717), "guide.txt");      // the document printed at the closing text
   EXPECT_EQ(messages::document_name, 9717);  // the names of the built header
   EXPECT_STREQ(msg(messages::exit_question), "Do you really want to leave Keystrelle?");
@@ -109,11 +109,11 @@ TEST_F(LoadTest, LoadsTheBuiltTableAndWipesTheName) {
 TEST_F(LoadTest, MissingOrShortFilesAreReportedAndChangeNothing) {
   message_table[100] = 'Q';
   hide_table_name("ks.msg");
-  EXPECT_EQ(load_message_table(keyboard_layout), 3);
+  EXPECT_EQ(load_layout_message_table(), 3);
   EXPECT_EQ(shown_error.last_error_message,
             "Path not found for READ,\nUnable to open\n  " + dir + "/ks.msg");
   std::ofstream(dir + "/ks.msg", std::ios::binary) << std::string(6000, 'x');
-  EXPECT_EQ(load_message_table(keyboard_layout), 3);
+  EXPECT_EQ(load_layout_message_table(), 3);
   EXPECT_EQ(shown_error.last_error_message, "File is too short to use.\n " + dir + "/ks.msg");
   EXPECT_EQ(message_table[100], 'Q');
   EXPECT_EQ(keyboard_layout.table_name_field[3], 'k');  // wiped only after a load
@@ -155,7 +155,7 @@ TEST_F(LoadTest, ATextWhoseConversionsDifferIsRefused) {
         .write(reinterpret_cast<const char*>(t.data()), std::streamsize(t.size()));
     hide_table_name(name);
     message_table[100] = 'Q';
-    EXPECT_EQ(load_message_table(keyboard_layout), 3);
+    EXPECT_EQ(load_layout_message_table(), 3);
     EXPECT_EQ(shown_error.last_error_message, "Message table is damaged\nat its text " +
                                                   std::to_string(c.offset) + ":\n  " +
                                                   shown_path(dir + "/" + name));

@@ -99,13 +99,7 @@ class GermanPrompts : public EngineTest {
     compute_screen_areas();
     build_typable_chars();
     caps_lock_indicator(2);
-    statistics_screen = [] {};
-  }
-  void TearDown() override {
-    statistics_screen = nullptr;
-    std::strcpy(paths.keyboard_name, "vgakybd");
-    read_keyboard_layout();  // the layout the other tests expect
-    EngineTest::TearDown();
+    after_run.statistics_screen = [] {};
   }
   // Drills `count` of character `c`; each is typed as `typed` after 3 seconds of blinks.
   // Returns the corners of the keys drawn pressed meanwhile.
@@ -180,11 +174,7 @@ class LanguageTexts : public testing::TestWithParam<const char*> {
     start_machine(nullptr);
     paths.program_dir = KS_SHARE_DIR "/";
   }
-  void TearDown() override {
-    std::strcpy(paths.keyboard_name, "vgakybd");
-    read_keyboard_layout();  // the layout the other tests expect
-    machine_stop();
-  }
+  void TearDown() override { machine_stop(); }
 };
 
 TEST_P(LanguageTexts, EveryCharacterHasItsKey) {

@@ -4,7 +4,8 @@
 # changes it, where it has to, through a function of that folder. This check reads the
 # sources of the other folders for the forms a change takes: an assignment (also compound),
 # ++ or --, the address of the record or of a member taken, a non-const reference bound to
-# it, a C copy or fill into it, and a container member changed in place. (A record passed to
+# it, a non-const pointer declared from it, a C copy or fill into it, and a container member
+# changed in place. (A record passed to
 # a function by non-const reference is not seen; the compiler sees only that it is passed.)
 set -u
 source_dir=${2:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -76,6 +77,10 @@ for my $file (sort @files) {
       elsif ($before =~ /\b(?:$c_writes)\s*\(\s*&?\s*$/) { $how = 'copies into' }
       elsif ($before =~ /(?<!const)(?<!const )\b[\w:<>]+\s*&\s*\w+\s*(?:=|\{|\()\s*$/
              && $before !~ /\bconst\b[^=({]*$/) { $how = 'binds a reference to' }
+      # A non-const pointer declared from it (char* p = record.text, or a search in it).
+      elsif ($before =~ /(?:^|[;{(,]|\s)([\w:<>]+)\s*\*\s*\w+\s*=\s*[^;]*$/
+             && $1 ne 'const' && $before !~ /\bconst\s+[\w:<>]+\s*\*\s*\w+\s*=[^;]*$/
+             && $after !~ /^\s*\.\s*c_str\s*\(/) { $how = 'points a non-const pointer into' }
       next unless $how;
       my $what = $name . ($members =~ s/\s+//gr);
       next if $seen{"$how $what"}++;

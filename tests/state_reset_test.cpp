@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "state/after_run_state.h"
 #include "state/course_state.h"
 #include "state/drill_characters.h"
 #include "state/error_report.h"
@@ -14,12 +18,17 @@
 #include "state/history_record.h"
 #include "state/key_drawing_state.h"
 #include "state/keyboard_reading.h"
+#include "state/line_builder_state.h"
 #include "state/line_editor_state.h"
+#include "state/loaded_layout.h"
 #include "state/main_loop_steps.h"
 #include "state/menu_entries.h"
 #include "state/menu_state.h"
+#include "state/message_table_state.h"
 #include "state/navigation.h"
 #include "state/program_paths.h"
+#include "state/prompt_keys.h"
+#include "state/random_state.h"
 #include "state/reset.h"
 #include "state/run_state.h"
 #include "state/selection_state.h"
@@ -27,6 +36,7 @@
 #include "state/settings_record.h"
 #include "state/start_up_state.h"
 #include "state/statistics_state.h"
+#include "state/text_file_state.h"
 #include "state/timed_exercises_state.h"
 #include "state/typing_screen_state.h"
 
@@ -69,6 +79,18 @@ struct start_records {
   menu_entries_state entries = menu_entries;
   timed_exercises_state timed = timed_exercises;
   typing_screen_state screen = typing_screen;
+  line_builder_state builder = line_building;
+  after_run_state after = after_run;
+  text_file_state text_file = loaded_text_file;
+  random_state random = random_sequence;
+  layout_header layout = keyboard_layout;
+  high_key_block high_keys = keyboard_high_keys;
+  const uint8_t* picture = keyboard_picture;
+  const uint8_t* image_block = key_image_block;
+  bool no_blocks = !layout_store.picture_store && !layout_store.image_store;
+  prompt_key_record prompted = prompt_key, caps_lock = caps_lock_key;
+  std::string elapsed = shown_elapsed;
+  std::vector<uint8_t> messages{message_table, message_table + message_table_size};
   start_up_state the_start_up = start_up;
   main_loop_steps steps = loop_steps;
   course_state course = course_mode;
@@ -128,6 +150,23 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   timed_exercises.open_typing_intro_due = 0;
   typing_screen.screen_width = 640;
   typing_screen.top_area.bottom = 300;
+  line_building.pending = "word ";
+  line_building.restart = false;
+  after_run.statistics_screen = [] {};
+  loaded_text_file.text_buffer.assign(8, 'x');
+  message_table[100] = 'Q';
+  random_sequence.sequence = 99;
+  keyboard_layout.picture_width = 640;
+  keyboard_high_keys.dead_strokes[0].character = 'a';
+  layout_store.picture_store.reset(new uint8_t[4]());
+  layout_store.image_store.reset(new uint8_t[4]());
+  keyboard_picture = layout_store.picture_store.get();
+  key_image_block = layout_store.image_store.get();
+  prompt_key.character = 'f';
+  caps_lock_key.x1 = 12;
+  std::strcpy(shown_elapsed, "01:01");
+  exercise_window.current_text = "text";
+  exercise_window.no_text[0] = '<';
   start_up.course_requested = true;
   start_up.key_image_store[0].reset(new uint8_t[4]());
   loop_steps.menu_step = [] {};
@@ -163,14 +202,29 @@ TEST(StateReset, PutsEveryRecordBackToItsStartValues) {
   EXPECT_TRUE(menu_entries == start.entries);
   EXPECT_TRUE(timed_exercises == start.timed);
   EXPECT_TRUE(typing_screen == start.screen);
+  EXPECT_TRUE(line_building == start.builder);
+  EXPECT_TRUE(after_run == start.after);
+  EXPECT_TRUE(loaded_text_file == start.text_file);
+  EXPECT_TRUE(std::equal(start.messages.begin(), start.messages.end(), message_table));
+  EXPECT_TRUE(random_sequence == start.random);
+  EXPECT_TRUE(same_bytes(keyboard_layout, start.layout));
+  EXPECT_TRUE(same_bytes(keyboard_high_keys, start.high_keys));
+  EXPECT_EQ(keyboard_picture, start.picture);
+  EXPECT_EQ(key_image_block, start.image_block);
+  EXPECT_TRUE(start.no_blocks);
+  EXPECT_TRUE(layout_store == layout_blocks{});
+  EXPECT_TRUE(prompt_key == start.prompted);
+  EXPECT_TRUE(caps_lock_key == start.caps_lock);
+  EXPECT_EQ(shown_elapsed, start.elapsed);
   EXPECT_TRUE(start_up == start.the_start_up);
   EXPECT_TRUE(loop_steps == start.steps);
   EXPECT_TRUE(course_mode == start.course);
   EXPECT_FALSE(settings_loaded);
 }
 
-// The exercise window's lines and the loaded history are given back, not dropped.
-TEST(StateReset, GivesBackTheWindowLinesAndTheLoadedHistory) {
+// The exercise window's lines, the loaded history and the layout's blocks are given back,
+// not dropped.
+TEST(StateReset, GivesBackTheWindowLinesTheLoadedHistoryAndTheLayoutBlocks) {
   reset_state();
   constexpr size_t big = size_t(1) << 20;
   size_t before = bytes_in_use();
@@ -178,7 +232,9 @@ TEST(StateReset, GivesBackTheWindowLinesAndTheLoadedHistory) {
   exercise_window.line_pointers = new char*[big / sizeof(char*)]();
   saved_history.history_records = new history_data[big / sizeof(history_data)]();
   saved_history.history_count = 1000;  // any count: the reset sets it back to none
-  bool counted = bytes_in_use() >= before + 3 * big;
+  layout_store.picture_store.reset(new uint8_t[big]());
+  keyboard_picture = layout_store.picture_store.get();
+  bool counted = bytes_in_use() >= before + 4 * big;
 
   reset_state();
 
@@ -186,6 +242,7 @@ TEST(StateReset, GivesBackTheWindowLinesAndTheLoadedHistory) {
   EXPECT_EQ(exercise_window.line_pointers, nullptr);
   EXPECT_EQ(saved_history.history_records, nullptr);
   EXPECT_EQ(saved_history.history_count, 0);
+  EXPECT_EQ(keyboard_picture, nullptr);
   if (counted) {
     EXPECT_LT(bytes_in_use(), before + big / 2) << "a block was dropped, not given back";
   }

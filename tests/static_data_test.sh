@@ -9,9 +9,6 @@ here=$(dirname "$0")
 . "$here/layer_ranks.sh"
 command -v objdump >/dev/null || { echo "skipped: no objdump"; exit 77; }
 
-# The known exceptions, "folder/file.cpp name" a line, each with its reason.
-allowed=$(grep -vE '^(#|$)' "$here/static_data_exceptions.txt" | sed -E 's/ +#.*//')
-
 status=0
 for folder in "${!rank[@]}"; do
   case $folder in state | platform) continue ;; esac
@@ -21,10 +18,8 @@ for folder in "${!rank[@]}"; do
     # Data objects in writable sections, without what the compiler adds itself (guard
     # variables, exception-handling references, the sanitizers' markers, iostream's set-up).
     while read -r name; do
-      if ! grep -qxF "$source $name" <<<"$allowed"; then
-        echo "src/$source defines mutable static data: $name"
-        status=1
-      fi
+      echo "src/$source defines mutable static data: $name"
+      status=1
     done < <(objdump -t "$object" |
                sed -nE 's/^[0-9a-f]+ .{6}O ([^[:space:]]+)[[:space:]]+[0-9a-f]+ (\.hidden )?(.*)$/\1 \3/p' |
                awk '$1 ~ /^\.(bss|data|tbss|tdata)/ && $1 !~ /^\.data\.rel\.ro/ {print $2}' |

@@ -183,7 +183,11 @@ TEST_F(Statistics, TheStatisticsCueOpensTheScreen) {
 }
 
 TEST_F(Statistics, TheSelectionLine) {
-  // Line 4 of the screen holds the selections window's interior from column 8.
+  // Line 4 of the screen holds the selections window's interior from column 8. Start-up
+  // hands the menus' heading to the statistics; without it the line starts " - ".
+  run(0, 20, 20, 0, 10);
+  EXPECT_EQ(screen_.row(4).substr(8, 18), " -                ");
+  use_selection_heading(heading_of_selection);
   run(0, 20, 20, 0, 10);
   EXPECT_EQ(screen_.row(4).substr(8, 34), "BEGINNER DRILLS - Random letters  ");
   EXPECT_EQ(screen_.attr(4, 8), 0x2F);

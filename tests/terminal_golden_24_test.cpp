@@ -107,7 +107,8 @@ TEST_F(TerminalGolden24, EveryTextScreenLosesNothingAndShowsItsCursor) {
       machine.text.cursor_col = 40;
       TermGrid g;
       GraphicsMemory m;
-      compose_screen(g, 80, 24, BlockChars::quadrants, m);
+      RenderCaches caches;
+      compose_screen(g, 80, 24, BlockChars::quadrants, m, caches);
       ASSERT_EQ(g.rows, 24);
       // A screen with no row that can go is shown a line scrolled: without its top row, or
       // without its bottom row when the cursor is on the top one.
@@ -172,8 +173,9 @@ TEST_F(TerminalGolden24, EveryGraphicsScreenKeepsItsTextAndEveryLegend) {
       }
     TermGrid g30, g24;
     GraphicsMemory m30, m24;
-    compose_screen(g30, 80, 30, BlockChars::quadrants, m30);
-    compose_screen(g24, 80, 24, BlockChars::quadrants, m24);
+    RenderCaches caches30, caches24;
+    compose_screen(g30, 80, 30, BlockChars::quadrants, m30, caches30);
+    compose_screen(g24, 80, 24, BlockChars::quadrants, m24, caches24);
     ASSERT_EQ(g24.rows, 24);
     // The text keeps its rows, its characters and their colours.
     for (int r = 0; r < text_rows; ++r)

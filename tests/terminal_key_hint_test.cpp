@@ -43,9 +43,9 @@ struct Shown {
   TermGrid without, with;
 };
 
-Shown show(int rows, GraphicsMemory& m, KeyHint& hint) {
+Shown show(int rows, GraphicsMemory& m, RenderCaches& caches, KeyHint& hint) {
   Shown s;
-  compose_screen(s.without, 80, rows, BlockChars::quadrants, m);
+  compose_screen(s.without, 80, rows, BlockChars::quadrants, m, caches);
   s.with = s.without;
   draw_key_hint(s.with, m, hint);
   return s;
@@ -67,8 +67,9 @@ TEST_F(TerminalKeyHint, EveryKeptTextScreenHasItOnlyOverARowOfBackground) {
         machine.text.cursor_row = cursor < 0 ? hw::text_rows : cursor;
         machine.text.cursor_col = 40;
         GraphicsMemory m;
+        RenderCaches caches;
         KeyHint hint;
-        Shown s = show(rows, m, hint);
+        Shown s = show(rows, m, caches, hint);
         std::vector<int> changed = rows_changed(s.without, s.with);
         EXPECT_EQ(s.with.cursor_row, s.without.cursor_row);
         if (hint.row < 0) {
@@ -99,27 +100,28 @@ TEST_F(TerminalKeyHint, TheMainMenuHasItUntilAFunctionKeyAndItStaysOnItsRow) {
   for (int rows : {25, 24}) {
     SCOPED_TRACE(rows);
     GraphicsMemory m;
+    RenderCaches caches;
     KeyHint hint;
-    Shown first = show(rows, m, hint);
+    Shown first = show(rows, m, caches, hint);
     int r = hint.row;
     ASSERT_GE(r, 0);
     // Drawn again, it stays; the program writing into its row sends it to another plain
     // row, and it stays there when its first row is plain again.
-    show(rows, m, hint);
+    show(rows, m, caches, hint);
     EXPECT_EQ(hint.row, r);
     uint16_t was = machine.text.cells[size_t(r) * hw::text_cols + 5];
     machine.text.cells[size_t(r) * hw::text_cols + 5] = uint16_t(0x0700 | 'x');
-    Shown written = show(rows, m, hint);
+    Shown written = show(rows, m, caches, hint);
     ASSERT_GE(hint.row, 0);
     EXPECT_NE(hint.row, r);
     EXPECT_EQ(rows_changed(written.without, written.with).size(), 1u);
     int moved = hint.row;
     machine.text.cells[size_t(r) * hw::text_cols + 5] = was;
-    show(rows, m, hint);
+    show(rows, m, caches, hint);
     EXPECT_EQ(hint.row, moved);
     // Once a function key came, the screen is the program's alone.
     hint.wanted = false;
-    Shown after = show(rows, m, hint);
+    Shown after = show(rows, m, caches, hint);
     EXPECT_EQ(hint.row, -1);
     EXPECT_TRUE(rows_changed(after.without, after.with).empty());
     EXPECT_TRUE(after.with.cells == first.without.cells);
@@ -127,8 +129,9 @@ TEST_F(TerminalKeyHint, TheMainMenuHasItUntilAFunctionKeyAndItStaysOnItsRow) {
   // Nor is it drawn on the graphics screens.
   draw_keyboard_screen(1);
   GraphicsMemory m;
+  RenderCaches caches;
   KeyHint hint;
-  Shown s = show(25, m, hint);
+  Shown s = show(25, m, caches, hint);
   EXPECT_EQ(hint.row, -1);
   EXPECT_TRUE(s.with.cells == s.without.cells);
 }

@@ -85,13 +85,14 @@ class TerminalGraphics : public EngineTest {
     draw_drill_screen();
   }
   TermGrid compose(int cols = 80, int rows = 30, BlockChars blocks = BlockChars::quadrants) {
-    compose_screen(grid_, cols, rows, blocks, memory_);
+    compose_screen(grid_, cols, rows, blocks, memory_, caches_);
     return grid_;
   }
   static TermGrid compose_fresh(int cols = 80, int rows = 30) {
     TermGrid g;
     GraphicsMemory m;
-    compose_screen(g, cols, rows, BlockChars::quadrants, m);
+    RenderCaches caches;
+    compose_screen(g, cols, rows, BlockChars::quadrants, m, caches);
     return g;
   }
   // Prompts `c` as a run does: its key saved, then blinked from phase 0.
@@ -126,6 +127,7 @@ class TerminalGraphics : public EngineTest {
   }
   TermGrid grid_;
   GraphicsMemory memory_;
+  RenderCaches caches_;
 };
 
 TEST_F(TerminalGraphics, TextIsWrittenAsCharactersAndLegendsOnTheirKeys) {
@@ -397,11 +399,13 @@ TEST_F(TerminalGraphics, EveryStepDrawnOnTopIsThePictureDrawnAfresh) {
   for (const Case& c : cases) {
     TermGrid on_top;
     GraphicsMemory kept;
+    RenderCaches kept_caches;
     auto check = [&](const char* step) {
-      compose_screen(on_top, c.cols, c.rows, c.blocks, kept);
+      compose_screen(on_top, c.cols, c.rows, c.blocks, kept, kept_caches);
       TermGrid fresh;
       GraphicsMemory none;
-      compose_screen(fresh, c.cols, c.rows, c.blocks, none);
+      RenderCaches none_caches;
+      compose_screen(fresh, c.cols, c.rows, c.blocks, none, none_caches);
       ASSERT_EQ(on_top.cells, fresh.cells) << step << " on " << c.cols << "x" << c.rows;
     };
     blink_and_wrong_key(check);
@@ -414,10 +418,11 @@ TEST_F(TerminalGraphics, EveryChangedCellIsTouched) {
   for (int rows : {30, 25, 24}) {
     TermGrid g;
     GraphicsMemory m;
+    RenderCaches caches;
     auto check = [&](const char* step) {
       TermGrid before = g;
       g.untouch();  // as the writer leaves it
-      compose_screen(g, 80, rows, BlockChars::quadrants, m);
+      compose_screen(g, 80, rows, BlockChars::quadrants, m, caches);
       if (before.cells.size() != g.cells.size()) return;
       for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c)
@@ -526,7 +531,8 @@ TEST_F(TerminalText, CellsMapOneForOne) {
   put(24, 79, 0xDB, 0x07);
   TermGrid g;
   GraphicsMemory m;
-  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  RenderCaches caches;
+  compose_screen(g, 80, 25, BlockChars::quadrants, m, caches);
   EXPECT_EQ(g.at(0, 0).ch, U'\u2554');
   EXPECT_EQ(g.at(0, 0).fg, vga_default_rgb[15]);
   EXPECT_EQ(g.at(0, 0).bg, vga_default_rgb[1]);
@@ -541,30 +547,31 @@ TEST_F(TerminalText, CellsMapOneForOne) {
   EXPECT_EQ(g.at(0, 3).bg, vga_default_rgb[0]);
   EXPECT_EQ(g.at(24, 79).ch, U'\u2588');
   // A larger terminal shows the 80x25 screen in its middle.
-  compose_screen(g, 90, 31, BlockChars::quadrants, m);
+  compose_screen(g, 90, 31, BlockChars::quadrants, m, caches);
   EXPECT_EQ(g.at(3, 5).ch, U'\u2554');
 }
 
 TEST_F(TerminalText, TheCursorKeepsItsPlaceAndShape) {
   TermGrid g;
   GraphicsMemory m;
+  RenderCaches caches;
   machine.text.cursor_row = 3;
   machine.text.cursor_col = 7;
   machine.text.cursor_start = 6;
   machine.text.cursor_end = 7;
-  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  compose_screen(g, 80, 25, BlockChars::quadrants, m, caches);
   EXPECT_EQ(g.cursor_row, 3);
   EXPECT_EQ(g.cursor_col, 7);
   EXPECT_FALSE(g.cursor_block);
   machine.text.cursor_start = 0;
-  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  compose_screen(g, 80, 25, BlockChars::quadrants, m, caches);
   EXPECT_TRUE(g.cursor_block);
   machine.text.cursor_row = hw::text_rows;  // below the screen: hidden
-  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  compose_screen(g, 80, 25, BlockChars::quadrants, m, caches);
   EXPECT_EQ(g.cursor_row, -1);
   machine.text.cursor_row = 3;
   machine.text.cursor_start = 0x20;  // the BIOS's "no cursor" bit
-  compose_screen(g, 80, 25, BlockChars::quadrants, m);
+  compose_screen(g, 80, 25, BlockChars::quadrants, m, caches);
   EXPECT_EQ(g.cursor_row, -1);
 }
 
@@ -572,7 +579,8 @@ TEST_F(TerminalText, ATerminalTooSmallAsksToBeMadeLarger) {
   for (auto [cols, rows] : {std::pair{79, 25}, std::pair{80, 23}, std::pair{20, 5}}) {
     TermGrid g;
     GraphicsMemory m;
-    compose_screen(g, cols, rows, BlockChars::quadrants, m);
+    RenderCaches caches;
+    compose_screen(g, cols, rows, BlockChars::quadrants, m, caches);
     std::string all;
     for (int r = 0; r < g.rows; ++r) all += row_text(g, r);
     EXPECT_NE(all.find("Keystrelle needs"), std::string::npos) << cols << "x" << rows;
@@ -622,14 +630,15 @@ TEST_F(TerminalText, TwentyFourLinesLeaveOutARowWithNothingOfItsOwn) {
   machine.text.cursor_col = 5;
   TermGrid g;
   GraphicsMemory m;
-  compose_screen(g, 80, 24, BlockChars::quadrants, m);
+  RenderCaches caches;
+  compose_screen(g, 80, 24, BlockChars::quadrants, m, caches);
   ASSERT_EQ(g.rows, 24);
   for (int r = 0; r < 24; ++r) EXPECT_EQ(g.at(r, 5).ch, char32_t(U'A' + (r < 20 ? r : r + 1))) << r;
   EXPECT_EQ(g.cursor_row, 21);
   EXPECT_EQ(g.cursor_col, 5);
   // Row 3 made plain as well changes nothing while row 20 stays plain.
   fill(3, ' ', 0x17);
-  compose_screen(g, 80, 24, BlockChars::quadrants, m);
+  compose_screen(g, 80, 24, BlockChars::quadrants, m, caches);
   EXPECT_EQ(g.at(3, 5).ch, U' ');
   EXPECT_EQ(g.at(20, 5).ch, U'V');
 }
@@ -637,17 +646,20 @@ TEST_F(TerminalText, TwentyFourLinesLeaveOutARowWithNothingOfItsOwn) {
 TEST(TerminalColors, VgaColoursAtEachDepth) {
   // Light red on blue.
   uint32_t red = vga_default_rgb[12], blue = vga_default_rgb[1];
-  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::direct),
+  RenderCaches caches;
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::direct, caches),
             (TermColors{0xFF5555, 0x0000AA, false}));
   // Black, which direct colour would take for the terminal's own colour 0.
-  EXPECT_EQ(terminal_colors(red, 0, ColorDepth::direct), (TermColors{0xFF5555, 0x010101, false}));
-  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::indexed256), (TermColors{203, 19, false}));
-  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi16), (TermColors{9, 4, false}));
-  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi8), (TermColors{1, 4, true}));
+  EXPECT_EQ(terminal_colors(red, 0, ColorDepth::direct, caches),
+            (TermColors{0xFF5555, 0x010101, false}));
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::indexed256, caches),
+            (TermColors{203, 19, false}));
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi16, caches), (TermColors{9, 4, false}));
+  EXPECT_EQ(terminal_colors(red, blue, ColorDepth::ansi8, caches), (TermColors{1, 4, true}));
   // Brown, light grey and dark grey on the cube and the grey ramp.
-  EXPECT_EQ(nearest_xterm256(vga_default_rgb[6]), 130);
-  EXPECT_EQ(nearest_xterm256(vga_default_rgb[7]), 248);
-  EXPECT_EQ(nearest_xterm256(vga_default_rgb[8]), 240);
+  EXPECT_EQ(nearest_xterm256(vga_default_rgb[6], caches), 130);
+  EXPECT_EQ(nearest_xterm256(vga_default_rgb[7], caches), 248);
+  EXPECT_EQ(nearest_xterm256(vga_default_rgb[8], caches), 240);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(nearest_vga(vga_default_rgb[i]), i);
 }
 

@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every key of a small keyboard: letters, the space, the Enter key as the lists store it,
-// digits, a few symbols and the capitals.
+// Every key of a small keyboard as the typable characters hold them: letters, the space, the
+// Enter key as a line feed, digits, a few symbols and the capitals.
 constexpr char keys[] =
-    "abcdefghijklmnopqrstuvwxyz \x11"
+    "abcdefghijklmnopqrstuvwxyz \n"
     "0123456789"
     ".,;:'\"!?-"
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -145,10 +145,9 @@ TEST_F(TextFileTest, UtfEightBecomesCodePage437) {
   EXPECT_EQ(text_mode_translate(nullptr, 0), 0u);
 }
 
-TEST_F(TextFileTest, EnterKeyOfTheListsBecomesALineFeed) {
+TEST_F(TextFileTest, LineFeedsAreKeptAndTheTypableCharactersLeftAsTheyAre) {
   EXPECT_EQ(read_back("one\ntwo\n"), "one\ntwo\n");
-  EXPECT_EQ(std::strchr(drill_chars.typable_chars, 0x11), nullptr);
-  EXPECT_NE(std::strchr(drill_chars.typable_chars, '\n'), nullptr);
+  EXPECT_STREQ(drill_chars.typable_chars, keys);
 }
 
 // The keyboard here has no "@": the separators still divide the file, and the texts are

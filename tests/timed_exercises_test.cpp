@@ -40,14 +40,8 @@ class TimedExercises : public TimedTest {
     s.time_limit = -1;
     std::strcpy(s.time_limit_text, "00:00");
     timed_exercises.open_typing_intro_due = 0;
-    saved_statistics_ = statistics_screen;
     count_statistics_screens();
   }
-  void TearDown() override {
-    statistics_screen = saved_statistics_;
-    TimedTest::TearDown();
-  }
-  void (*saved_statistics_)() = nullptr;
   void set_limit(int seconds, const char* text) {
     settings_record.timed = -1;
     settings_record.time_limit = int16_t(seconds);

@@ -371,5 +371,5 @@ void start_course() {
     course_mode.statistics_turned_on = true;
   }
   loop_steps.menu_step = course_menu_step;
-  statistics_screen = course_statistics;
+  use_statistics_screen(course_statistics);
 }

@@ -26,6 +26,7 @@
 #include "keyboard/layout.h"
 #include "keyboard/screen_areas.h"
 #include "menus/layout_letter_groups.h"
+#include "menus/selection.h"
 #include "platform/bios_text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -40,6 +41,7 @@
 #include "services/shown_path.h"
 #include "state/program_paths.h"
 #include "state/start_up_state.h"
+#include "stats/statistics.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ void keystrelle_main() {
   // The break keys need no hooks: the machine delivers Ctrl+C and the Del combinations as
   // the neutral key; a signal from outside leaves through the exit path.
   set_device_error_handler(device_error_handler);
-  if (load_message_table(keyboard_layout) != 0) abnormal_termination();
+  if (load_layout_message_table() != 0) abnormal_termination();
   if (!data_dir_can_be_made()) {
     error_box("The data folder cannot be made:\n  %s\nis not there.",
               shown_path(data_dir_base()).c_str());
@@ -120,6 +122,7 @@ void keystrelle_main() {
   start_up.fatal_step_running = false;
   follow_layout_letter_groups();
   compute_screen_areas();
+  use_selection_heading(heading_of_selection);
 
   clear_screen(clear_all);
   show_title_sequence();

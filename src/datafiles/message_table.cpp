@@ -1,8 +1,9 @@
 // The message table.
 #include "datafiles/message_table.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "datafiles/printf_conversions.h"
 #include "datafiles/record_io.h"
@@ -26,10 +27,10 @@ std::string message_table_path(const layout_header& layout) {
   return paths.program_dir + message_table_name(layout.table_name_field);
 }
 
-int load_message_table(layout_header& layout) {
+int load_message_table(const layout_header& layout) {
   std::string path = message_table_path(layout);
   // Read into a copy, so that a failed read leaves the table as it was.
-  static std::array<uint8_t, message_table_size> stored;
+  std::vector<uint8_t> stored(message_table_size);
   if (record_io(record_messages, record_read, path, stored.data(), message_table_size) != 0)
     return 3;
   unscramble_table(stored.data(), stored.size());
@@ -46,6 +47,14 @@ int load_message_table(layout_header& layout) {
     }
   }
   std::memcpy(message_table, stored.data(), stored.size());
-  std::memset(layout.table_name_field, 0, table_name_size);
   return 0;
+}
+
+void put_message_word(int offset, int value) {
+  message_table[offset] = uint8_t(value & 0xFF);
+  message_table[offset + 1] = uint8_t(value >> 8 & 0xFF);
+}
+
+void replace_message_texts(const std::string& texts) {
+  std::memcpy(message_table, texts.data(), std::min(texts.size(), sizeof message_table));
 }

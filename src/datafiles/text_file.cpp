@@ -17,13 +17,11 @@
 #include "services/error_box.h"
 #include "services/shown_path.h"
 #include "state/drill_characters.h"
-
-std::vector<char> text_buffer;
+#include "state/text_file_state.h"
 
 namespace {
 
-constexpr char end_of_file = 0x1A;     // Ctrl-Z
-constexpr char enter_in_lists = 0x11;  // the Enter key in the character lists
+constexpr char end_of_file = 0x1A;  // Ctrl-Z
 constexpr char no_key = '^';
 constexpr long min_text_file_size = 5;
 constexpr long buffer_spare = 4;
@@ -196,12 +194,11 @@ char* read_text_file(const std::string& path) {
     return nullptr;
   }
 
-  text_buffer.swap(fresh);
-  if (char* enter = std::strchr(drill_chars.typable_chars, enter_in_lists)) *enter = '\n';
+  loaded_text_file.text_buffer.swap(fresh);
   // Split before cleaning, so that the separators stand even on a keyboard without "@";
   // each text is then cleaned (what precedes the first separator is never used).
-  int count = split_texts(text_buffer.data());
+  int count = split_texts(loaded_text_file.text_buffer.data());
   for (int i = 0; i < count; ++i)
     clean_text(exercise_texts.text_table[i].text, drill_chars.typable_chars);
-  return text_buffer.data();
+  return loaded_text_file.text_buffer.data();
 }

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
-// The last text file read, NUL-terminated; replaced only by a successful read, so the
-// texts of the file before stay usable when a read fails.
-extern std::vector<char> text_buffer;
-
 // Files larger than this are refused rather than read.
 inline constexpr long max_text_file_size = 16L * 1024 * 1024;
 
-// Reads `path`, cleans it against typable_chars and splits it into its texts. The address
-// of text_buffer, or null after a failure shown in the error box.
+// Reads `path` into loaded_text_file, cleans it against typable_chars and splits it into its
+// texts. The address of its text, or null after a failure shown in the error box (the
+// file read before stays loaded).
 char* read_text_file(const std::string& path);
 
 // Replaces, in place, tab, vertical tab, backspace, form feed and bell by spaces, and

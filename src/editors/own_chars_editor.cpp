@@ -17,7 +17,6 @@ namespace {
 
 constexpr int list_row = 5, list_column = 2;
 constexpr size_t shortest_list = 10;
-constexpr char enter_in_lists = 0x11;  // the Enter key as the lists hold it
 
 // The master lists, which the layout file may leave without their NUL.
 std::string master(const char* list) {
@@ -65,7 +64,9 @@ void type_char(int key) {
   }
   char c = key < editor_scan_key ? char(key) : 0;
   if (c == key_char::enter) c = enter_in_lists;
-  if (c == 0 || !std::strchr(drill_chars.typable_chars, c)) {
+  // The typable characters hold the Enter key as a line feed, which is not a key of its own.
+  if (c == 0 || c == '\n' ||
+      !std::strchr(drill_chars.typable_chars, c == enter_in_lists ? '\n' : c)) {
     editor_message(" Not a valid character; try another");
   } else if (std::memchr(list, c, length)) {
     editor_message(c == enter_in_lists ? " Enter Key (\x11) - already selected; try another"
@@ -98,10 +99,6 @@ int edit_own_chars() {
   char* list = start_setting_field(&settings_data::own_chars, list_row, list_column);
   draw_frame_texts();
   place_field_cursor();
-  // While the editor is open the Enter key stands in the typable characters as the lists
-  // hold it; the text reader turns it back before it uses them.
-  if (char* enter = std::strchr(drill_chars.typable_chars, '\n')) *enter = enter_in_lists;
-
   int result = 0;
   while (result == 0) {
     int key = editor_key();

@@ -28,7 +28,7 @@ std::string list_of(const char (&field)[N]) {
 int build_typable_chars() {
   drill_chars.typable_chars[0] = 0;
   append_list(keyboard_layout.master_letters);
-  if (char* enter = std::strchr(drill_chars.typable_chars, 0x11)) *enter = '\n';
+  if (char* enter = std::strchr(drill_chars.typable_chars, enter_in_lists)) *enter = '\n';
   // The tilde has a key on every layout and is drilled like any symbol: it is not turned
   // into a full stop, which made it impossible to drill or to type in a text.
   append_list(keyboard_layout.master_numbers);

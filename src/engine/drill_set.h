@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "datafiles/layout_record.h"
 #include "services/settings_changes.h"
 #include "state/drill_characters.h"
+#include "state/layout_record.h"
 
 // Joins the layout's letters (Enter as a line feed), numbers, symbols and capitals into
 // typable_chars, and turns the first "~" of the master symbols into "." for good. 0.

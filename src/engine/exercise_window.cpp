@@ -29,9 +29,6 @@ constexpr int text_colour = 15;
 constexpr uint8_t cursor_marker = 0x7F, error_mark = '*';
 constexpr int mode_new_text = 7;
 
-const char* current_text = nullptr;  // the text being typed
-const char* cursor_ptr = nullptr;    // its character at the cursor, inside a window line
-
 // The colours of the window exercises, and of Long Paragraphs on the text screen.
 int error_colour() {
   return settings_record.long_paragraphs ? 12 : 9;
@@ -86,8 +83,8 @@ void take_back_mark(int row, int col) {
 
 uint8_t step_forward() {
   ++exercise_window.cursor_col;
-  if (exercise_window.cursor_col > 1) ++cursor_ptr;
-  uint8_t ch = uint8_t(*cursor_ptr);
+  if (exercise_window.cursor_col > 1) ++exercise_window.cursor_ptr;
+  uint8_t ch = uint8_t(*exercise_window.cursor_ptr);
   if (ch == text_end_mark) return 0;
   ++current_run.chars_done;
   if (ch == 0) {  // past the end of the line
@@ -102,8 +99,8 @@ uint8_t step_forward() {
       exercise_window.cursor_row += 2;
       ++exercise_window.cursor_line;
     }
-    cursor_ptr = exercise_window.line_pointers[exercise_window.cursor_line];
-    ch = uint8_t(*cursor_ptr);
+    exercise_window.cursor_ptr = exercise_window.line_pointers[exercise_window.cursor_line];
+    ch = uint8_t(*exercise_window.cursor_ptr);
   }
   return to_type(ch);
 }
@@ -118,24 +115,24 @@ uint8_t step_back() {
   }
   --current_run.chars_done;
   if (exercise_window.cursor_col > 0) {
-    --cursor_ptr;
+    --exercise_window.cursor_ptr;
   } else {  // to the end of the previous line
     exercise_window.cursor_row -= 2;
     --exercise_window.cursor_line;
     const char* line = exercise_window.line_pointers[exercise_window.cursor_line];
     exercise_window.cursor_col = int(std::strlen(line));
-    cursor_ptr = line + exercise_window.cursor_col - 1;
+    exercise_window.cursor_ptr = line + exercise_window.cursor_col - 1;
     // With word wrap the invisible line end is passed over to the character before it.
-    if (*cursor_ptr == '\n' && exercise_window.cursor_col > 1) {
+    if (*exercise_window.cursor_ptr == '\n' && exercise_window.cursor_col > 1) {
       take_back_mark(exercise_window.cursor_row, exercise_window.cursor_col);
       put_char_at(exercise_window.cursor_row, exercise_window.cursor_col, ' ');
-      --cursor_ptr;
+      --exercise_window.cursor_ptr;
       --exercise_window.cursor_col;
       --current_run.chars_done;
     }
   }
   take_back_mark(exercise_window.cursor_row, exercise_window.cursor_col);
-  return to_type(uint8_t(*cursor_ptr));
+  return to_type(uint8_t(*exercise_window.cursor_ptr));
 }
 
 }  // namespace
@@ -171,7 +168,8 @@ int setup_exercise_window(int rows, int top, int cols, int left, int last_row, i
   select_exercise_window();
   set_wrap(true);
   clear_screen(clear_text_window);
-  if (new_text || !current_text) current_text = pick_text(exercise_texts.text_count);
+  if (new_text || !exercise_window.current_text)
+    exercise_window.current_text = pick_text(exercise_texts.text_count);
 
   current_run.target_chars = 0;
   current_run.chars_done = 0;
@@ -179,14 +177,14 @@ int setup_exercise_window(int rows, int top, int cols, int left, int last_row, i
   set_text_color(text_colour);
   display_cursor(false);
   for (int i = 0; i < rows / 2; ++i) {
-    const char* line = build_line(current_text, cols);
+    const char* line = build_line(exercise_window.current_text, cols);
     if (!line) break;
     store_line(exercise_window.line_pointers[i], line);
     set_text_position(2 * i + 1, 1);
     out_line(line);
   }
   exercise_window.cursor_line = 0;
-  cursor_ptr = exercise_window.line_pointers[0];
+  exercise_window.cursor_ptr = exercise_window.line_pointers[0];
   exercise_window.cursor_row = 2;
   exercise_window.cursor_col = 0;
   exercise_window.text_ended = 0;
@@ -195,7 +193,7 @@ int setup_exercise_window(int rows, int top, int cols, int left, int last_row, i
 
 int scroll_exercise_window() {
   if (exercise_window.text_ended) return 1;
-  const char* line = build_line(current_text, exercise_window.window_cols);
+  const char* line = build_line(exercise_window.current_text, exercise_window.window_cols);
   if (!line) return 1;
   int lines = exercise_window.window_rows / 2;
   char* first = exercise_window.line_pointers[0];

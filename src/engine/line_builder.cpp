@@ -1,5 +1,4 @@
-// The line builder keeps its place in the text between calls: the read position, the word
-// read ahead that did not fit the previous line, and whether the text has ended.
+// The line builder keeps its place in the text between calls, in line_building.
 #include "engine/line_builder.h"
 
 #include <algorithm>
@@ -9,20 +8,11 @@
 #include "datafiles/exercise_texts.h"
 #include "engine/typing_run.h"
 #include "state/exercise_window_state.h"
+#include "state/line_builder_state.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
 namespace {
-
-struct line_builder_state {
-  const char* read = nullptr;  // next character of the text to look at
-  std::string pending;         // the word read ahead, with its space(s)
-  std::string line;
-  bool text_ended = false;
-  bool paragraph = false;
-  bool restart = true;
-};
-line_builder_state builder;
 
 // Space, line feed, tab, Esc, vertical tab, backspace, carriage return, form feed, bell.
 bool is_separator(char c) {
@@ -40,7 +30,7 @@ const char* find_separator(const char* from) {
 // Puts the line end in place of the line's last space (of the first of two at a sentence
 // end), or at its end when it holds no space.
 void finish_line() {
-  std::string& line = builder.line;
+  std::string& line = line_building.line;
   size_t space = line.rfind(' ');
   if (space == std::string::npos) {
     line += line_end_char();
@@ -49,7 +39,7 @@ void finish_line() {
     line.resize(space);
     line += line_end_char();
   }
-  if (builder.text_ended) {
+  if (line_building.text_ended) {
     line += char(text_end_mark);
     current_run.target_chars -= 1;
   }
@@ -63,11 +53,11 @@ char line_end_char() {
 }
 
 void restart_line_builder() {
-  builder.restart = true;
+  line_building.restart = true;
 }
 
 const char* build_line(const char* text, int width) {
-  line_builder_state& b = builder;
+  line_builder_state& b = line_building;
   if (b.restart) {
     b.restart = false;
     b.text_ended = false;

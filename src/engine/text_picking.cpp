@@ -5,8 +5,7 @@
 
 #include "datafiles/exercise_texts.h"
 #include "services/random.h"
-
-char no_text_buffer[no_text_size];
+#include "state/exercise_window_state.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ int first_not_taken(int count) {
 
 }  // namespace
 
-char* pick_text(int count) {
+const char* pick_text(int count) {
   int limit = count <= 1 ? 1 : (count / 5) * 3 + 2;
   int index;
   for (;;) {
@@ -32,8 +31,9 @@ char* pick_text(int count) {
     start_text_cycle();  // the cycle is over; the text just found waits for a random pick
   }
   take_text(index);
-  char* text = exercise_texts.text_table[index].text;
+  const char* text = exercise_texts.text_table[index].text;
   if (text[0] != 0) return text;
-  std::snprintf(no_text_buffer, sizeof no_text_buffer, "<no text [%d]>\n\n", index);
-  return no_text_buffer;
+  std::snprintf(exercise_window.no_text, sizeof exercise_window.no_text, "<no text [%d]>\n\n",
+                index);
+  return exercise_window.no_text;
 }

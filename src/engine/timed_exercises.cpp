@@ -39,6 +39,7 @@
 #include "state/navigation.h"
 #include "state/run_state.h"
 #include "state/settings_record.h"
+#include "state/timed_exercises_state.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ constexpr int mode_same_text = 6, mode_new_text = 7;
 // The typing window of Open Typing sits framed at row 1, column 0: its interior starts at
 // screen row 2, column 1.
 constexpr int page_top = 2, page_left = 1;
-
-Window* typing_win = nullptr;  // Open Typing's page
-Window* title_win = nullptr;   // the title line of either exercise
-Window* status_win = nullptr;
-Window* intro_box = nullptr;  // Long Paragraphs' instructions until the first key
 
 std::string limit_text() {
   const char* f = settings_record.time_limit_text;
@@ -82,7 +78,7 @@ void put_rows(Window* w, int offset, int record_size, int row, int col) {
 
 // "Time Remaining -->" beside the clock, and the heading of a timed exercise.
 void show_timed_heading(Window* w, int row, int col, uint8_t attr) {
-  wn_putsa(title_win, 0, remaining_col, "Time Remaining -->", status_attr);
+  wn_putsa(timed_exercises.title_win, 0, remaining_col, "Time Remaining -->", status_attr);
   std::string heading = std::string(msg(messages::limit_heading)) + " " + msg(messages::good_luck);
   wn_putsa(w, row, col, heading.c_str(), attr);
 }
@@ -91,10 +87,10 @@ void show_timed_heading(Window* w, int row, int col, uint8_t attr) {
 bool update_clock() {
   const char* t = timed_clock(0);
   if (!t) {
-    if (settings_record.timed) wn_puts(title_win, 0, clock_col, "00:00");
+    if (settings_record.timed) wn_puts(timed_exercises.title_win, 0, clock_col, "00:00");
     return false;
   }
-  wn_puts(title_win, 0, clock_col, t);
+  wn_puts(timed_exercises.title_win, 0, clock_col, t);
   return true;
 }
 
@@ -136,7 +132,8 @@ void show_time_up(int hundredths) {
 }
 
 void close_windows() {
-  for (Window** w : {&intro_box, &typing_win, &status_win, &title_win}) {
+  for (Window** w : {&timed_exercises.intro_box, &timed_exercises.typing_win,
+                     &timed_exercises.status_win, &timed_exercises.title_win}) {
     wn_close(*w);
     *w = nullptr;
   }
@@ -145,24 +142,26 @@ void close_windows() {
 // --- Open Typing ----------------------------------------------------------------------
 
 void open_typing_status() {
-  wn_putsa(status_win, 0, 0, status_text(messages::open_status).c_str(), status_attr);
+  wn_putsa(timed_exercises.status_win, 0, 0, status_text(messages::open_status).c_str(),
+           status_attr);
 }
 
 void open_typing_title() {
-  wn_puts(title_win, 0, 0, "Open Typing");
-  wn_puts(title_win, 0, clock_col, limit_text().c_str());
+  wn_puts(timed_exercises.title_win, 0, 0, "Open Typing");
+  wn_puts(timed_exercises.title_win, 0, clock_col, limit_text().c_str());
 }
 
 // --- Long Paragraphs --------------------------------------------------------------------
 
 void long_paragraphs_title() {
-  wn_puts(title_win, 0, 0, " Long Paragraphs");
-  wn_puts(title_win, 0, clock_col, limit_text().c_str());
-  wn_putsa(title_win, 1, 0, std::string(80, '\xCD').c_str(), rule_attr);
+  wn_puts(timed_exercises.title_win, 0, 0, " Long Paragraphs");
+  wn_puts(timed_exercises.title_win, 0, clock_col, limit_text().c_str());
+  wn_putsa(timed_exercises.title_win, 1, 0, std::string(80, '\xCD').c_str(), rule_attr);
 }
 
 void long_paragraphs_status() {
-  wn_putsa(status_win, 1, 0, status_text(messages::long_status).c_str(), status_attr);
+  wn_putsa(timed_exercises.status_win, 1, 0, status_text(messages::long_status).c_str(),
+           status_attr);
 }
 
 // F8: another exercise file. A file that cannot be loaded leaves the one before in use, and
@@ -189,10 +188,6 @@ int other_exercise_file() {
   return timed_new_text;
 }
 
-void statistics() {
-  if (navigation.menu_key == 0 && statistics_screen) statistics_screen();
-}
-
 }  // namespace
 
 const char* timed_clock(int n) {
@@ -204,36 +199,36 @@ int open_typing_run() {
   set_video_mode(hw::mode_text);
   use_area(typing_screen.full_screen);
   save_text_screen();
-  typing_win = open_window(wn_framed, 1, 0, 78, 20, 7, 7);
-  wn_sync(typing_win, -1);
-  status_win = open_window(wn_noframe, 23, 0, 80, 2, 10, 10);
-  title_win = open_window(wn_noframe, 0, 0, 80, 1, 10, 10);
-  wn_puts(title_win, 0, 0, "Open Typing");
+  timed_exercises.typing_win = open_window(wn_framed, 1, 0, 78, 20, 7, 7);
+  wn_sync(timed_exercises.typing_win, -1);
+  timed_exercises.status_win = open_window(wn_noframe, 23, 0, 80, 2, 10, 10);
+  timed_exercises.title_win = open_window(wn_noframe, 0, 0, 80, 1, 10, 10);
+  wn_puts(timed_exercises.title_win, 0, 0, "Open Typing");
 
   if (timed_exercises.open_typing_intro_due) {
-    put_rows(typing_win, messages::open_typing_intro, 61, 3, 10);
+    put_rows(timed_exercises.typing_win, messages::open_typing_intro, 61, 3, 10);
     flush_keys();
     wait_any_key();
     timed_exercises.open_typing_intro_due = 0;
   }
   open_typing_status();
-  wn_putsa(status_win, 1, 0, msg(messages::open_keys), status_attr);
+  wn_putsa(timed_exercises.status_win, 1, 0, msg(messages::open_keys), status_attr);
   set_text_color(colour::light_grey);
 
   int r;
   for (;;) {
     current_run.error_count = current_run.target_chars = current_run.chars_done =
         current_run.keystrokes = 0;
-    wn_clr(typing_win);
-    wn_clr(title_win);
+    wn_clr(timed_exercises.typing_win);
+    wn_clr(timed_exercises.title_win);
     open_typing_title();
-    if (s.timed) show_timed_heading(typing_win, 6, 12, 14);
-    put_rows(typing_win, messages::timed_instructions, 43, 8, 13);
+    if (s.timed) show_timed_heading(timed_exercises.typing_win, 6, 12, 14);
+    put_rows(timed_exercises.typing_win, messages::timed_instructions, 43, 8, 13);
     open_typing_status();
     bios_set_cursor_shape(6, 12);
     display_cursor(true);
-    wn_locate(typing_win, 0, 0);
-    wn_fixcsr(typing_win);
+    wn_locate(timed_exercises.typing_win, 0, 0);
+    wn_fixcsr(timed_exercises.typing_win);
     set_text_color(colour::light_grey);
 
     r = open_typing_page(20, 78, 1);
@@ -258,7 +253,7 @@ int open_typing_page(int rows, int cols, int first) {
       continue;
     }
     if (first) {
-      wn_clr(typing_win);
+      wn_clr(timed_exercises.typing_win);
       timed_clock(settings_record.time_limit);
       first = 0;
     }
@@ -278,17 +273,17 @@ int open_typing_page(int rows, int cols, int first) {
         take_menu_key();
         return timed_menu_key;
     }
-    if (step.clear) wn_clr(typing_win);
+    if (step.clear) wn_clr(timed_exercises.typing_win);
     uint8_t put = step.put_key ? key_event.key_char : uint8_t(' ');
     for (int i = 0; i < step.put_count; ++i)
-      wn_putc(typing_win, step.put.row, step.put.col + i, put);
+      wn_putc(timed_exercises.typing_win, step.put.row, step.put.col + i, put);
     if (step.scroll)
       bios_scroll_up(1, page_top, page_left, page_top + rows - 1, page_left + cols - 1, 7);
     current_run.chars_done += step.chars_done;
     current_run.error_count += step.errors;
     if (step.margin_bell) play_cue(cue_double_bell);
     at = step.to;
-    wn_locate(typing_win, at.row, at.col);
+    wn_locate(timed_exercises.typing_win, at.row, at.col);
   }
 }
 
@@ -297,12 +292,12 @@ int long_paragraphs_run() {
   set_video_mode(hw::mode_text);
   use_area(typing_screen.full_screen);
   save_text_screen();
-  title_win = open_window(wn_noframe, 0, 0, 80, 2, 10, 10);
+  timed_exercises.title_win = open_window(wn_noframe, 0, 0, 80, 2, 10, 10);
   long_paragraphs_title();
-  status_win = open_window(wn_noframe, 22, 0, 80, 3, 10, 10);
-  wn_putsa(status_win, 0, 0, std::string(80, '\xCD').c_str(), rule_attr);
+  timed_exercises.status_win = open_window(wn_noframe, 22, 0, 80, 3, 10, 10);
+  wn_putsa(timed_exercises.status_win, 0, 0, std::string(80, '\xCD').c_str(), rule_attr);
   long_paragraphs_status();
-  wn_putsa(status_win, 2, 0, msg(messages::long_keys), status_attr);
+  wn_putsa(timed_exercises.status_win, 2, 0, msg(messages::long_keys), status_attr);
 
   int mode = mode_new_text, r = timed_end;
   for (;;) {
@@ -310,26 +305,27 @@ int long_paragraphs_run() {
         current_run.keystrokes = 0;
     set_text_color(colour::light_grey);
     if (setup_exercise_window(20, 3, 70, 5, 10, mode) != 0) break;
-    wn_clr(title_win);
+    wn_clr(timed_exercises.title_win);
     long_paragraphs_title();
 
     use_box_style(single_box);
-    intro_box = open_window(wn_framed, 5, 12, 53, 10, attr(colour::black, colour::brown),
-                            attr(colour::black, colour::brown));
+    timed_exercises.intro_box =
+        open_window(wn_framed, 5, 12, 53, 10, attr(colour::black, colour::brown),
+                    attr(colour::black, colour::brown));
     use_box_style(double_box);
     int k = 0;
     if (s.timed) {
-      show_timed_heading(intro_box, 2, 2, 0x6E);
+      show_timed_heading(timed_exercises.intro_box, 2, 2, 0x6E);
       k = 1;
     }
-    put_rows(intro_box, messages::timed_instructions, 43, 3 + k, 3);
+    put_rows(timed_exercises.intro_box, messages::timed_instructions, 43, 3 + k, 3);
     long_paragraphs_status();
     select_exercise_window();
     set_text_color(colour::light_grey);
 
     r = long_paragraphs_loop(1);
-    wn_close(intro_box);  // still open when the text ended before a key
-    intro_box = nullptr;
+    wn_close(timed_exercises.intro_box);  // still open when the text ended before a key
+    timed_exercises.intro_box = nullptr;
     if (r == timed_time_up) {
       show_time_up(200);
       break;
@@ -369,8 +365,8 @@ int long_paragraphs_loop(int first) {
         continue;
       }
       if (first) {
-        wn_close(intro_box);
-        intro_box = nullptr;
+        wn_close(timed_exercises.intro_box);
+        timed_exercises.intro_box = nullptr;
         timed_clock(s.time_limit);
         first = 0;
       }
@@ -411,7 +407,7 @@ int long_paragraphs_loop(int first) {
 void open_typing_dispatch() {
   choose_exercise_file("");
   open_typing_run();
-  statistics();
+  run_statistics();
 }
 
 void long_paragraphs_dispatch() {
@@ -419,5 +415,5 @@ void long_paragraphs_dispatch() {
   long_paragraphs_run();
   timed_exercises.open_typing_intro_due = -1;
   free_exercise_window();
-  statistics();
+  run_statistics();
 }

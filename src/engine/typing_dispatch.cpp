@@ -9,17 +9,22 @@
 #include "services/error_box.h"
 #include "services/session_navigation.h"
 #include "services/settings_changes.h"
+#include "state/after_run_state.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
 #include "stats/statistics.h"
 
-void (*statistics_screen)() = show_statistics;
-
-namespace {
-void statistics() {
-  if (navigation.menu_key == 0 && statistics_screen) statistics_screen();
+void run_statistics() {
+  if (navigation.menu_key != 0) return;
+  if (after_run.statistics_screen)
+    after_run.statistics_screen();
+  else
+    show_statistics();
 }
-}  // namespace
+
+void use_statistics_screen(void (*screen)()) {
+  after_run.statistics_screen = screen;
+}
 
 void drill_dispatch() {
   // Composed before the screen is drawn, so that a drill that cannot start is refused on
@@ -36,7 +41,7 @@ void drill_dispatch() {
   get_ready();
   drill_run();
   timed_exercises.open_typing_intro_due = -1;
-  statistics();
+  run_statistics();
 }
 
 void window_exercise_dispatch() {
@@ -48,5 +53,5 @@ void window_exercise_dispatch() {
   exercise_run();
   timed_exercises.open_typing_intro_due = -1;
   free_exercise_window();
-  statistics();
+  run_statistics();
 }

@@ -6,9 +6,12 @@
 
 #include "state/timed_exercises_state.h"
 
-// The statistics screen, shown after a run that no menu key ended: show_statistics, or
-// whatever a test puts in its place (null: the run goes straight back to the menus).
-extern void (*statistics_screen)();
+// After a run that no menu key ended: the statistics screen, or what after_run puts in its
+// place.
+void run_statistics();
+// Puts `screen` in the place of the statistics screen after every run (null: the statistics
+// screen again).
+void use_statistics_screen(void (*screen)());
 
 // A drill: the set composed, the screen drawn, the run. A drill with nothing to prompt
 // (an empty set, or no character of it on the keyboard) does not start: the user is told

@@ -37,9 +37,6 @@ namespace {
 
 constexpr int message_colour = 3, run_colour = 13;
 
-// The layout types characters with AltGr: holding the right Alt key is no mistake.
-bool altgr_typing = false;
-
 // The key record's note of a typed key: a right key as its target, a wrong one as typed, a
 // Backspace that corrects a mistake noted already as nothing, the keys that leave not at all.
 void note_typed_key(typed_key_effect effect, uint8_t target, uint8_t typed) {
@@ -97,7 +94,8 @@ void follow_caps_lock() {
 // key loop then starts again from the poll.
 bool flash_held_alt_or_ctrl() {
   int alt = key_event.alt_key;
-  if (alt == right_alt_code && altgr_typing) alt = 0;  // AltGr is a shift key there
+  // A layout that types characters with AltGr: holding the right Alt key is no mistake.
+  if (alt == right_alt_code && layout_has_altgr()) alt = 0;
   int code = alt ? alt : key_event.ctrl_key;
   if (code == 0) return false;
   restore_prompt(0);
@@ -182,7 +180,6 @@ const char* drill_run() {
   current_run.first_key_pending = 1;
   key_record_start();
   current_run.chars_done = 0;
-  altgr_typing = layout_has_altgr();
   forget_prompted_key();
   int previous = -1;
   // A set without a character that has a key would never give a target.
@@ -245,7 +242,6 @@ void exercise_run() {
   const settings_data& s = settings_record;
   current_run.first_key_pending = 1;
   key_record_start();
-  altgr_typing = layout_has_altgr();
   int step = 1, error = 0;
   use_text_window(typing_window);
   forget_prompted_key();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "datafiles/message_table.h"
 #include "help/help.h"
 #include "message_offsets.h"
 #include "platform/bios_text.h"
@@ -36,11 +37,6 @@ constexpr int topic_titles = topics + 56;
 constexpr uint8_t menu_attr = attr(colour::black, colour::light_grey);
 constexpr int result_esc = 98, result_no_window = 99;
 
-void put_word(int offset, int value) {
-  message_table[offset] = uint8_t(value & 0xFF);
-  message_table[offset + 1] = uint8_t(value >> 8 & 0xFF);
-}
-
 int entry_at(int k) {
   return entries + entry_size * k;
 }
@@ -63,8 +59,8 @@ uint8_t highlight_of(uint8_t attr) {
 
 int help_topic_menu(int topic) {
   if (!msg_word(open_flag)) {
-    put_word(highlight_entry, topic + 1);
-    put_word(chosen_entry, 0);
+    put_message_word(highlight_entry, topic + 1);
+    put_message_word(chosen_entry, 0);
     help_reading.topic_window =
         open_window(wn_framed, 2, 20, 33, 19, menu_attr, attr(colour::light_grey, colour::blue));
     if (!help_reading.topic_window) {
@@ -72,7 +68,7 @@ int help_topic_menu(int topic) {
       return result_no_window;
     }
     wn_sync(help_reading.topic_window, 0);
-    put_word(open_flag, -1);
+    put_message_word(open_flag, -1);
     for (int k = 0; entry_in_table(k) && msg_word(entry_at(k)) != end_row; ++k)
       put_entry(k, menu_attr);
   }
@@ -87,8 +83,8 @@ int help_topic_menu(int topic) {
     int scan = read_key() >> 8;
     if (scan == scan::esc) return result_esc;
     if (scan == scan::enter) {
-      put_word(highlight_entry, i);
-      put_word(chosen_entry, i);
+      put_message_word(highlight_entry, i);
+      put_message_word(chosen_entry, i);
       return msg_word(entry_at(i) + value_offset);
     }
     put_entry(i, menu_attr);
@@ -142,7 +138,7 @@ int show_help(int topic) {
   }
   wn_close(help_reading.topic_window);
   help_reading.topic_window = nullptr;
-  put_word(open_flag, 0);
+  put_message_word(open_flag, 0);
   restore_text_screen();
   return 0;
 }

@@ -17,17 +17,12 @@
 #include "state/run_state.h"
 #include "state/settings_record.h"
 
-prompt_key_record prompt_key{};
-prompt_key_record caps_lock_key{};
-
 namespace {
 
 constexpr int helper_colour = 5;  // the home-key frames and the finger lines
 constexpr int shift_mark_dx = 55, shift_mark_dy = 15;
 constexpr int elapsed_row = 1, elapsed_col = 75;
 constexpr int remaining_row = 1, remaining_col = 23;
-
-char shown_elapsed[clock_text_size] = "";
 
 const key_shape& shape(int code) {
   return layout_key(uint8_t(code));

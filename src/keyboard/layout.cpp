@@ -12,20 +12,14 @@
 #include <memory>
 #include <new>
 
+#include "datafiles/message_table.h"
 #include "keyboard/letter_groups.h"
 #include "platform/regular_open.h"
 #include "services/file_locations.h"
 #include "services/shown_path.h"
 #include "state/program_paths.h"
 
-layout_header keyboard_layout;
-const uint8_t* keyboard_picture = nullptr;
-const uint8_t* key_image_block = nullptr;
-high_key_block keyboard_high_keys{};
-
 namespace {
-
-std::unique_ptr<uint8_t[]> picture_store, block_store;
 
 class layout_file {
  public:
@@ -79,6 +73,12 @@ bool layout_has_altgr() {
   return false;
 }
 
+int load_layout_message_table() {
+  if (load_message_table(keyboard_layout) != 0) return 3;
+  std::memset(keyboard_layout.table_name_field, 0, table_name_size);
+  return 0;
+}
+
 std::string keyboard_layout_path() {
   return paths.program_dir + std::string(paths.keyboard_name) + ".fil";
 }
@@ -124,9 +124,9 @@ std::string read_keyboard_layout() {
                                std::isalpha(static_cast<unsigned char>(language[1]))
                            ? std::string(language, 2)
                            : std::string());
-  picture_store = std::move(picture);
-  block_store = std::move(block);
-  keyboard_picture = picture_store.get();
-  key_image_block = block_store.get();
+  layout_store.picture_store = std::move(picture);
+  layout_store.image_store = std::move(block);
+  keyboard_picture = layout_store.picture_store.get();
+  key_image_block = layout_store.image_store.get();
   return "";
 }

@@ -5,15 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "datafiles/layout_record.h"
-
-// The loaded layout. keyboard_picture holds picture_size bytes, key_image_block
-// image_block_size bytes; both live until the program ends.
-extern layout_header keyboard_layout;
-extern const uint8_t* keyboard_picture;
-extern const uint8_t* key_image_block;
-// The records of the codes 128 to 255 and the dead strokes: all 0 for a layout without them.
-extern high_key_block keyboard_high_keys;
+#include "state/layout_record.h"
+#include "state/loaded_layout.h"
 
 // True when the header says that the high-key block follows its image block.
 bool layout_has_high_keys(const layout_header& header);
@@ -33,6 +26,10 @@ const key_shape* layout_dead_stroke(uint8_t code);
 inline const uint8_t* layout_image(image_ref ref) {
   return key_image_block + ref.offset;
 }
+
+// Reads the message table named in the loaded layout, then wipes the name from the layout.
+// 0, or 3 after a failure shown in the error box.
+int load_layout_message_table();
 
 // The path of the layout file: program_dir, keyboard_name and ".fil".
 std::string keyboard_layout_path();

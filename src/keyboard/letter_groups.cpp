@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "datafiles/message_table.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -161,6 +162,13 @@ void name_home_keys(std::string& text, const std::string& home) {
           (end == text.size() || !is_word_char(text[end])))
         text.replace(at, from.size(), to);
     }
+}
+
+void name_message_home_keys() {
+  if (!layout_has_letter_groups(keyboard_layout)) return;
+  std::string texts(msg(0), message_table_size);
+  name_layout_home_keys(texts.data(), texts.size());
+  replace_message_texts(texts);
 }
 
 void name_layout_home_keys(char* text, size_t length) {

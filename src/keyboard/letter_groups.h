@@ -45,3 +45,5 @@ void name_home_keys(std::string& text, const std::string& home);
 // The same in `length` bytes at `text`, with the loaded layout's home keys when it carries
 // groups of its own.
 void name_layout_home_keys(char* text, size_t length);
+// The same in the message table's texts, each keeping its offset.
+void name_message_home_keys();

@@ -60,5 +60,5 @@ void follow_layout_letter_groups() {
     menu_entries.layout_descriptions[menu][entry] = text;
   }
   // The message texts keep their offsets: each naming keeps its length.
-  name_layout_home_keys(reinterpret_cast<char*>(message_table), message_table_size);
+  name_message_home_keys();
 }

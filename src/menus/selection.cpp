@@ -115,16 +115,9 @@ const char* describe_selection() {
   return selection.selection_description;
 }
 
-namespace {
-
 std::string heading_of_selection() {
   const char* description = describe_selection();
   int menu = uint8_t(description[0]);
   const char* title = menu < menu_count && menu_table[menu].title ? menu_table[menu].title : "";
   return std::string(title) + " - " + (description + 1);
 }
-
-// The statistics screen stands below the menus and names the selection through this.
-[[maybe_unused]] const bool heading_installed = (selection_heading = heading_of_selection, true);
-
-}  // namespace

@@ -2,6 +2,7 @@
 // flags of the settings record that go with them, and the short text naming the choice.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "state/selection_state.h"
 
@@ -27,3 +28,6 @@ int find_ticked_item(int menu);
 // The number of the menu of the choice in its first byte, then its name: the label of the
 // ticked exercise entry (25 characters), or "Random letters" for drills.
 const char* describe_selection();
+
+// "<menu title> - <selection name>", the statistics screen's selection line.
+std::string heading_of_selection();

@@ -16,6 +16,7 @@
 #include "services/key_direction.h"
 #include "services/messages.h"
 #include "services/settings_changes.h"
+#include "state/drill_characters.h"
 #include "state/navigation.h"
 #include "state/settings_record.h"
 
@@ -27,7 +28,6 @@ constexpr uint8_t window_attr = attr(colour::black, colour::light_grey),
 constexpr int key_help_row = 13;
 constexpr int no_entry = 1;  // NO NUMBERS, NO CAPS
 constexpr int letters_first_group = 4;
-constexpr char enter_in_lists = 0x11;
 
 const char* const key_help[] = {"\x18\x19 Keys to move cursor", "Press: <ent> to select;",
                                 "F1 key for HELP; <ESC>"};

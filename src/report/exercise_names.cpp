@@ -6,13 +6,13 @@
 #include <iterator>
 #include <memory>
 
-#include "datafiles/layout_record.h"
 #include "datafiles/message_table.h"
 #include "datafiles/scramble.h"
 #include "message_offsets.h"
 #include "platform/cp437.h"
 #include "platform/regular_open.h"
 #include "report/report_files.h"
+#include "state/layout_record.h"
 #include "state/program_paths.h"
 
 namespace {

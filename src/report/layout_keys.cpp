@@ -12,9 +12,9 @@
 #include <tuple>
 #include <utility>
 
-#include "datafiles/layout_record.h"
 #include "datafiles/regular_file.h"
 #include "platform/cp437.h"
+#include "state/layout_record.h"
 
 namespace {
 

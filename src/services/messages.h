@@ -3,8 +3,7 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr int message_table_size = 12014;
-extern uint8_t message_table[message_table_size];
+#include "state/message_table_state.h"
 
 // The NUL-terminated text at `offset`.
 inline const char* msg(int offset) {

@@ -6,12 +6,14 @@
 
 inline constexpr int typable_chars_size = 160 + 128;
 inline constexpr size_t drill_work_size = 32;
+// The Enter key as the character lists (the layout's master lists and the settings' own
+// characters) hold it.
+inline constexpr char enter_in_lists = 0x11;
 
 struct drill_characters {
   // The four master lists of the keyboard layout joined (40 bytes each, NUL included), then
   // the characters 128 to 255 a keyboard of another country has keys for that no list holds;
-  // built once at start-up. The Enter key stands in it as a line feed, or as 0x11 while the
-  // character-list editor is open.
+  // built once at start-up. The Enter key stands in it as a line feed.
   char typable_chars[typable_chars_size] = {};
   // The characters a drill picks from: the letters, numbers, symbols and capitals lists
   // joined, duplicates kept (a character in two lists is picked twice as often).

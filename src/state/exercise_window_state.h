@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// Holds "<no text [%d]>\n\n" for a text that turned out to be empty.
+inline constexpr int no_text_size = 32;
+
 struct exercise_window_state {
   // rows x (cols + 4) bytes; line i starts at byte i x (cols + 4), shows on row 2i + 1 of the
   // window and is typed on row 2i + 2. line_pointers holds rows / 2 pointers into it, in the
@@ -18,6 +21,9 @@ struct exercise_window_state {
   int cursor_line = 0;                   // index into line_pointers
   uint8_t cursor_char = 0;               // what the user must type now
   int16_t text_ended = 0;                // no further line can be loaded
+  const char* current_text = nullptr;    // the text being typed
+  const char* cursor_ptr = nullptr;      // its character at the cursor, inside a window line
+  char no_text[no_text_size] = {};       // the text typed in place of an empty one
 
   std::string last_loaded_name;  // the file whose texts are loaded
   // Compared whole by the tests of the reset.

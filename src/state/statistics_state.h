@@ -1,8 +1,9 @@
 // The statistics' working state: the keystrokes of the run that the key record is noting,
-// and the performance history's list window and the line it formats. The statistics folder
-// changes it.
+// the performance history's list window and the line it formats, and where the selection
+// line's heading comes from. The statistics folder changes it.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Window;
@@ -18,6 +19,9 @@ struct statistics_state {
   uint64_t last_key_ms = 0;               // the machine's clock at the key before
   Window* list_win = nullptr;             // the performance history's list
   char history_line[160] = {};            // the history line last formatted
+  // "<menu title> - <selection>" for the statistics screen's selection line. The menus
+  // know what was chosen, so start-up hands their function over; until then " - ".
+  std::string (*selection_heading)() = nullptr;
   // Compared whole by the tests of the reset.
   bool operator==(const statistics_state&) const = default;
 };

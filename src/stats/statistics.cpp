@@ -25,12 +25,11 @@
 #include "state/run_state.h"
 #include "state/session_statistics.h"
 #include "state/settings_record.h"
+#include "state/statistics_state.h"
 #include "stats/history_file.h"
 #include "stats/key_record.h"
 #include "stats/performance_history.h"
 #include "stats/statistics_keys.h"
-
-std::string (*selection_heading)() = nullptr;
 
 namespace {
 
@@ -54,7 +53,8 @@ void put_line2(Window* w, int row, int col, int text, int first, int second, uin
 // The menu's title, the selection's name, and for the timed exercises their time limit.
 std::string selection_line() {
   const settings_data& s = settings_record;
-  std::string line = selection_heading ? selection_heading() : std::string(" - ");
+  std::string line =
+      statistics_work.selection_heading ? statistics_work.selection_heading() : std::string(" - ");
   if (s.timed)
     line += std::string(" - ") + msg(messages::limit_heading);
   else if (s.long_paragraphs || s.open_typing)
@@ -179,6 +179,10 @@ void show_statistics() {
   wn_close(w);
   wn_close(sel);
   if (c.history) show_performance_history();
+}
+
+void use_selection_heading(std::string (*heading)()) {
+  statistics_work.selection_heading = heading;
 }
 
 void squeeze_spaces(char* text) {

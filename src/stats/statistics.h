@@ -17,9 +17,9 @@ struct run_figures {
 run_figures figures_of_run(int16_t keystrokes, int16_t chars_done, int16_t error_count,
                            int16_t elapsed_seconds);
 
-// The menu's title and the selection's name, "<title> - <name>", for the selection line:
-// the menus keep the ticks that say what was chosen, so they install it (menus/selection.cpp).
-extern std::string (*selection_heading)();
+// Where the selection line gets "<menu title> - <selection name>": the menus keep the ticks
+// that say what was chosen, so start-up passes their function here.
+void use_selection_heading(std::string (*heading)());
 
 // The whole screen, from the counters of the run just ended. On return menu_key holds
 // key_char::esc, scan::f10 (also for Enter), scan::f7 (after the performance history, which

@@ -43,8 +43,6 @@ struct Templates {
   std::array<std::vector<int>, longest_run + 1> by_run;  // templates that an anchor run fits
 };
 
-Templates templates;
-
 bool glyph_ink(uint8_t ch, int x, int y) {
   if (x < 0 || x >= hw::glyph_width || y < 0 || y >= hw::glyph_height) return false;
   return font.glyphs[ch][size_t(y)] & (0x80 >> x);
@@ -117,21 +115,43 @@ struct Search {
   std::vector<uint64_t> stamps;  // the stamps of their rows, where known
   std::vector<LegendMatch> found;
 };
-KeptAnswers<Search, 8> searches;
 
 // The last results of choose_legends, for the same reason.
 struct Choice {
   std::vector<LegendMatch> candidates, chosen;
 };
-KeptAnswers<Choice, 4> choices;
 
-void make_templates() {
+}  // namespace
+
+// What the legend search keeps in the render caches: the templates of the font they were
+// made from, and the last searches and choices.
+struct LegendAnswers {
+  Templates templates;
+  KeptAnswers<Search, 8> searches;
+  KeptAnswers<Choice, 4> choices;
+};
+
+void forget_answers(LegendAnswers* answers) {
+  delete answers;
+}
+
+namespace {
+
+LegendAnswers& legend_answers(RenderCaches& caches) {
+  if (!caches.legends) caches.legends.reset(new LegendAnswers);
+  return *caches.legends;
+}
+
+// The templates of the font in use: made again when the font changed, which also forgets
+// the searches and the choices.
+const Templates& make_templates(LegendAnswers& answers) {
+  Templates& templates = answers.templates;
   static_assert(sizeof templates.font_seen == sizeof font.glyphs);
   if (templates.made &&
       std::memcmp(templates.font_seen.data(), font.glyphs.data(), sizeof font.glyphs) == 0)
-    return;
-  searches.clear();
-  choices.clear();
+    return templates;
+  answers.searches.clear();
+  answers.choices.clear();
   templates = Templates{};
   templates.font_seen = font.glyphs;
   templates.made = true;
@@ -159,6 +179,7 @@ void make_templates() {
     for (int r = t.run_min; r <= std::min(t.run_max, longest_run); ++r)
       templates.by_run[size_t(r)].push_back(int(i));
   }
+  return templates;
 }
 
 bool is_ink(const uint8_t* pixels, int x, int y) {
@@ -208,7 +229,8 @@ int cell_sides(const Template& t) {
 
 // Whether a glyph of the font lies in the cell at (cell_x, cell_y), meeting the glyph beside
 // it on `side` (and maybe the one on its other side as well).
-bool glyph_in_cell(const uint8_t* pixels, int cell_x, int cell_y, int side) {
+bool glyph_in_cell(const Templates& templates, const uint8_t* pixels, int cell_x, int cell_y,
+                   int side) {
   for (const Template& u : templates.all) {
     int sides = cell_sides(u);
     if (!(sides & side) || u.lone) continue;
@@ -276,7 +298,8 @@ bool same_pixels(const uint8_t* pixels, const uint64_t* row_stamps, const Search
   return true;
 }
 
-void search(const uint8_t* pixels, int x1, int y1, int x2, int y2, std::vector<LegendMatch>& out) {
+void search(const Templates& templates, const uint8_t* pixels, int x1, int y1, int x2, int y2,
+            std::vector<LegendMatch>& out) {
   for (int y = y1; y < y2; ++y) {
     const uint8_t* row = pixels + size_t(y) * hw::gfx_width;
     for (int x = x1; x < x2; ++x) {
@@ -294,10 +317,10 @@ void search(const uint8_t* pixels, int x1, int y1, int x2, int y2, std::vector<L
         // Where it meets other ink at the side of its cell, that ink is the next glyph's.
         int cell_x = x0 - t.cell_dx, cell_y = y - t.cell_dy;
         if ((touched & touch_left) &&
-            !glyph_in_cell(pixels, cell_x - hw::glyph_width, cell_y, touch_right))
+            !glyph_in_cell(templates, pixels, cell_x - hw::glyph_width, cell_y, touch_right))
           continue;
         if ((touched & touch_right) &&
-            !glyph_in_cell(pixels, cell_x + hw::glyph_width, cell_y, touch_left))
+            !glyph_in_cell(templates, pixels, cell_x + hw::glyph_width, cell_y, touch_left))
           continue;
         if (t.lone && !alone_in_cell(pixels, t, x0, y)) continue;
         LegendMatch m;
@@ -318,17 +341,18 @@ void search(const uint8_t* pixels, int x1, int y1, int x2, int y2, std::vector<L
 }  // namespace
 
 void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out,
-                  const uint64_t* row_stamps) {
-  make_templates();
+                  RenderCaches& caches, const uint64_t* row_stamps) {
+  LegendAnswers& answers = legend_answers(caches);
+  const Templates& templates = make_templates(answers);
   PixelRect a{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, hw::gfx_width),
               std::min(area.y2, hw::gfx_height)};
   if (a.empty()) return;
   // A whole screen is searched seldom (a new picture), and would be kept at a screen's size.
   if ((a.x2 - a.x1) * (a.y2 - a.y1) > hw::gfx_width * hw::gfx_height / 4) {
-    search(pixels, a.x1, a.y1, a.x2, a.y2, out);
+    search(templates, pixels, a.x1, a.y1, a.x2, a.y2, out);
     return;
   }
-  if (const Search* s = searches.find(
+  if (const Search* s = answers.searches.find(
           [&](const Search& s) { return s.area == a && same_pixels(pixels, row_stamps, s); })) {
     out.insert(out.end(), s->found.begin(), s->found.end());
     return;
@@ -342,9 +366,9 @@ void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<Lege
     std::memcpy(s.rows.data() + size_t(y - s.seen.y1) * w,
                 pixels + size_t(y) * hw::gfx_width + size_t(s.seen.x1), w);
   if (row_stamps) s.stamps.assign(row_stamps + s.seen.y1, row_stamps + s.seen.y2);
-  search(pixels, a.x1, a.y1, a.x2, a.y2, s.found);
+  search(templates, pixels, a.x1, a.y1, a.x2, a.y2, s.found);
   out.insert(out.end(), s.found.begin(), s.found.end());
-  searches.keep(std::move(s));
+  answers.searches.keep(std::move(s));
 }
 
 namespace {
@@ -411,7 +435,9 @@ std::vector<LegendMatch> choose(std::vector<LegendMatch> candidates) {
 
 }  // namespace
 
-const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates) {
+const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates,
+                                               RenderCaches& caches) {
+  KeptAnswers<Choice, 4>& choices = legend_answers(caches).choices;
   // The newest first: a blinking key asks for the last two again and again.
   if (const Choice* c =
           choices.find([&](const Choice& c) { return same_matches(c.candidates, candidates); }))

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/terminal/render_caches.h"
+
 struct PixelRect {  // x1, y1 inclusive; x2, y2 exclusive
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   bool empty() const { return x1 >= x2 || y1 >= y2; }
@@ -46,12 +48,13 @@ inline constexpr int legend_reach_y = 2 * 16 + 2;
 // Every glyph found with its top-left ink pixel inside `area`, on the 640x480 screen
 // `pixels`. Matches may overlap; choose_legends picks among them. `row_stamps`, where given,
 // are the screen's stamps of its pixel rows (a row of an unchanged stamp other than 0 holds
-// what it held before).
+// what it held before). The templates and the last searches are kept in `caches`.
 void find_legends(const uint8_t* pixels, const PixelRect& area, std::vector<LegendMatch>& out,
-                  const uint64_t* row_stamps = nullptr);
+                  RenderCaches& caches, const uint64_t* row_stamps = nullptr);
 // The matches to show: larger glyphs first, none overlapping another one taken. Of two
 // characters with one shape (the comma and the apostrophe), the one whose place in its cell
 // fits the legends beside, above or below it; where they tell neither, a key's lower legend
-// is the one that a US keyboard puts under the legend above it. The list returned stays
-// valid until the next call.
-const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates);
+// is the one that a US keyboard puts under the legend above it. The list returned is kept in
+// `caches`, and stays valid until the next call with them.
+const std::vector<LegendMatch>& choose_legends(const std::vector<LegendMatch>& candidates,
+                                               RenderCaches& caches);

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_colors.h"
 
 #include <array>
+#include <type_traits>
 
 #include "platform/render.h"
 
@@ -28,27 +29,23 @@ int colour_distance(uint32_t a, uint32_t b) {
   return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
 }
 
-int nearest_xterm256(uint32_t rgb) {
+int nearest_xterm256(uint32_t rgb, RenderCaches& caches) {
   // A screen holds 16 colours at a time and every cell asks: the answers are kept, each in
   // the first free place from the one its colour hashes to, so that two colours of one
   // screen do not keep pushing each other out.
-  struct Answer {
-    uint32_t rgb = 0xFFFFFFFF;  // no 24-bit colour
-    int index = 0;
-  };
-  constexpr size_t places = 256, tries = 8;
-  static std::array<Answer, places> kept;
+  auto& kept = caches.colours;
+  constexpr size_t places = std::tuple_size_v<std::decay_t<decltype(kept)>>, tries = 8;
   size_t home = size_t(rgb * 0x9E3779B1u >> 24);
-  Answer* free = nullptr;
+  ColourAnswer* free = nullptr;
   for (size_t k = 0; k < tries; ++k) {
-    Answer& a = kept[(home + k) % places];
+    ColourAnswer& a = kept[(home + k) % places];
     if (a.rgb == rgb) return a.index;
     if (a.rgb == 0xFFFFFFFF && !free) free = &a;
   }
   int best = 16, best_d = colour_distance(rgb, xterm256_rgb(16));
   for (int i = 17; i < 256; ++i)
     if (int d = colour_distance(rgb, xterm256_rgb(i)); d < best_d) best = i, best_d = d;
-  *(free ? free : &kept[home]) = Answer{rgb, best};
+  *(free ? free : &kept[home]) = ColourAnswer{rgb, best};
   return best;
 }
 
@@ -86,7 +83,8 @@ TermCell bright_in_front(const TermCell& cell) {
   return cell;
 }
 
-TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth) {
+TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth,
+                           RenderCaches& caches) {
   TermColors c;
   switch (depth) {
     case ColorDepth::direct:
@@ -96,8 +94,8 @@ TermColors terminal_colors(uint32_t fg_rgb, uint32_t bg_rgb, ColorDepth depth) {
       c.bg = int(bg_rgb < 8 ? 0x010101 : bg_rgb);
       break;
     case ColorDepth::indexed256:
-      c.fg = nearest_xterm256(fg_rgb);
-      c.bg = nearest_xterm256(bg_rgb);
+      c.fg = nearest_xterm256(fg_rgb, caches);
+      c.bg = nearest_xterm256(bg_rgb, caches);
       break;
     case ColorDepth::ansi16: {
       int f = nearest_vga(fg_rgb), b = nearest_vga(bg_rgb);

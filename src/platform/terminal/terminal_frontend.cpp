@@ -216,6 +216,7 @@ class TerminalFrontEnd final : public FrontEnd {
   TermGrid grid_, shown_;
   std::string bytes_;  // the last update's
   GraphicsMemory memory_;
+  mutable RenderCaches caches_;  // what the pictures keep from one to the next
   KeyHint hint_;  // where the function keys' stand-ins are told, until one arrives
 };
 
@@ -553,7 +554,7 @@ void TerminalFrontEnd::present() {
   if (!screen_) return;
   int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
-  compose_screen(grid_, cols, rows, blocks_, memory_);
+  compose_screen(grid_, cols, rows, blocks_, memory_, caches_);
   draw_key_hint(grid_, memory_, hint_);
   write_screen();
   note_first_screen();
@@ -577,7 +578,7 @@ void TerminalFrontEnd::note_first_screen() {
 // The cell as the terminal is asked for it, in its colour numbers and attributes.
 OutCell TerminalFrontEnd::out_cell(const TermCell& shown) const {
   TermCell cell = depth_ == ColorDepth::ansi8 ? bright_in_front(shown) : shown;
-  TermColors colors = terminal_colors(cell.fg, cell.bg, depth_);
+  TermColors colors = terminal_colors(cell.fg, cell.bg, depth_, caches_);
   OutCell out;
   out.ch = cell.ch;
   out.fg = colors.fg;

@@ -274,26 +274,30 @@ bool cell_pixels(const Picture& p, int col, const RowSpan& s, CellPixels& out) {
 }
 
 // The palette's colours and distances, worked out again only when the palette changes;
-// `palette_made` counts the times, for what is kept for one palette.
-unsigned palette_made = 0;
-const Palette& palette_for(const std::array<uint32_t, 16>& dac) {
-  static std::array<uint32_t, 16> made_from{};
-  static Palette made{};
-  static bool valid = false;
-  if (!valid || made_from != dac) {
-    made = make_palette();
-    made_from = dac;
-    valid = true;
-    ++palette_made;
+// `times` counts the times, for what is kept for one palette.
+struct PaletteAnswer {
+  std::array<uint32_t, 16> made_from{};
+  Palette made{};
+  bool valid = false;
+  unsigned times = 0;
+};
+const Palette& palette_for(PaletteAnswer& kept, const std::array<uint32_t, 16>& dac) {
+  if (!kept.valid || kept.made_from != dac) {
+    kept.made = make_palette();
+    kept.made_from = dac;
+    kept.valid = true;
+    ++kept.times;
   }
-  return made;
+  return kept.made;
 }
 
 // The cells of blocks chosen lately, by their pixels: a blinking key's cells come round
 // picture after picture, and choosing their blocks costs far more than looking them up.
 class BlockCells {
  public:
-  TermCell cell(const Picture& p, int col, const RowSpan& s, BlockChars blocks) {
+  // `palette_made`: the palette's count of PaletteAnswer::times.
+  TermCell cell(const Picture& p, int col, const RowSpan& s, BlockChars blocks,
+                unsigned palette_made) {
     CellPixels px;
     if (!cell_pixels(p, col, s, px)) return block_cell(count_cell(p, col, s), p.pal, blocks);
     if (palette_ != palette_made) {
@@ -325,8 +329,6 @@ class BlockCells {
   std::array<uint8_t, sets> next_{};  // per set: the place to take next
   unsigned palette_ = 0;
 };
-
-BlockCells block_cells;
 
 // Whether a cell of the graphics text layer still shows the character written there: the
 // glyph in its colour on colour 0, exactly as the text output draws it.
@@ -506,9 +508,9 @@ struct LegendChanges {
   std::vector<LegendMatch> was, now, came, went;
 };
 
-const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
+const LegendChanges& legend_changes(KeptAnswers<LegendChanges, 8>& kept,
+                                    const std::vector<LegendMatch>& was,
                                     const std::vector<LegendMatch>& now) {
-  static KeptAnswers<LegendChanges, 8> kept;
   if (const LegendChanges* c = kept.find([&](const LegendChanges& c) {
         return same_matches(c.was, was) && same_matches(c.now, now);
       }))
@@ -531,7 +533,8 @@ const LegendChanges& legend_changes(const std::vector<LegendMatch>& was,
 // again, the others kept; the legends that came and went have their ink taken out of the
 // picture or put back (their characters stand for it), and their cells count as changed.
 // The list returned stays valid until the next picture.
-const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
+const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh, RenderCaches& caches,
+                                               KeptAnswers<LegendChanges, 8>& kept_changes) {
   const uint8_t* pixels = machine.gfx.pixels.data();
   std::vector<PixelRect>& areas = m.areas;
   areas.clear();
@@ -558,25 +561,25 @@ const std::vector<LegendMatch>& update_legends(GraphicsMemory& m, bool fresh) {
   std::vector<LegendMatch>& found = m.found;
   found.clear();
   if (fresh)
-    find_legends(pixels, PixelRect{0, 0, gfx_w, gfx_h}, found);
+    find_legends(pixels, PixelRect{0, 0, gfx_w, gfx_h}, found, caches);
   else
     for (const PixelRect& t : areas)
       find_legends(pixels,
                    PixelRect{t.x1 - legend_reach, t.y1 - legend_reach_y, t.x2 + 1, t.y2 + 1}, found,
-                   machine.gfx.row_stamps.data());
+                   caches, machine.gfx.row_stamps.data());
   for (const LegendMatch& l : found)
     if ((fresh || touches_changed(l)) &&
         std::find(candidates.begin() + long(kept), candidates.end(), l) == candidates.end())
       candidates.push_back(l);
-  const std::vector<LegendMatch>& legends = choose_legends(candidates);
+  const std::vector<LegendMatch>& legends = choose_legends(candidates, caches);
 
-  static const std::vector<LegendMatch> none;
+  const std::vector<LegendMatch> none;
   const std::vector<LegendMatch>* came = &legends;
   const std::vector<LegendMatch>* went = &none;
   if (fresh || m.erased.size() != size_t(gfx_w) * gfx_h) {
     m.erased.assign(size_t(gfx_w) * gfx_h, 0);
   } else {
-    const LegendChanges& c = legend_changes(m.legends, legends);
+    const LegendChanges& c = legend_changes(kept_changes, m.legends, legends);
     came = &c.came;
     went = &c.went;
   }
@@ -676,18 +679,22 @@ struct Placement {
   uint64_t serial;
 };
 
-const Placement& place_legends_kept(const std::vector<LegendMatch>& legends,
+struct PlacementAnswers {
+  KeptAnswers<Placement, 8> placements;
+  uint64_t made = 0;  // the serial number of the last placement made
+};
+
+const Placement& place_legends_kept(PlacementAnswers& kept, const std::vector<LegendMatch>& legends,
                                     const std::vector<RowSpan>& spans, int left, int top,
                                     int cols) {
-  static KeptAnswers<Placement, 8> placements;
-  static uint64_t made = 0;
-  if (const Placement* p = placements.find([&](const Placement& p) {
+  if (const Placement* p = kept.placements.find([&](const Placement& p) {
         return p.left == left && p.top == top && p.cols == cols && p.spans == spans &&
                same_matches(p.legends, legends);
       }))
     return *p;
-  return placements.keep(Placement{legends, spans, left, top, cols,
-                                   place_legends(legends, spans, left, top, cols), ++made});
+  return kept.placements.keep(Placement{legends, spans, left, top, cols,
+                                        place_legends(legends, spans, left, top, cols),
+                                        ++kept.made});
 }
 
 // What a cell's legend is, as GraphicsMemory::legend_here keeps it.
@@ -704,19 +711,26 @@ struct PlaceChange {
   uint16_t here;
 };
 
-const std::vector<PlaceChange>& place_changes(const GraphicsMemory& m, const Placement& now) {
-  struct Changes {
-    uint64_t from, to;
-    std::vector<PlaceChange> changes;
-  };
-  static KeptAnswers<Changes, 8> kept;
+struct Changes {
+  uint64_t from, to;
+  std::vector<PlaceChange> changes;
+};
+struct ChangeAnswers {
+  KeptAnswers<Changes, 8> kept;
+  // Scratch space: each cell's legend now (the last place on a cell counts, as it is drawn),
+  // and each cell listed once.
+  std::vector<uint16_t> here_now;
+  std::vector<uint8_t> listed;
+};
+
+const std::vector<PlaceChange>& place_changes(ChangeAnswers& answers, const GraphicsMemory& m,
+                                              const Placement& now) {
+  KeptAnswers<Changes, 8>& kept = answers.kept;
   if (const Changes* c =
           kept.find([&](const Changes& c) { return c.from == m.placement && c.to == now.serial; }))
     return c->changes;
-  // Each cell's legend now (the last place on a cell counts, as it is drawn), and each cell
-  // listed once.
-  static std::vector<uint16_t> here_now;
-  static std::vector<uint8_t> listed;
+  std::vector<uint16_t>& here_now = answers.here_now;
+  std::vector<uint8_t>& listed = answers.listed;
   if (here_now.size() < m.legend_here.size()) {
     here_now.resize(m.legend_here.size());
     listed.resize(m.legend_here.size());
@@ -738,10 +752,32 @@ const std::vector<PlaceChange>& place_changes(const GraphicsMemory& m, const Pla
   return kept.keep(std::move(c)).changes;
 }
 
+}  // namespace
+
+// What the screen's composition keeps in the render caches.
+struct ScreenAnswers {
+  PaletteAnswer palette;
+  BlockCells block_cells;
+  KeptAnswers<LegendChanges, 8> legend_changes;
+  PlacementAnswers placements;
+  ChangeAnswers place_changes;
+};
+
+void forget_answers(ScreenAnswers* answers) {
+  delete answers;
+}
+
+namespace {
+
+ScreenAnswers& screen_answers(RenderCaches& caches) {
+  if (!caches.screen) caches.screen.reset(new ScreenAnswers);
+  return *caches.screen;
+}
+
 // Phase 4: the cells of the picture that changed, and those whose legend came, went or
 // changed, each from its source. The others show what they showed.
 void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette& pal,
-                const Placement& placement, bool fresh) {
+                const Placement& placement, bool fresh, ScreenAnswers& answers) {
   const uint8_t* pixels = machine.gfx.pixels.data();
   const GfxText& text = machine.gfx.text;
   Picture pic{pixels, pal, m.erased};
@@ -751,7 +787,7 @@ void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette
     m.placement = 0;
     m.places.clear();
   }
-  const std::vector<PlaceChange>& moved = place_changes(m, placement);
+  const std::vector<PlaceChange>& moved = place_changes(answers.place_changes, m, placement);
   for (const PlaceChange& c : moved) m.legend_here[size_t(c.index)] = c.here;
   m.placement = placement.serial;
   m.places = placement.places;
@@ -779,7 +815,7 @@ void draw_cells(TermGrid& g, BlockChars blocks, GraphicsMemory& m, const Palette
         break;
       }
       case CellSource::blocks:
-        cell = block_cells.cell(pic, c, s, blocks);
+        cell = answers.block_cells.cell(pic, c, s, blocks, answers.palette.times);
         break;
     }
     m.legend_shown[index] = source == CellSource::legend;
@@ -821,9 +857,11 @@ void remember(GraphicsMemory& m, const TermGrid& g, BlockChars blocks, bool text
   m.palette = machine.gfx.palette;
 }
 
-void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fresh_grid) {
+void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fresh_grid,
+                      RenderCaches& caches) {
+  ScreenAnswers& answers = screen_answers(caches);
   const uint8_t* pixels = machine.gfx.pixels.data();
-  const Palette& pal = palette_for(machine.gfx.palette);
+  const Palette& pal = palette_for(answers.palette, machine.gfx.palette);
   const GfxText& text = machine.gfx.text;
 
   // The text layer, looked through again only when it changed.
@@ -843,7 +881,8 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
     m.row_stamps = machine.gfx.row_stamps;
     return;
   }
-  const std::vector<LegendMatch>& legends = update_legends(m, fresh);
+  const std::vector<LegendMatch>& legends =
+      update_legends(m, fresh, caches, answers.legend_changes);
 
   if (fresh) {
     for (TermCell& c : g.cells) c = TermCell{U' ', pal.rgb[0], pal.rgb[0], false};
@@ -852,7 +891,9 @@ void compose_graphics(TermGrid& g, BlockChars blocks, GraphicsMemory& m, bool fr
   if (fresh) m.spans.swap(spans);  // else they are the same
   m.left = (g.cols - gfx_cols) / 2;
   m.top = (g.rows - int(m.spans.size())) / 2;
-  draw_cells(g, blocks, m, pal, place_legends_kept(legends, m.spans, m.left, m.top, g.cols), fresh);
+  draw_cells(g, blocks, m, pal,
+             place_legends_kept(answers.placements, legends, m.spans, m.left, m.top, g.cols), fresh,
+             answers);
   remember(m, g, blocks, text_same, written);
   m.legends = legends;
 }
@@ -882,7 +923,8 @@ std::vector<PixelRect> changed_areas(const std::vector<uint8_t>& tiles) {
   return areas;
 }
 
-void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory) {
+void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory,
+                    RenderCaches& caches) {
   bool graphics = machine.video_mode == hw::mode_vga12;
   bool fresh_grid = grid.cols != cols || grid.rows != rows;
   if (fresh_grid || !graphics || !memory.valid) grid.resize(cols, rows);
@@ -900,5 +942,5 @@ void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, Graph
     return;
   }
   memory.text_left_out = -1;
-  compose_graphics(grid, blocks, memory, fresh_grid);
+  compose_graphics(grid, blocks, memory, fresh_grid, caches);
 }

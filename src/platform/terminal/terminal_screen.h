@@ -20,6 +20,7 @@
 
 #include "platform/hardware.h"
 #include "platform/terminal/legend_glyphs.h"
+#include "platform/terminal/render_caches.h"
 #include "platform/terminal/terminal_grid.h"
 
 struct TextScreen;
@@ -114,8 +115,10 @@ inline bool terminal_too_small(int cols, int rows) {
   return cols < min_term_cols || rows < min_term_rows;
 }
 
-// Fills `grid` (resized to cols x rows) with the machine's screen.
-void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory);
+// Fills `grid` (resized to cols x rows) with the machine's screen; `caches` keep what the
+// pictures may ask again.
+void compose_screen(TermGrid& grid, int cols, int rows, BlockChars blocks, GraphicsMemory& memory,
+                    RenderCaches& caches);
 
 // The row of the text screen `t` that a terminal of 24 lines leaves out: the one left out
 // before (`before`, -1 for none) while it still can go, else the bottom-most that can. A row can

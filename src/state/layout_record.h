@@ -13,11 +13,13 @@ static_assert(std::endian::native == std::endian::little,
 struct image_ref {
   uint16_t offset;
   uint16_t reserved;
+  bool operator==(const image_ref&) const = default;
 };
 static_assert(sizeof(image_ref) == 4);
 
 struct offset_pair {
   int16_t dx, dy;
+  bool operator==(const offset_pair&) const = default;
 };
 static_assert(sizeof(offset_pair) == 4);
 

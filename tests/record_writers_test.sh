@@ -12,22 +12,18 @@ source_dir=${2:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$source_dir/src" || exit 1
 command -v perl >/dev/null || { echo "skipped: no perl"; exit 77; }
 
-pending=$(grep -vE '^(#|$)' "$source_dir/tests/record_writers_pending.txt" 2>/dev/null | sed -E 's/ +#.*//')
-PENDING=$pending perl - state/*.h <<'EOF'
+perl - state/*.h <<'EOF'
 use strict;
 use warnings;
 use File::Find;
 
 my (%owner, $status);
 $status = 0;
-# Records whose writing is still being given to one folder: not checked yet.
-my %pending = map { $_ => 1 } split ' ', $ENV{PENDING} // '';
 for my $header (@ARGV) {
   open my $in, '<', $header or die "$header: $!";
   while (<$in>) {
     next unless /^extern\s+[\w:<>, ]+?\s+(\w+)\s*(\[[^\]]*\])?\s*;(.*)$/;
     my ($name, $rest) = ($1, $3);
-    next if $pending{$name};
     if ($rest =~ m{//\s*written by src/(\w+) alone}) {
       $owner{$name} = $1;
       next if -d $1;

@@ -363,10 +363,9 @@ void start_course() {
 
   // The history and the key record are the course's evidence; the switches are kept
   // together, as the options file keeps them.
-  options_data& o = options_record;
-  if (!o.save_statistics_flag) {
-    o.save_statistics_flag = 1;
-    o.save_settings_flag = 1;
+  if (!options_record.save_statistics_flag) {
+    set_option(&options_data::save_statistics_flag, 1);
+    set_option(&options_data::save_settings_flag, 1);
     show_switch_ticks();
     course_mode.statistics_turned_on = true;
   }

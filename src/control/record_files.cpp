@@ -58,32 +58,37 @@ void terminate_settings_texts() {
 }  // namespace
 
 int load_options_file() {
-  int result = record_io(record_options, record_read, data_file_path(options_file_name),
-                         &options_record, sizeof options_record);
-  terminate(options_record.user_name);
-  if (!signature_ok(options_record.signature) || options_record.end_marker != -1) {
+  // Read over a copy of the record, as the file's bytes would land in it.
+  options_data o = options_record;
+  int result =
+      record_io(record_options, record_read, data_file_path(options_file_name), &o, sizeof o);
+  terminate(o.user_name);
+  if (!signature_ok(o.signature) || o.end_marker != -1) {
     // A file read whole keeps its damaged bytes in the image, so that the exit writes the
     // record back sound: the switches off, its signature and end marker put right, the
     // name as read. A file that could not be read (its box was shown) stays as it is.
-    options_image = options_record;
-    options_record.save_settings_flag = 0;
-    options_record.save_statistics_flag = 0;
-    std::memcpy(options_record.signature, record_signature, sizeof record_signature);
-    options_record.end_marker = -1;
-    if (result != 0) options_image = options_record;
+    options_image = o;
+    o.save_settings_flag = 0;
+    o.save_statistics_flag = 0;
+    std::memcpy(o.signature, record_signature, sizeof record_signature);
+    o.end_marker = -1;
+    take_options(o);
+    if (result != 0) options_image = o;
     return result;
   }
-  if (options_record.save_settings_flag == 0) options_record.save_statistics_flag = 0;
-  options_image = options_record;
+  if (o.save_settings_flag == 0) o.save_statistics_flag = 0;
+  take_options(o);
+  options_image = o;
   return result;
 }
 
 int save_options_file() {
-  if (std::memcmp(&options_record, &options_image, sizeof options_record) == 0) return 0;
+  options_data o = options_record;
+  if (std::memcmp(&o, &options_image, sizeof o) == 0) return 0;
   make_data_dir();
-  int result = record_io(record_options, record_write, data_file_path(options_file_name),
-                         &options_record, sizeof options_record);
-  if (result == 0) options_image = options_record;  // the file now holds these bytes
+  int result =
+      record_io(record_options, record_write, data_file_path(options_file_name), &o, sizeof o);
+  if (result == 0) options_image = o;  // the file now holds these bytes
   return result;
 }
 

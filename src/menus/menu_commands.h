@@ -65,9 +65,9 @@ int change_drill_count(int, int);
 void replace_selection(int keep_home, int keep_letters, int keep_numbers, int keep_capitals,
                        int keep_punctuation, int keep_capitals_only, int keep_kids);
 
-// Flips a switch that holds 0 or 1 and returns its new value; any other value counts as on.
-int16_t flip_switch(int16_t& value);
-// The same for a switch of the settings record.
+// Flips a switch of the options or the settings record that holds 0 or 1 and returns its new
+// value; any other value counts as on.
+int16_t flip_switch(int16_t options_data::*field);
 int16_t flip_switch(int16_t settings_data::*field);
 // Puts the mark of `ticked` into the tick column of entry `entry` of `menu`.
 void set_entry_mark(int menu, int entry, bool ticked);

@@ -4,9 +4,9 @@
 #include "menus/menu_table.h"
 #include "services/settings_changes.h"
 
-int16_t flip_switch(int16_t& value) {
-  value = value ? 0 : 1;
-  return value;
+int16_t flip_switch(int16_t options_data::*field) {
+  set_option(field, options_record.*field ? 0 : 1);
+  return options_record.*field;
 }
 
 int16_t flip_switch(int16_t settings_data::*field) {

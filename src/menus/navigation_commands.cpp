@@ -98,11 +98,11 @@ template int set_skill<2>(int, int);
 template int set_skill<3>(int, int);
 
 int toggle_save_settings(int, int) {
-  set_own_mark(flip_switch(options_record.save_settings_flag));
+  set_own_mark(flip_switch(&options_data::save_settings_flag));
   return 0;
 }
 
 int toggle_save_statistics(int, int) {
-  set_own_mark(flip_switch(options_record.save_statistics_flag));
+  set_own_mark(flip_switch(&options_data::save_statistics_flag));
   return 0;
 }

@@ -35,3 +35,11 @@ void set_checked_items(const uint16_t (&items)[checked_items_count]) {
 void set_setting(int16_t settings_data::*field, int16_t value) {
   settings_record.*field = value;
 }
+
+void take_options(const options_data& o) {
+  options_record = o;
+}
+
+void set_option(int16_t options_data::*field, int16_t value) {
+  options_record.*field = value;
+}

@@ -1,5 +1,6 @@
-// The changes to the settings record. Every folder reads settings_record; these are the
-// only ways it changes, so that the choices saved at exit have one writer.
+// The changes to the settings and options records. Every folder reads settings_record and
+// options_record; these are the only ways they change, so that the choices saved at exit
+// have one writer.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -34,3 +35,8 @@ void set_setting_text(char (settings_data::*field)[N], const char* text, size_t 
   std::memset(to, 0, N);
   std::memcpy(to, text, std::min(length, N));
 }
+
+// The options file's record as read (or put right), whole.
+void take_options(const options_data& o);
+// One of its save switches.
+void set_option(int16_t options_data::*field, int16_t value);

@@ -130,7 +130,7 @@ options_data default_options();
 
 // The records of this run, starting with their defaults, and the options as loaded.
 extern settings_data settings_record;  // written by src/services alone
-extern options_data options_record;  // written by src/control alone
+extern options_data options_record;  // written by src/services alone
 extern options_data options_image;  // written by src/control alone
 
 // True once the settings file has given a usable record, until the exit has saved the

@@ -5,8 +5,8 @@
 # sources of the other folders for the forms a change takes: an assignment (also compound),
 # ++ or --, the address of the record or of a member taken, a non-const reference bound to
 # it, a non-const pointer declared from it, a C copy or fill into it, and a container member
-# changed in place. (A record passed to
-# a function by non-const reference is not seen; the compiler sees only that it is passed.)
+# changed in place. A record passed to a function by non-const reference is not seen here;
+# record_constness_test.sh has the compiler find that.
 set -u
 source_dir=${2:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$source_dir/src" || exit 1

@@ -41,6 +41,7 @@ std::string untick(const char* label) {
 }
 
 TEST(LetterGroups, TheUsTablesAreWhatTheLabelMakerMakesOfTheUsGroups) {
+  reset_state();  // the menus' labels as they start, whatever a test before left in them
   const menu_item* letters = menu_table[letters_submenu].items;
   const menu_item* capitals = menu_table[capitals_submenu].items;
   const std::string home = letters[0].description;
